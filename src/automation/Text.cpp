@@ -1,0 +1,169 @@
+#include "automation/Text.h"
+
+namespace vm::automation {
+
+std::string toUtf8(std::u16string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t cp = text[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out += static_cast<char>(cp);
+        } else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::u16string fromUtf8(std::string_view text)
+{
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (b < 0x80) {
+            cp = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            cp = b & 0x1F;
+            extra = 1;
+        } else if ((b & 0xF0) == 0xE0) {
+            cp = b & 0x0F;
+            extra = 2;
+        } else if ((b & 0xF8) == 0xF0) {
+            cp = b & 0x07;
+            extra = 3;
+        } else {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        if (!valid) {
+            out += u'\uFFFD';
+            ++i;
+            continue;
+        }
+        i += extra + 1;
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (cp >> 10));
+            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+    return out;
+}
+
+char16_t toLower(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return c + 32;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return c + 32;
+    switch (c) {
+    case 0x0152: return 0x0153;  // Œ
+    case 0x0160: return 0x0161;  // Š
+    case 0x017D: return 0x017E;  // Ž
+    case 0x0178: return 0x00FF;  // Ÿ
+    default: return c;
+    }
+}
+
+char16_t toUpper(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return c - 32;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return c - 32;
+    switch (c) {
+    case 0x0153: return 0x0152;
+    case 0x0161: return 0x0160;
+    case 0x017E: return 0x017D;
+    case 0x00FF: return 0x0178;
+    default: return c;
+    }
+}
+
+std::u16string lowerCase(std::u16string_view text)
+{
+    std::u16string out(text);
+    for (auto& c : out)
+        c = toLower(c);
+    return out;
+}
+
+std::u16string upperCase(std::u16string_view text)
+{
+    std::u16string out(text);
+    for (auto& c : out)
+        c = toUpper(c);
+    return out;
+}
+
+bool equalsIgnoreCase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (toLower(a[i]) != toLower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+std::u16string_view trimLeft(std::u16string_view text)
+{
+    size_t first = 0;
+    while (first < text.size() && text[first] == u' ')
+        ++first;
+    return text.substr(first);
+}
+
+std::u16string_view trimRight(std::u16string_view text)
+{
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == u' ')
+        --end;
+    return text.substr(0, end);
+}
+
+std::u16string_view trim(std::u16string_view text)
+{
+    return trimRight(trimLeft(text));
+}
+
+std::u16string ascii(std::string_view text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+}  // namespace vm::automation
