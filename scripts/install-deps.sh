@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and benchmarking need.
-# Idempotent: packages already present are left alone.
+# Idempotent: packages already present are left alone. Debian packages only.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  nlohmann-json3-dev libfmt-dev libcli11-dev
+  nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev
 )
 
 missing=()
@@ -18,6 +17,7 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  echo "Installing: ${missing[*]}"
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -38,7 +38,6 @@ std::u16string_view errorText(int number)
     case 450: return u"Wrong number of arguments or invalid property assignment";
     case 451: return u"Property let procedure not defined and property get procedure did not return an object";
     case 482: return u"Printer error";
-    case 1000: return u"Invalid request";
     default: return u"Application-defined or object-defined error";
     }
 }

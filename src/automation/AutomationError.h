@@ -29,7 +29,6 @@ inline constexpr int ArgumentNotOptional = 449;
 inline constexpr int WrongArgumentCount = 450;
 inline constexpr int PropertyNotDefined = 451;
 inline constexpr int UnknownMember = 438;
-inline constexpr int BadRequest = 1000;  // host protocol: a line that is not a valid request
 }  // namespace err
 
 /// The platform's standard text for an error number; "Application-defined or

@@ -338,9 +338,11 @@ DateParts splitDate(Date value)
     double days = std::trunc(value.serial);
     double time = std::fabs(value.serial - days);
     long seconds = std::lround(time * 86400.0);
+    // The time runs forward from the day's start on both sides of day 0, so a time
+    // that rounds up to midnight always moves to the next day.
     if (seconds >= 86400) {
         seconds -= 86400;
-        days += value.serial >= 0 ? 1 : -1;
+        days += 1;
     }
     long z = static_cast<long>(days) - 25569 + 719468;
     const long era = (z >= 0 ? z : z - 146096) / 146097;
@@ -360,13 +362,14 @@ std::u16string formatDate(Date value)
     const DateParts p = splitDate(value);
     char buffer[64];
     std::string text;
-    const bool hasDate = std::trunc(value.serial) != 0;
+    // Day 0 is the platform's "no date": even at midnight it shows as a time.
+    const bool hasDate = !(p.year == 1899 && p.month == 12 && p.day == 30);
     const bool hasTime = p.hour != 0 || p.minute != 0 || p.second != 0;
-    if (hasDate || !hasTime) {
+    if (hasDate) {
         std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d", p.day, p.month, p.year);
         text = buffer;
     }
-    if (hasTime) {
+    if (hasTime || !hasDate) {
         std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", p.hour, p.minute, p.second);
         text += (text.empty() ? "" : " ") + std::string(buffer);
     }
@@ -512,6 +515,10 @@ Variant Str(const Variant& value)
     std::u16string text = CStr(number);
     if (number.type() == VarType::Boolean)
         return text;
+    // Str writes fractions without the leading zero: " .5", "-.25".
+    const size_t digits = text.front() == u'-' ? 1 : 0;
+    if (text.size() > digits + 1 && text[digits] == u'0' && text[digits + 1] == u'.')
+        text.erase(digits, 1);
     if (text.empty() || text.front() != u'-')
         text.insert(text.begin(), u' ');
     return text;

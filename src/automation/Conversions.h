@@ -27,7 +27,8 @@ std::u16string CStr(const Variant& value);
 /// VarType::Empty, Missing and Array are not targets; Object accepts only objects.
 Variant coerce(const Variant& value, VarType target);
 
-/// Str: the text of a number with a leading blank for values that are not negative.
+/// Str: the text of a number with a leading blank for values that are not negative,
+/// and no zero before the decimal point of a fraction (" .5").
 /// Null gives Null; text that is not a number raises 13.
 Variant Str(const Variant& value);
 

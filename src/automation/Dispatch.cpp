@@ -92,9 +92,11 @@ Variant invokeMember(const std::vector<Param>& params, std::optional<ParamType> 
     CallArgs callArgs(std::move(values));
     Variant value = body(callArgs);
 
+    // The caller's variable receives the parameter's declared type, whatever the body assigned.
     for (size_t i = 0; i < args.size(); ++i) {
-        if (params[i].passBy == PassBy::Reference && !args[i].isMissing())
-            args[i] = callArgs[i];
+        if (params[i].passBy != PassBy::Reference || args[i].isMissing())
+            continue;
+        args[i] = params[i].type == ParamType::Any ? callArgs[i] : coerce(callArgs[i], varTypeOf(params[i].type));
     }
     if (!result)
         return Variant();

@@ -35,44 +35,56 @@ std::string toUtf8(std::u16string_view text)
 
 std::u16string fromUtf8(std::string_view text)
 {
+    // Each maximal invalid subsequence becomes one U+FFFD (the Unicode recommendation),
+    // so overlong forms, encoded surrogates and values above U+10FFFF never get through.
     std::u16string out;
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
+        const auto b = static_cast<unsigned char>(text[i++]);
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            continue;
+        }
         int extra = 0;
         char32_t cp = 0;
-        if (b < 0x80) {
-            cp = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
+        unsigned char low = 0x80, high = 0xBF;  // the range of the first continuation byte
+        if (b >= 0xC2 && b <= 0xDF) {
             extra = 1;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
             extra = 2;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
+            cp = b & 0x0F;
+            if (b == 0xE0)
+                low = 0xA0;
+            else if (b == 0xED)
+                high = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
             extra = 3;
+            cp = b & 0x07;
+            if (b == 0xF0)
+                low = 0x90;
+            else if (b == 0xF4)
+                high = 0x8F;
         } else {
             out += u'\uFFFD';
-            ++i;
             continue;
         }
-        bool valid = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
-                valid = false;
+        bool complete = true;
+        for (int k = 0; k < extra; ++k) {
+            const auto c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+            if (c < low || c > high) {
+                complete = false;
                 break;
             }
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        if (!valid) {
-            out += u'\uFFFD';
+            cp = (cp << 6) | (c & 0x3F);
             ++i;
-            continue;
+            low = 0x80;
+            high = 0xBF;
         }
-        i += extra + 1;
-        if (cp >= 0x10000) {
+        if (!complete) {
+            out += u'\uFFFD';
+        } else if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));
             out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));

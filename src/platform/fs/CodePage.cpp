@@ -1,5 +1,6 @@
 #include "platform/fs/CodePage.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
 #include <stdexcept>
@@ -20,6 +21,12 @@ CodePage::CodePage(const std::string& name) : m_name(name), m_fromUnit(0x10000, 
         size_t outLeft = sizeof out;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
         const size_t rc = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        // A lone byte that starts a longer sequence means the code page is multi-byte,
+        // where positions could no longer count one unit per byte.
+        if (rc == static_cast<size_t>(-1) && errno == EINVAL) {
+            iconv_close(cd);
+            throw std::runtime_error("not a single-byte code page: " + name);
+        }
         char16_t unit = static_cast<char16_t>(b);  // bytes the code page leaves undefined map to themselves
         if (rc != static_cast<size_t>(-1) && sizeof out - outLeft == 2)
             unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));

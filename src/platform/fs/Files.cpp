@@ -102,14 +102,18 @@ std::string readBytes(const std::filesystem::path& path)
 
 void writeBytesAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    // The rename would replace a read-only file, which the original platform refuses.
+    if (exists && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        raiseFor(lastError(), path);
     std::filesystem::path temp = path;
     temp += ".vm003-XXXXXX";
     std::string pattern = temp.string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0)
         raiseFor(lastError(), path);
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0)
+    if (exists)
         ::fchmod(fd, old.st_mode & 07777);
     else
         ::fchmod(fd, 0644);
@@ -142,21 +146,28 @@ void appendBytes(const std::filesystem::path& path, std::string_view bytes)
 
 void ensureFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw AutomationError(err::PathFileAccessError);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        raiseFor(lastError(), path);
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && (info.st_mode & S_IWUSR) == 0)
-        ::fchmod(fd, info.st_mode | S_IWUSR);
-    ::close(fd);
+    if (::stat(path.c_str(), &info) != 0) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0)
+            raiseFor(lastError(), path);
+        ::close(fd);
+        return;
+    }
+    if (S_ISDIR(info.st_mode))
+        throw AutomationError(err::PathFileAccessError);
+    // chmod by name needs no access to the contents, so even a file its owner may not
+    // read becomes writable.
+    if ((info.st_mode & S_IWUSR) == 0)
+        ::chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR);
 }
 
 void ensureFolder(const std::filesystem::path& path)
 {
     std::error_code error;
+    // An existing file of that name is an access error, not a missing file.
+    if (std::filesystem::exists(path, error) && !std::filesystem::is_directory(path, error))
+        throw AutomationError(err::PathFileAccessError);
     std::filesystem::create_directories(path, error);
     if (error)
         raiseFor(error, path);

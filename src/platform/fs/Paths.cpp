@@ -1,6 +1,7 @@
 #include "platform/fs/Paths.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "automation/Text.h"
 
@@ -39,11 +40,17 @@ bool isLetter(char16_t c)
 
 std::filesystem::path underRoot(char16_t drive, std::u16string_view rest)
 {
-    std::filesystem::path mapped = root() / toPath(std::u16string(1, automation::toLower(drive)));
+    // ".." is resolved here, as DOS does, so that it never climbs out of the drive's
+    // folder and works through folders that do not exist yet.
+    std::vector<std::u16string> components;
     std::u16string component;
     auto flush = [&] {
-        if (!component.empty() && component != u".")
-            mapped /= toPath(lowerCase(component));
+        if (component == u"..") {
+            if (!components.empty())
+                components.pop_back();
+        } else if (!component.empty() && component != u".") {
+            components.push_back(lowerCase(component));
+        }
         component.clear();
     };
     for (char16_t c : rest) {
@@ -53,6 +60,9 @@ std::filesystem::path underRoot(char16_t drive, std::u16string_view rest)
             component += c;
     }
     flush();
+    std::filesystem::path mapped = root() / toPath(std::u16string(1, automation::toLower(drive)));
+    for (const auto& name : components)
+        mapped /= toPath(name);
     return mapped;
 }
 
@@ -79,9 +89,14 @@ std::filesystem::path appFolder()
 
 std::filesystem::path tempFolder()
 {
-    if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp)
-        return tmp;
-    return "/tmp";
+    const char* tmp = std::getenv("TMPDIR");
+    if (!tmp || !*tmp)
+        return "/tmp";
+    // "/var/tmp/" would give the folder an empty Name.
+    std::string folder(tmp);
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
 }
 
 }  // namespace vm::platform::fs

@@ -13,7 +13,8 @@ std::filesystem::path root();
 
 /// Maps a path as a host or the component names it onto this file system. A DOS path
 /// ("C:\Temp1\x.ini", "\temp1\x.ini") lands under <root>/<drive letter>/ with every
-/// component lower-cased, so names that differ only in case are the same file; other
+/// component lower-cased, so names that differ only in case are the same file ("."
+/// is dropped and ".." steps back, never above the drive's folder); other
 /// paths have "\" read as "/" and are otherwise used as they are.
 std::filesystem::path mapPath(std::u16string_view path);
 

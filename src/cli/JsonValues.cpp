@@ -1,0 +1,184 @@
+#include "cli/JsonValues.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "automation/AutomationError.h"
+#include "automation/Conversions.h"
+#include "automation/Text.h"
+
+namespace vm::cli {
+
+using namespace automation;
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+[[noreturn]] void badValue(const std::string& why)
+{
+    throw AutomationError(err::InvalidProcedureCall, fromUtf8("Invalid value: " + why));
+}
+
+std::string dateText(Date date)
+{
+    const DateParts p = splitDate(date);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    return buffer;
+}
+
+Date parseDateText(const std::string& text)
+{
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) < 3)
+        badValue("a Date is written \"YYYY-MM-DD HH:MM:SS\"");
+    return makeDate(y, mo, d, h, mi, s);
+}
+
+ordered_json typed(const char* type, ordered_json value)
+{
+    return ordered_json {{"t", type}, {"v", std::move(value)}};
+}
+
+int64_t integerOf(const json& value, int64_t low, int64_t high, const char* type)
+{
+    if (!value.is_number_integer() && !(value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>()))
+        badValue(std::string(type) + " needs a whole number");
+    const auto number = value.get<int64_t>();
+    if (number < low || number > high)
+        throw AutomationError(err::Overflow);
+    return number;
+}
+
+Variant fromTyped(const json& value, const IdToObject& objectById)
+{
+    const std::string type = value.at("t").get<std::string>();
+    if (type == "Empty")
+        return Variant();
+    if (type == "Null")
+        return Variant::null();
+    if (type == "Missing")
+        return Variant::missing();
+    if (!value.contains("v"))
+        badValue("a " + type + " needs \"v\"");
+    const json& v = value["v"];
+    if (type == "Boolean") {
+        if (!v.is_boolean())
+            badValue("a Boolean is true or false");
+        return v.get<bool>();
+    }
+    if (type == "Byte")
+        return static_cast<uint8_t>(integerOf(v, 0, 255, "Byte"));
+    if (type == "Integer")
+        return static_cast<int16_t>(integerOf(v, -32768, 32767, "Integer"));
+    if (type == "Long")
+        return static_cast<int32_t>(integerOf(v, INT32_MIN, INT32_MAX, "Long"));
+    if (type == "Single" || type == "Double" || type == "Currency") {
+        if (!v.is_number())
+            badValue(type + " needs a number");
+        const double number = v.get<double>();
+        if (type == "Single")
+            return CSng(number);
+        if (type == "Currency")
+            return CCur(number);
+        return number;
+    }
+    if (type == "Date") {
+        if (!v.is_string())
+            badValue("a Date is written as text");
+        return parseDateText(v.get<std::string>());
+    }
+    if (type == "String") {
+        if (!v.is_string())
+            badValue("a String needs text");
+        return fromUtf8(v.get<std::string>());
+    }
+    if (type == "Object") {
+        if (!v.is_number_integer())
+            badValue("an Object is named by its id");
+        return objectById(v.get<int64_t>());
+    }
+    if (type == "Array") {
+        if (!v.is_array())
+            badValue("an Array needs a list");
+        SafeArray array;
+        if (value.contains("lbound"))
+            array.lbound = static_cast<int32_t>(integerOf(value["lbound"], INT32_MIN, INT32_MAX, "lbound"));
+        for (const auto& item : v)
+            array.items.push_back(fromJson(item, objectById));
+        return array;
+    }
+    if (type == "Recordset")
+        badValue("recordsets are not available in this build");
+    badValue("unknown type \"" + type + "\"");
+}
+
+}  // namespace
+
+std::string jsonString(const std::u16string& text)
+{
+    return toUtf8(text);
+}
+
+ordered_json toJson(const Variant& value, const ObjectToId& objectId)
+{
+    switch (value.type()) {
+    case VarType::Empty: return ordered_json {{"t", "Empty"}};
+    case VarType::Null: return ordered_json {{"t", "Null"}};
+    case VarType::Missing: return ordered_json {{"t", "Missing"}};
+    case VarType::Boolean: return typed("Boolean", value.boolean());
+    case VarType::Byte: return typed("Byte", value.byte());
+    case VarType::Integer: return typed("Integer", value.integer());
+    case VarType::Long: return typed("Long", value.longValue());
+    case VarType::Single: return typed("Single", static_cast<double>(value.single()));
+    case VarType::Double: return typed("Double", value.doubleValue());
+    case VarType::Currency: return typed("Currency", static_cast<double>(value.currency().scaled) / 10000.0);
+    case VarType::Date: return typed("Date", dateText(value.date()));
+    case VarType::String: return typed("String", jsonString(value.string()));
+    case VarType::Object:
+        if (!value.object())
+            return typed("Object", nullptr);
+        return typed("Object", objectId(value.object()));
+    case VarType::Array: {
+        ordered_json items = ordered_json::array();
+        for (const auto& item : value.array().items)
+            items.push_back(toJson(item, objectId));
+        ordered_json array = typed("Array", std::move(items));
+        array["lbound"] = value.array().lbound;
+        return array;
+    }
+    }
+    return ordered_json {{"t", "Empty"}};
+}
+
+Variant fromJson(const json& value, const IdToObject& objectById)
+{
+    switch (value.type()) {
+    case json::value_t::null: return Variant::null();
+    case json::value_t::boolean: return value.get<bool>();
+    case json::value_t::number_integer:
+    case json::value_t::number_unsigned: {
+        const auto number = value.get<int64_t>();
+        if (number < INT32_MIN || number > INT32_MAX)
+            return static_cast<double>(number);  // too large for a Long: still the number
+        return static_cast<int32_t>(number);
+    }
+    case json::value_t::number_float: return value.get<double>();
+    case json::value_t::string: return fromUtf8(value.get<std::string>());
+    case json::value_t::array: {
+        SafeArray array;
+        for (const auto& item : value)
+            array.items.push_back(fromJson(item, objectById));
+        return array;
+    }
+    case json::value_t::object:
+        if (!value.contains("t") || !value["t"].is_string())
+            badValue("an object value needs \"t\"");
+        return fromTyped(value, objectById);
+    default:
+        badValue("unsupported JSON value");
+    }
+}
+
+}  // namespace vm::cli

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <ostream>
+
+#include "automation/AutomationError.h"
+#include "automation/Conversions.h"
+#include "automation/Text.h"
+#include "automation/Variant.h"
+
+namespace vm::automation {
+
+// Failure messages show a variant as its type and text instead of raw bytes.
+inline void PrintTo(const Variant& value, std::ostream* os)
+{
+    *os << typeName(value.type());
+    if (value.isNumeric() || value.isString())
+        *os << " " << toUtf8(CStr(value));
+}
+
+// The error number a call raises; 0 when it returns normally.
+template<typename Call>
+int raisedNumber(Call&& call)
+{
+    try {
+        call();
+    } catch (const AutomationError& error) {
+        return error.number();
+    }
+    return 0;
+}
+
+}  // namespace vm::automation
