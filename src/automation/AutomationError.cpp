@@ -30,6 +30,9 @@ std::u16string_view errorText(int number)
     case 76: return u"Path not found";
     case 91: return u"Object variable or With block variable not set";
     case 94: return u"Invalid use of Null";
+    case 340: return u"Control array element doesn't exist";
+    case 380: return u"Invalid property value";
+    case 383: return u"Property is read-only";
     case 424: return u"Object required";
     case 429: return u"ActiveX component can't create object";
     case 438: return u"Object doesn't support this property or method";
@@ -38,6 +41,7 @@ std::u16string_view errorText(int number)
     case 450: return u"Wrong number of arguments or invalid property assignment";
     case 451: return u"Property let procedure not defined and property get procedure did not return an object";
     case 482: return u"Printer error";
+    case 730: return u"Control not found";
     default: return u"Application-defined or object-defined error";
     }
 }

@@ -1,0 +1,106 @@
+#include "platform/ui/HeadlessUi.h"
+
+namespace vm::platform::ui {
+
+namespace {
+
+// The default button of a message box: the first of its button set.
+int defaultButton(int buttons)
+{
+    switch (buttons & 7) {
+    case msgbox::OkOnly:
+    case msgbox::OkCancel: return msgbox::Ok;
+    case 2: return 3;  // Abort, Retry, Ignore
+    case msgbox::YesNoCancel:
+    case msgbox::YesNo: return msgbox::Yes;
+    case 5: return 4;  // Retry, Cancel
+    default: return msgbox::Ok;
+    }
+}
+
+thread_local Ui* installed = nullptr;
+
+}  // namespace
+
+HeadlessUi& headlessUi()
+{
+    thread_local HeadlessUi desktop;
+    return desktop;
+}
+
+Ui& ui()
+{
+    return installed ? *installed : headlessUi();
+}
+
+void setUi(Ui* replacement)
+{
+    installed = replacement;
+}
+
+std::optional<QueuedAnswer> HeadlessUi::nextAnswer(ShownItem::Kind kind)
+{
+    for (auto it = m_answers.begin(); it != m_answers.end(); ++it) {
+        if (it->kind == kind) {
+            QueuedAnswer answer = *it;
+            m_answers.erase(it);
+            return answer;
+        }
+    }
+    return std::nullopt;
+}
+
+int HeadlessUi::messageBox(std::u16string_view prompt, int buttons, std::u16string_view title)
+{
+    m_shown.push_back({ShownItem::Kind::MessageBox, std::u16string(prompt), buttons, std::u16string(title), {}});
+    const auto answer = nextAnswer(ShownItem::Kind::MessageBox);
+    if (!answer)
+        return defaultButton(buttons);
+    return answer->cancel ? msgbox::Cancel : answer->number;
+}
+
+std::optional<std::u16string> HeadlessUi::openFile(const FileDialogRequest& request)
+{
+    m_shown.push_back({ShownItem::Kind::Open, {}, 0, request.title, request.filter});
+    const auto answer = nextAnswer(ShownItem::Kind::Open);
+    if (!answer || answer->cancel)
+        return std::nullopt;
+    return answer->path;
+}
+
+std::optional<std::u16string> HeadlessUi::saveFile(const FileDialogRequest& request)
+{
+    m_shown.push_back({ShownItem::Kind::Save, {}, 0, request.title, request.filter});
+    const auto answer = nextAnswer(ShownItem::Kind::Save);
+    if (!answer || answer->cancel)
+        return std::nullopt;
+    return answer->path;
+}
+
+std::optional<int32_t> HeadlessUi::chooseColor(int32_t)
+{
+    m_shown.push_back({ShownItem::Kind::Color, {}, 0, {}, {}});
+    const auto answer = nextAnswer(ShownItem::Kind::Color);
+    if (!answer || answer->cancel)
+        return std::nullopt;
+    return answer->number;
+}
+
+bool HeadlessUi::startProgram(std::u16string_view program)
+{
+    m_shown.push_back({ShownItem::Kind::Run, std::u16string(program), 0, {}, {}});
+    return true;
+}
+
+void HeadlessUi::doEvents()
+{
+    if (m_pending)
+        m_pending();
+}
+
+std::vector<ShownItem> HeadlessUi::takeShown()
+{
+    return std::exchange(m_shown, {});
+}
+
+}  // namespace vm::platform::ui

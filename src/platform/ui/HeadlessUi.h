@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+#include <utility>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Ui.h"
+
+namespace vm::platform::ui {
+
+/// What the headless desktop was asked to show, in order.
+struct ShownItem {
+    enum class Kind { MessageBox, Open, Save, Color, Run };
+    Kind kind;
+    std::u16string prompt;   // message box text, or the program for Run
+    int buttons = 0;         // message box
+    std::u16string title;    // message box, file dialogs
+    std::u16string filter;   // file dialogs
+};
+
+/// A queued answer for the next dialog of its kind; `cancel` answers Cancel.
+struct QueuedAnswer {
+    ShownItem::Kind kind;
+    int number = 0;              // message box button, colour
+    std::u16string path;         // file dialogs
+    bool cancel = false;
+};
+
+/// A desktop without a display: dialogs take their answers from a queue (a message box
+/// with none returns its default button, a file or colour dialog with none is
+/// cancelled), everything shown is recorded, programs are recorded instead of
+/// started, and the clipboard is a string.
+class HeadlessUi : public Ui {
+public:
+    int messageBox(std::u16string_view prompt, int buttons, std::u16string_view title) override;
+    std::optional<std::u16string> openFile(const FileDialogRequest& request) override;
+    std::optional<std::u16string> saveFile(const FileDialogRequest& request) override;
+    std::optional<int32_t> chooseColor(int32_t initial) override;
+    bool startProgram(std::u16string_view program) override;
+    std::u16string clipboardText() override { return m_clipboard; }
+    void setClipboardText(std::u16string_view text) override { m_clipboard = text; }
+    void doEvents() override;
+    ScreenTwips screenSize() override { return platform::ui::screenSize(); }
+
+    void queue(QueuedAnswer answer) { m_answers.push_back(std::move(answer)); }
+    /// What was shown since the last call, and forgets it.
+    std::vector<ShownItem> takeShown();
+    /// Runs on every doEvents: how a test or a host presses a key while a long loop runs.
+    void setPendingEvents(std::function<void()> pending) { m_pending = std::move(pending); }
+
+private:
+    std::optional<QueuedAnswer> nextAnswer(ShownItem::Kind kind);
+
+    std::deque<QueuedAnswer> m_answers;
+    std::vector<ShownItem> m_shown;
+    std::u16string m_clipboard;
+    std::function<void()> m_pending;
+};
+
+/// The headless desktop of the calling thread (the default ui()).
+HeadlessUi& headlessUi();
+
+}  // namespace vm::platform::ui

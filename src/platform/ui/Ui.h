@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Screen.h"
+
+// What the component's windows ask of the desktop: message boxes, file and colour
+// dialogs, starting a program, the clipboard and letting pending events run. One
+// implementation answers from a queue (headless: tests and the host protocol); the Qt
+// front end shows real dialogs.
+namespace vm::platform::ui {
+
+/// Buttons and icon of a message box, as the platform combines them in one number
+/// (vbOKOnly 0, vbYesNo 4, vbCritical 16, vbInformation 64, ...).
+namespace msgbox {
+inline constexpr int OkOnly = 0;
+inline constexpr int OkCancel = 1;
+inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+// Answers.
+inline constexpr int Ok = 1;
+inline constexpr int Cancel = 2;
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+}  // namespace msgbox
+
+/// A file dialog's request: the platform's filter string ("Text (*.txt)|*.txt|All|*.*"),
+/// title, initial folder and file name.
+struct FileDialogRequest {
+    std::u16string filter;
+    std::u16string title;
+    std::u16string initialFolder;
+    std::u16string fileName;
+    int filterIndex = 1;
+};
+
+class Ui {
+public:
+    virtual ~Ui() = default;
+
+    /// Shows a message box and returns the button chosen (msgbox::Ok, Yes, No, ...).
+    virtual int messageBox(std::u16string_view prompt, int buttons, std::u16string_view title) = 0;
+    /// The chosen path, or nothing when the user cancels.
+    virtual std::optional<std::u16string> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::u16string> saveFile(const FileDialogRequest& request) = 0;
+    /// The chosen colour (red + 256 x green + 65536 x blue), or nothing when cancelled.
+    virtual std::optional<int32_t> chooseColor(int32_t initial) = 0;
+    /// Starts a program without waiting for it; false when it could not be started.
+    virtual bool startProgram(std::u16string_view program) = 0;
+    virtual std::u16string clipboardText() = 0;
+    virtual void setClipboardText(std::u16string_view text) = 0;
+    /// Lets pending user input and window messages run once (the platform's DoEvents).
+    virtual void doEvents() = 0;
+    virtual ScreenTwips screenSize() = 0;
+};
+
+/// The desktop of the calling thread: headless unless a front end installed another.
+Ui& ui();
+/// Installs `replacement` (not owned; it must outlive its use) or, with nullptr, goes
+/// back to the thread's headless desktop.
+void setUi(Ui* replacement);
+
+}  // namespace vm::platform::ui

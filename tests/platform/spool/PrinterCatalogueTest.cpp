@@ -1,0 +1,46 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "platform/spool/PrinterCatalogue.h"
+#include "automation/Text.h"
+#include "support/TempRoot.h"
+
+using namespace vm::platform::spool;
+
+TEST(SpoolDirectoryCatalogue, PrintersAreSubFoldersInNameOrder)
+{
+    vm::test::TempRoot root;
+    const auto spool = root.path() / "spool";
+    for (auto name : {"Zeta", "Alpha", "Epson LQ"})
+        std::filesystem::create_directories(spool / name);
+    std::ofstream(spool / "not-a-printer.txt") << "x";
+    std::ofstream(spool / "Epson LQ" / ".port") << "LPT1:\n";
+    const SpoolDirectoryCatalogue catalogue(vm::automation::fromUtf8(spool.string()));
+    const auto printers = catalogue.printers();
+    ASSERT_EQ(printers.size(), 3u);
+    EXPECT_EQ(printers[0].deviceName, u"Alpha");
+    EXPECT_EQ(printers[0].port, u"spool:Alpha");
+    EXPECT_EQ(printers[1].deviceName, u"Epson LQ");
+    EXPECT_EQ(printers[1].port, u"LPT1:");
+    EXPECT_EQ(catalogue.defaultPrinter()->deviceName, u"Alpha");
+    std::ofstream(spool / ".default") << "Zeta";
+    EXPECT_EQ(catalogue.defaultPrinter()->deviceName, u"Zeta");
+}
+
+TEST(SpoolDirectoryCatalogue, AMissingFolderHasNoPrinters)
+{
+    const SpoolDirectoryCatalogue catalogue(u"/nonexistent/spool");
+    EXPECT_TRUE(catalogue.printers().empty());
+    EXPECT_FALSE(catalogue.defaultPrinter());
+}
+
+TEST(PrinterCatalogue, FollowsTheEnvironment)
+{
+    vm::test::TempRoot root;
+    std::filesystem::create_directories(root.path() / "Dot");
+    ::setenv("VM003_SPOOL_DIR", root.path().c_str(), 1);
+    EXPECT_EQ(printerCatalogue().printers().size(), 1u);
+    ::unsetenv("VM003_SPOOL_DIR");
+    EXPECT_TRUE(printerCatalogue().printers().empty());
+}
