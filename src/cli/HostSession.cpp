@@ -3,6 +3,8 @@
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "cli/JsonValues.h"
+#include "cli/WindowRequests.h"
+#include "forms/Application.h"
 #include "server/ObjectFactory.h"
 
 namespace vm::cli {
@@ -52,6 +54,7 @@ std::string HostSession::handleLine(const std::string& line)
         if (!request.is_object())
             badRequest("a request is a JSON object");
         response = handle(request);
+        forms::Application::current().collect();
     } catch (const AutomationError& error) {
         response = failure(error);
     } catch (const json::exception& error) {
@@ -79,6 +82,11 @@ HostSession::Response HostSession::handle(const json& request)
         return put(request);
     if (name == "release")
         return release(request);
+    auto window = handleWindowRequest(name, request,
+        [this](const std::shared_ptr<Object>& object) { return idOf(object); },
+        [this](int64_t id) { return objectById(id); });
+    if (window)
+        return std::move(*window);
     badRequest("unknown op \"" + name + "\"");
 }
 

@@ -12,6 +12,7 @@ Class1Table buildTable(settings::Edition edition)
     addNumberMembers(table, edition);
     addTextMembers(table, edition);
     addFileMembers(table, edition);
+    addViewerMembers(table, edition);
     return table;
 }
 

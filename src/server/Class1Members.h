@@ -16,5 +16,6 @@ void addSettingsMembers(Class1Table& table, settings::Edition edition);
 void addNumberMembers(Class1Table& table, settings::Edition edition);
 void addTextMembers(Class1Table& table, settings::Edition edition);
 void addFileMembers(Class1Table& table, settings::Edition edition);
+void addViewerMembers(Class1Table& table, settings::Edition edition);
 
 }  // namespace vm::server

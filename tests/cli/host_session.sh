@@ -1,8 +1,10 @@
 #!/bin/sh
-# Runs a scripted session through the real `vm003 host` and compares every response
-# line with the expected one. Usage: host_session.sh VM003 REQUESTS EXPECTED
+# Runs a scripted session through the real `vm003 host` from the repository's root (so
+# that the session names files relative to it) and compares every response line with
+# the expected one. Usage: host_session.sh VM003 REQUESTS EXPECTED
 set -eu
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
-VM003_ROOT="$root" "$1" host --headless < "$2" > "$root/actual.jsonl"
+cd "$(dirname "$0")/../.."
+VM003_ROOT="$root" VM003_SPOOL_DIR= VM003_CALCULATOR= "$1" host --headless < "$2" > "$root/actual.jsonl"
 diff -u "$3" "$root/actual.jsonl"

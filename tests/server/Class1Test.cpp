@@ -5,6 +5,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
+#include "forms/Application.h"
 #include "server/Class1.h"
 #include "server/ObjectFactory.h"
 #include "settings/ModuleState.h"
@@ -56,6 +57,8 @@ TEST(Class1, MemberTablesDifferByEdition)
         {u"cent_scr", true, true, true},
         {u"Get_CoputerName", true, true, true},
         {u"Verson", true, true, true},
+        {u"PreviewReport", true, true, true},
+        {u"RtWindows1", true, true, true},
     };
     for (const auto& c : cases) {
         for (auto [edition, expected] : {std::pair {Edition::Current, c.current},
@@ -306,4 +309,48 @@ TEST(Class1, BadArgumentsGiveAutomationErrors)
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf([&] { call(object, c.member, c.args); }), c.error) << toUtf8(c.member);
+}
+
+TEST(Class1, PreviewReportOpensAWindowPerCall)
+{
+    test::TempRoot root;
+    settings::moduleState() = {};
+    server::Class1 object(Edition::Current);
+    const auto first = root.path() / "a.prn";
+    const auto second = root.path() / "b.prn";
+    std::ofstream(first) << "first\f";
+    std::ofstream(second) << "second\fpage\f";
+    object.put(u"Pagelenth", 0);
+    object.put(u"PrinterName", u"Dot");
+    EXPECT_EQ(call(object, u"RtWindows1"), Variant(false));
+    call(object, u"PreviewReport", {fromUtf8(first.string()), 1, 1, 1, 1, 1, 1, 1, 2, 1, 0});
+    call(object, u"PreviewReport", {fromUtf8(second.string()), 1, 1, 1, 1, 1, 1, 1});
+    auto& application = forms::Application::current();
+    ASSERT_EQ(application.forms().size(), 2u);
+    EXPECT_EQ(call(object, u"RtWindows1"), Variant(true));
+    auto& firstWindow = *application.forms()[0].form;
+    auto& secondWindow = *application.forms()[1].form;
+    EXPECT_EQ(firstWindow.control(u"LbPageNo").caption(), u"Page 1/1");
+    EXPECT_EQ(secondWindow.control(u"LbPageNo").caption(), u"Page 1/2");
+    EXPECT_EQ(firstWindow.control(u"ComPaperHeight").text(), u"6");
+    EXPECT_EQ(firstWindow.control(u"Ch17").value(), 1);
+    EXPECT_EQ(settings::moduleState().TargetPrinter, u"Dot");
+
+    firstWindow.unload();
+    EXPECT_EQ(call(object, u"RtWindows1"), Variant(false));
+    secondWindow.unload();
+    application.collect();
+}
+
+TEST(Class1, PreviewReportOfAMissingFileFailsWithoutAWindow)
+{
+    test::TempRoot root;
+    settings::moduleState() = {};
+    server::Class1 object(Edition::Intermediate);
+    const std::u16string missing = fromUtf8((root.path() / "missing.prn").string());
+    EXPECT_EQ(errorOf([&] { call(object, u"PreviewReport", {missing, 1, 1, 1, 1, 1, 1, 1}); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { call(object, u"PreviewReport", {u"/no/such/folder/report.prn", 1, 1, 1, 1, 1, 1, 1}); }),
+        err::PathNotFound);
+    EXPECT_TRUE(forms::Application::current().forms().empty());
+    EXPECT_EQ(call(object, u"RtWindows1"), Variant(false));
 }

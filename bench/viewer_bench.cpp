@@ -1,0 +1,178 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "util/ControlCodes.h"
+#include "viewer/PageModel.h"
+#include "viewer/Rendering.h"
+#include "viewer/RichText.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using vm::viewer::PageModel;
+using vm::viewer::RenderOptions;
+using vm::viewer::RichText;
+
+const vm::util::DOSEFONTcHR codes;
+
+std::string toBytes(std::u16string_view text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// One printed page: 66 lines of up to 80 columns with 40 control-code pairs of every kind.
+std::string typicalPage(int pageNumber)
+{
+    const std::string bon = toBytes(codes.Bon), boff = toBytes(codes.Boff), con = toBytes(codes.Con),
+                      coff = toBytes(codes.Coff), bbon = toBytes(codes.BBon), bboff = toBytes(codes.BBoff),
+                      ulon = toBytes(codes.UnLOn), uloff = toBytes(codes.UnLoff), c96 = toBytes(codes.C96),
+                      c80 = toBytes(codes.C80);
+    std::string page = bbon + "SALES REGISTER" + bboff + "   Page " + std::to_string(pageNumber) + "\r\n";
+    // The title and 39 lines carry one pair each: 40 pairs.
+    for (int line = 1; line < 66; ++line) {
+        std::string text = std::to_string(1000 + line) + "  Customer name " + std::to_string(line) + "  ";
+        switch (line < 40 ? line % 6 : -1) {
+        case 0: text += bon + "Total 1,234.56" + boff; break;
+        case 1: text += con + "condensed remark text" + coff; break;
+        case 2: text += ulon + "underlined" + uloff; break;
+        case 3: text += bon + "Grand total" + boff; break;
+        case 4: text += c96 + "twelve cpi" + c80; break;
+        case 5: text += bbon + "DOUBLE" + bboff; break;
+        default: text += "plain amount 9,876.00"; break;
+        }
+        page += text + "\r\n";
+    }
+    return page;
+}
+
+// The 200 MB print file of 60 000 pages, written once per run and removed at exit.
+class LargePrintFile {
+public:
+    static constexpr int pages = 60000;
+    static constexpr size_t bytes = 200U << 20;
+
+    static const stdfs::path& path()
+    {
+        static const LargePrintFile file;
+        return file.m_path;
+    }
+
+private:
+    LargePrintFile()
+    {
+        std::string pattern = (stdfs::temp_directory_path() / "vm003-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        m_folder = pattern;
+        m_path = m_folder / "large.prn";
+        std::ofstream out(m_path, std::ios::binary);
+        const size_t pageSize = bytes / pages;
+        for (int i = 1; i <= pages; ++i) {
+            std::string page = typicalPage(i);
+            page.resize(pageSize - 1, ' ');
+            page += '\f';
+            out << page;
+        }
+    }
+    ~LargePrintFile() { stdfs::remove_all(m_folder); }
+
+    stdfs::path m_folder;
+    stdfs::path m_path;
+};
+
+std::string plainRead(const stdfs::path& path)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_LoadLargePrintFile(benchmark::State& state)
+{
+    const stdfs::path& path = LargePrintFile::path();
+    double plainSeconds = 0;
+    double modelSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            const std::string bytes = plainRead(path);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+        plainSeconds += secondsSince(start);
+
+        start = std::chrono::steady_clock::now();
+        {
+            const PageModel model = PageModel::load(path);
+            RichText view;
+            view.setText(model.shownPageText(0));
+            vm::viewer::RenderPage(view, codes, RenderOptions {});
+            benchmark::DoNotOptimize(view.runs().size());
+        }
+        const double seconds = secondsSince(start);
+        modelSeconds += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["plain_read_ms"] = 1000 * plainSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio_to_plain_read"] = modelSeconds / plainSeconds;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stdfs::file_size(path)));
+}
+BENCHMARK(BM_LoadLargePrintFile)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_ShowTypicalPage(benchmark::State& state)
+{
+    const PageModel model = PageModel::fromBytes(typicalPage(1) + '\f');
+    RichText view;
+    for (auto _ : state) {
+        view.setText(model.shownPageText(0));
+        vm::viewer::RenderPage(view, codes, RenderOptions {});
+    }
+    benchmark::DoNotOptimize(view.runs().size());
+}
+BENCHMARK(BM_ShowTypicalPage)->Unit(benchmark::kMicrosecond);
+
+void BM_FindAllMatches(benchmark::State& state)
+{
+    const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
+    std::string file;
+    for (int page = 1; file.size() < bytes; ++page)
+        file += typicalPage(page) + '\f';
+    file.resize(bytes);
+    const PageModel model = PageModel::fromBytes(std::move(file));
+    RichText view;
+    view.setText(model.wholeText());
+    const std::u16string what = u"total";
+    const auto length = static_cast<int32_t>(view.text().size());
+    int64_t matches = 0;
+    for (auto _ : state) {
+        // As the search box does: find from i, mark the match, go on one after it.
+        for (int32_t i = 0; i <= length; ++i) {
+            const int32_t p = view.find(what, i, length);
+            if (p == -1)
+                break;
+            view.setSelStart(p);
+            view.setSelLength(static_cast<int32_t>(what.size()));
+            view.setSelColor(255);
+            view.setSelBold(true);
+            ++matches;
+            i = p;
+        }
+    }
+    state.counters["matches"] = static_cast<double>(matches) / static_cast<double>(state.iterations());
+    state.SetComplexityN(static_cast<int64_t>(bytes));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_FindAllMatches)->Arg(1)->Arg(2)->Arg(5)->Arg(10)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+}  // namespace

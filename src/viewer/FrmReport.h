@@ -1,0 +1,112 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "forms/Form.h"
+#include "settings/Edition.h"
+#include "settings/SettingsStore.h"
+#include "util/ControlCodes.h"
+#include "viewer/PageModel.h"
+#include "viewer/Rendering.h"
+#include "viewer/RichText.h"
+#include "viewer/RichTextControl.h"
+
+namespace vm::viewer {
+
+/// The report window: shows a print file page by page with its control codes
+/// rendered, pages, zooms, searches, highlights and edits it, and keeps its colours and
+/// print choices in the settings store. It takes the file and its options from the
+/// module state when it loads.
+class FrmReport : public forms::Form, public RichTextHost {
+public:
+    /// A new window of the edition, not yet loaded.
+    static std::shared_ptr<FrmReport> create(settings::Edition edition);
+
+    RichText* richText(std::u16string_view controlName) override;
+
+    // Window fields.
+    const std::u16string& filePath() const { return m_filePath; }
+    const PageModel& pages() const { return m_pages; }
+    int32_t CurrentPage = 0;
+    bool ZoomOn = false;
+    int32_t pageCount() const { return m_pages.pageCount(); }
+    const util::DOSEFONTcHR& controlCodes() const { return m_codes; }
+    RichText& view() { return m_rt1; }
+
+    /// Shows page `index`: its text and one form feed, rendered.
+    void showPage(int32_t index);
+    /// The six rendering passes on the view.
+    void RenderPage();
+    /// The rendering options as the window's controls set them now.
+    RenderOptions renderOptions() const;
+
+    explicit FrmReport(settings::Edition edition);  // use create()
+
+private:
+    void design();
+    void designTopBar();
+    void designBottomBar();
+    void designColourPanel();
+    void designPrintPanel();
+    void wireHandlers();
+
+    // Load.
+    void loadSequence();
+    void applyFeatureFlags();
+    void readTearAmounts();
+    void readStoredSettings();
+    void FillPrinterList();
+
+    // Navigation and status line.
+    void goFirst();
+    void goBack();
+    void goNext();
+    void goLast();
+    void setPageLabels();
+    void gotoTypedPage();
+    void zoom();
+    void continuousView();
+    void UpdateStatus();
+    void layout();
+    void startCalculator();
+    void close();
+
+    // Search, highlight and edit.
+    void search();
+    void highlight();
+    void showViewMenu(float x, float y);
+    void switchEditing();
+
+    // Colour panel.
+    void chooseColour(int index);
+    void recolourSamples();
+    void storeColours();
+    void switchLocalDos();
+
+    // Print panel (the parts the viewer itself drives).
+    void modeChosen();
+    void pageOptionChosen();
+    void storeTearAmounts();
+    void openPrintPanel();
+
+    settings::Edition m_edition;
+    std::unique_ptr<settings::SettingsStore> m_settings;
+    std::u16string m_filePath;
+    PageModel m_pages;
+    util::DOSEFONTcHR m_codes;
+    std::array<int16_t, 11> m_columnPositions {};
+    uint8_t m_columnCount = 0;
+    bool m_returningFromContinuous = false;
+
+    RichText m_rt1;
+    RichText m_rt3;
+    RichText m_rtBox;
+    RichTextControl m_rt1Control {m_rt1};
+    RichTextControl m_rt3Control {m_rt3};
+    RichTextControl m_rtBoxControl {m_rtBox};
+};
+
+}  // namespace vm::viewer

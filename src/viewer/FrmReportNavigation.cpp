@@ -1,0 +1,194 @@
+// Paging, the GOTO box, zoom, the continuous view, the status line, the layout, the
+// calculator and closing.
+#include "automation/Conversions.h"
+#include "automation/Text.h"
+#include "forms/Application.h"
+#include "forms/ControlObject.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Calculator.h"
+#include "platform/ui/Ui.h"
+#include "settings/ModuleState.h"
+#include "util/WindowPlacement.h"
+#include "viewer/FrmReport.h"
+#include "viewer/ReportTexts.h"
+
+namespace vm::viewer {
+
+using namespace automation;
+
+namespace {
+
+std::u16string number(int64_t value)
+{
+    return ascii(std::to_string(value));
+}
+
+// Layout steps that do not fit the window are skipped one by one.
+template<typename Step>
+void tryStep(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+void FrmReport::setPageLabels()
+{
+    control(u"LbPageNo").setCaption(std::u16string(texts::PageLabel) + number(CurrentPage + 1) + u"/" + number(pageCount()));
+    control(u"LBPage").setCaption(number(CurrentPage + 1));
+}
+
+void FrmReport::goFirst()
+{
+    CurrentPage = 0;
+    control(u"CmdBck").setEnabled(false);
+    control(u"CmdNxt").setEnabled(true);
+    showPage(CurrentPage);
+    setPageLabels();
+}
+
+void FrmReport::goLast()
+{
+    CurrentPage = pageCount() - 1;
+    control(u"CmdNxt").setEnabled(false);
+    control(u"CmdBck").setEnabled(true);
+    showPage(CurrentPage);
+    setPageLabels();
+}
+
+void FrmReport::goBack()
+{
+    if (CurrentPage == 0)
+        control(u"CmdBck").setEnabled(false);
+    else
+        --CurrentPage;
+    control(u"CmdNxt").setEnabled(true);
+    showPage(CurrentPage);
+    setPageLabels();
+}
+
+void FrmReport::goNext()
+{
+    if (CurrentPage == pageCount() - 1)
+        control(u"CmdNxt").setEnabled(false);
+    else
+        ++CurrentPage;
+    control(u"CmdBck").setEnabled(true);
+    showPage(CurrentPage);
+    setPageLabels();
+}
+
+void FrmReport::gotoTypedPage()
+{
+    const double n = Val(control(u"Text2").text()) - 1;
+    if (n >= 0 && n <= pageCount() - 1) {
+        CurrentPage = static_cast<int32_t>(n);
+        showPage(CurrentPage);
+        control(u"LbPageNo").setCaption(
+            std::u16string(texts::PageLabel) + number(CurrentPage + 1) + u"/" + number(pageCount()));
+    } else {
+        platform::ui::ui().messageBox(texts::InvalidPage, platform::ui::msgbox::Critical, u"");
+    }
+}
+
+void FrmReport::zoom()
+{
+    auto& button = control(u"Command2");
+    if (button.caption() == texts::Zoom) {
+        ZoomOn = true;
+        m_rt1.setFontSize(15);
+        button.setCaption(texts::ZoomOut);
+    } else {
+        ZoomOn = false;
+        m_rt1.setFontSize(12);
+        button.setCaption(texts::Zoom);
+    }
+    showPage(CurrentPage);
+}
+
+void FrmReport::continuousView()
+{
+    if (control(u"Check3").value() == 1) {
+        m_rt1.loadFile(platform::fs::mapPath(m_filePath));
+        return;
+    }
+    m_returningFromContinuous = true;
+    loadSequence();
+}
+
+void FrmReport::UpdateStatus()
+{
+    const int32_t s = m_rt1.selStart();
+    const int32_t line = m_rt1.lineFromChar(s);
+    const int32_t col = s - m_rt1.lineIndex(line);
+    self().setCaption(std::u16string(texts::StatusStart) + number(col) + std::u16string(texts::StatusLine)
+        + number(line + 1) + std::u16string(texts::StatusEnd) + number(static_cast<int64_t>(m_rt1.selText().size()))
+        + std::u16string(texts::StatusCompany) + number(settings::revision(m_edition)) + std::u16string(texts::StatusClose));
+    control(u"Timer1").setTag(u"1");
+}
+
+void FrmReport::layout()
+{
+    control(u"Tend").set(u"ToolTipText", u" " + number(pageCount()) + std::u16string(texts::MaximumSuffix));
+    control(u"Op", 0).setValue(1);
+    const double w = self().width();
+    const double h = self().height();
+    auto& rt1 = control(u"Rt1");
+    tryStep([&] {
+        rt1.set(u"Left", 15.0);
+        rt1.set(u"Top", 500.0);
+        rt1.set(u"Width", w - 100);
+        rt1.set(u"Height", h - 1250);
+    });
+    tryStep([&] { control(u"Frame8").move(30, rt1.height() + 500); });
+    auto& exit = control(u"JeExit");
+    auto& print = control(u"CmdPrint");
+    tryStep([&] {
+        exit.set(u"Left", w - exit.width() - 200);
+        print.set(u"Left", w - print.width() - exit.width() - 260);
+    });
+    tryStep([&] {
+        auto& continuous = control(u"Check3");
+        const double left = w - print.width() - exit.width() - 260 - continuous.width() - 300;
+        continuous.set(u"Left", left);
+        control(u"Check2").set(u"Left", left);
+        control(u"Image1").set(u"Left", left - 400);
+    });
+    tryStep([&] {
+        auto& pageNo = control(u"LbPageNo");
+        pageNo.set(u"Left", w - pageNo.width() - 200);
+        auto& title = control(u"lb1");
+        title.set(u"Left", (w - title.width()) / 2);
+    });
+    tryStep([&] {
+        forms::ControlObject panel(control(u"Frame1"));
+        util::cent_scr(panel, platform::ui::ui().screenSize());
+    });
+    tryStep([&] {
+        if (rt1.tag() != u"a") {
+            goFirst();
+            rt1.setTag(u"a");
+        }
+    });
+}
+
+void FrmReport::startCalculator()
+{
+    if (const auto program = platform::ui::calculatorProgram())
+        platform::ui::ui().startProgram(*program);
+}
+
+void FrmReport::close()
+{
+    settings::moduleState().WindowOpen = false;
+    try {
+        unload();
+    } catch (const std::exception&) {
+        // Closing goes on whatever unloading met.
+    }
+}
+
+}  // namespace vm::viewer

@@ -1,0 +1,145 @@
+#include "viewer/PageModel.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "automation/AutomationError.h"
+#include "platform/fs/CodePage.h"
+#include "platform/fs/Files.h"
+#include "viewer/Rtf.h"
+
+namespace vm::viewer {
+
+namespace {
+
+constexpr char formFeed = '\f';
+
+std::error_code lastError()
+{
+    return std::error_code(errno, std::generic_category());
+}
+
+// Sized from fstat and filled in place: a large print file is never held twice, not
+// even while a growing buffer is copied.
+std::string readWhole(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        platform::fs::raiseFor(lastError(), path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const auto failure = lastError();
+        ::close(fd);
+        platform::fs::raiseFor(failure, path);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        // Directories and devices keep the file layer's own handling and errors.
+        return platform::fs::readBytes(path);
+    }
+    if (static_cast<uint64_t>(info.st_size) > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+        ::close(fd);
+        automation::raise(7);
+    }
+    std::string bytes(static_cast<size_t>(info.st_size), '\0');
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const auto failure = lastError();
+            ::close(fd);
+            platform::fs::raiseFor(failure, path);
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    // A file that shrank since fstat keeps what was there; growth after it is not read.
+    bytes.resize(filled);
+    return bytes;
+}
+
+}  // namespace
+
+PageModel::PageModel() : PageModel(std::string()) {}
+
+PageModel::PageModel(std::string bytes, std::u16string text) : m_bytes(std::move(bytes)), m_text(std::move(text))
+{
+    const char* data = m_bytes.data();
+    const size_t size = m_bytes.size();
+    size_t start = 0;
+    while (const void* found = size > start ? std::memchr(data + start, formFeed, size - start) : nullptr) {
+        const size_t at = static_cast<size_t>(static_cast<const char*>(found) - data);
+        m_pages.push_back({start, at - start});
+        start = at + 1;
+    }
+    m_pages.push_back({start, size - start});
+    // Without a form feed the text is followed by an empty element, as T + FF split gives.
+    if (m_pages.size() == 1)
+        m_pages.push_back({size, 0});
+    if (m_pages.size() - 1 > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
+        automation::raise(7);
+}
+
+PageModel PageModel::fromBytes(std::string bytes)
+{
+    return PageModel(std::move(bytes));
+}
+
+PageModel PageModel::load(const std::filesystem::path& path)
+{
+    std::string bytes = readWhole(path);
+    if (bytes.starts_with("{\\rtf"))
+        return fromText(readRtf(bytes, CharFormat {}).text);
+    return PageModel(std::move(bytes));
+}
+
+PageModel PageModel::fromText(std::u16string_view text)
+{
+    return PageModel(platform::fs::systemCodePage().encode(text), std::u16string(text));
+}
+
+std::string_view PageModel::pageBytes(int32_t index) const
+{
+    const Slice& s = slice(index);
+    return std::string_view(m_bytes).substr(s.offset, s.length);
+}
+
+std::u16string PageModel::pageText(int32_t index) const
+{
+    const Slice& s = slice(index);
+    if (!m_text.empty())
+        return m_text.substr(s.offset, s.length);
+    return platform::fs::systemCodePage().decode(std::string_view(m_bytes).substr(s.offset, s.length));
+}
+
+std::u16string PageModel::shownPageText(int32_t index) const
+{
+    std::u16string text = pageText(index);
+    text.push_back(u'\f');
+    return text;
+}
+
+std::u16string PageModel::wholeText() const
+{
+    if (!m_text.empty())
+        return m_text;
+    return platform::fs::systemCodePage().decode(m_bytes);
+}
+
+const PageModel::Slice& PageModel::slice(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_pages.size())
+        automation::raise(automation::err::SubscriptOutOfRange);
+    return m_pages[static_cast<size_t>(index)];
+}
+
+}  // namespace vm::viewer

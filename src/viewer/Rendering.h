@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "settings/Edition.h"
+#include "util/ControlCodes.h"
+#include "viewer/PageModel.h"
+#include "viewer/RichText.h"
+
+// Rendering of the printer control codes: each on/off pair of a known kind is hidden and
+// the text between is styled. The sequences stay in the text.
+namespace vm::viewer {
+
+/// The stored viewer colours (red + 256 × green + 65536 × blue) read at rendering time.
+struct RenderColors {
+    int32_t bold = 128;
+    int32_t condensed = 8388736;
+    int32_t doubleWidth = 8388608;
+};
+
+struct RenderOptions {
+    bool visual = true;  // Check1 "Vsual": false leaves every view untouched
+    bool zoomOn = false;
+    settings::Edition edition = settings::Edition::Current;
+    RenderColors colors;
+};
+
+/// What a hidden sequence looks like: 1 point, white.
+inline constexpr double hiddenSize = 1;
+inline constexpr int32_t hiddenColor = 16777215;
+
+/// Styles every On … Off pair of one kind in `view`. Both sequences are hidden and the
+/// text between gets the style of `word`: "cond" (condensed colour, 7 points or 9.25
+/// zoomed), "uline" (underline), "bold" (bold colour, bold), "bbld" — "bbold" in the
+/// first edition — (double colour, 20 points or 29 zoomed, bold); "HB" gives the bold
+/// colour in the first edition only; any other word only hides. Sequences compare
+/// exactly. Each search for On restarts at the Off just used, so an On repeated before
+/// its Off is styled with the text. An On with no Off after it (or an Off overlapping
+/// it) is hidden and ends the pass unstyled. Afterwards the first character is selected.
+/// Does nothing when options.visual is false; an empty On finds nothing. Never raises.
+void ReportSetting(RichText& view, std::u16string_view On, std::u16string_view Off, std::u16string_view word,
+                   const RenderOptions& options);
+
+/// Renders a page in the view: the passes "cond", "uline", "bold", double, "c96", "HB" in
+/// this order, with the view invisible meanwhile.
+void RenderPage(RichText& view, const util::DOSEFONTcHR& codes, const RenderOptions& options);
+
+/// Renders a page range for export or Windows printing: "cond", "uline", double, "bold"
+/// in this order (so 12-cpi and double-strike sequences outside double width stay visible).
+void renderRange(RichText& box, const util::DOSEFONTcHR& codes, const RenderOptions& options);
+
+/// Pages first .. last, each followed by one form feed (empty when first > last).
+/// Indices as in PageModel: outside 0 .. pageCount() raises 9.
+std::u16string pageRangeText(const PageModel& pages, int32_t first, int32_t last);
+
+}  // namespace vm::viewer

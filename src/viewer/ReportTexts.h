@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string_view>
+
+// The report window's own texts, exactly as the window shows them.
+namespace vm::viewer::texts {
+
+inline constexpr std::u16string_view FormCaption = u"Report View ";
+inline constexpr std::u16string_view First = u"&First";
+inline constexpr std::u16string_view Back = u"&Back";
+inline constexpr std::u16string_view Next = u"&Next";
+inline constexpr std::u16string_view Last = u"&Last";
+inline constexpr std::u16string_view Edit = u"Edit";
+inline constexpr std::u16string_view Continuous = u"Cont.. ";
+inline constexpr std::u16string_view Calculator = u"Calculator";
+inline constexpr std::u16string_view PreView = u" Pre-View ";
+inline constexpr std::u16string_view Print = u"&Print";
+inline constexpr std::u16string_view PrintToolTip = u"Open Print Dilog Box";
+inline constexpr std::u16string_view Exit = u"E&xit";
+inline constexpr std::u16string_view Zoom = u"Zoom";
+inline constexpr std::u16string_view ZoomOut = u"Zoom Out";
+inline constexpr std::u16string_view Export = u"Export";
+inline constexpr std::u16string_view Import = u"Import";
+inline constexpr std::u16string_view Visual = u"Vsual";
+inline constexpr std::u16string_view Goto = u"GOTO";
+inline constexpr std::u16string_view SearchString = u"Search String";
+inline constexpr std::u16string_view Window = u"Window";
+inline constexpr std::u16string_view ColorSetting = u"Color Setting";
+inline constexpr std::u16string_view ExelExport = u"Exel Export";
+inline constexpr std::u16string_view Copy = u"Copy";
+inline constexpr std::u16string_view Paste = u"Paste";
+inline constexpr std::u16string_view HighlightText = u"Highlight Text";
+inline constexpr std::u16string_view PageLabel = u"Page ";
+
+// Status line.
+inline constexpr std::u16string_view StatusStart = u" Report View   [ Col : ";
+inline constexpr std::u16string_view StatusLine = u" Line : ";
+inline constexpr std::u16string_view StatusEnd = u" ]  ";
+inline constexpr std::u16string_view StatusCompany = u"   Velmora Computer  [V.";
+inline constexpr std::u16string_view StatusClose = u"]";
+
+// Colour panel.
+inline constexpr std::u16string_view SampleCaptions[] = {
+    u"Dubble", u"Bold", u"Normal", u"Condence", u"Report Backcolor", u"Search String", u"HighLight Text"};
+inline constexpr std::u16string_view BoldOption = u"Bold";
+inline constexpr std::u16string_view MinusOneLine = u"-1  Line";
+inline constexpr std::u16string_view VisibleLocalDos = u"Visible Local Dos Print";
+inline constexpr std::u16string_view Tear = u"Tear ";
+inline constexpr std::u16string_view TearHeading = u"Line          In           Out";
+inline constexpr std::u16string_view ClosePanel = u"X";
+
+// Print panel.
+inline constexpr std::u16string_view PrinterGroup = u" Printer";
+inline constexpr std::u16string_view DefaultPrinter = u"Defult Printer :  ";
+inline constexpr std::u16string_view DefaultPrinterIs = u"Defult Printer :";
+inline constexpr std::u16string_view SelectPrinter = u"Select &Printer";
+inline constexpr std::u16string_view Mode = u" Mode";
+inline constexpr std::u16string_view LocalDos = u"Local Dos";
+inline constexpr std::u16string_view Dos = u"Dos";
+inline constexpr std::u16string_view Windows = u"Windows";
+inline constexpr std::u16string_view Draft = u"Draft";
+inline constexpr std::u16string_view Cpi10 = u"10 Cpi";
+inline constexpr std::u16string_view Cpi17 = u"Cond.  ( 17 Cpi )";
+inline constexpr std::u16string_view Cpi12 = u"Semi Cond. ( 12 Cpi )";
+inline constexpr std::u16string_view Portrait = u"Portrait";
+inline constexpr std::u16string_view Landscape = u"Landscape";
+inline constexpr std::u16string_view AllPages = u"All Pages";
+inline constexpr std::u16string_view CurrentPage = u"Current Page";
+inline constexpr std::u16string_view PageRange = u"Page Range";
+inline constexpr std::u16string_view To = u"To";
+inline constexpr std::u16string_view Copies = u"No of Copies :";
+inline constexpr std::u16string_view PaperHeight = u"Paper Height :";
+inline constexpr std::u16string_view PrintOk = u"&Print";
+inline constexpr std::u16string_view ClosePrint = u" C&lose";
+inline constexpr std::u16string_view Setting = u"Setting";
+inline constexpr std::u16string_view MaximumSuffix = u"  : Maximum ";
+
+// Messages.
+inline constexpr std::u16string_view InvalidPage = u" Select Valid PageNo...!";
+inline constexpr std::u16string_view NoPrinters = u"No Printers Installed to do the Print job";
+inline constexpr std::u16string_view SelectAPrinter = u"Select any of the Printer from  Printers Collection";
+inline constexpr std::u16string_view InformationTitle = u"Information Window";
+
+}  // namespace vm::viewer::texts
