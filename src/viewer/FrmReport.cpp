@@ -66,6 +66,24 @@ void FrmReport::RenderPage()
     viewer::RenderPage(m_rt1, m_codes, renderOptions());
 }
 
+void FrmReport::PrintExport()
+{
+    int32_t first = 0;
+    int32_t last = 0;
+    if (control(u"Op", 2).value() != 0) {
+        first = CLng(Val(control(u"Tst").text())) - 1;
+        last = CLng(Val(control(u"Tend").text())) - 1;
+    } else if (control(u"Op", 1).value() != 0) {
+        first = last = CurrentPage;
+    } else if (control(u"Op", 0).value() != 0) {
+        last = pageCount() - 1;
+    }
+    m_rt3.setText(pageRangeText(m_pages, first, last));
+    m_rt3.setVisible(false);
+    if (control(u"CmdOk").tag() != u"1")
+        renderRange(m_rt3, m_codes, renderOptions());
+}
+
 void FrmReport::wireHandlers()
 {
     self().on(u"Load", [this](std::vector<Variant>&) { loadSequence(); });

@@ -42,6 +42,10 @@ public:
     void RenderPage();
     /// The rendering options as the window's controls set them now.
     RenderOptions renderOptions() const;
+    /// Builds the page range chosen in the print panel in RT3 and, unless a Windows-mode
+    /// job is running (the print button marked "1"), renders it for export.
+    void PrintExport();
+    RichText& rangeBox() { return m_rt3; }
 
     explicit FrmReport(settings::Edition edition);  // use create()
 

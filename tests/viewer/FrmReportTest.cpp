@@ -412,3 +412,24 @@ TEST_F(ReportWindow, FirstEditionKeepsSettingsInTheUserStore)
     EXPECT_TRUE(std::filesystem::exists(root.path() / "user-settings" / "VRepod.ini"));
     EXPECT_FALSE(std::filesystem::exists(root.path() / "c/temp1/.ini"));
 }
+
+TEST_F(ReportWindow, PrintExportBuildsTheChosenRange)
+{
+    auto w = open("one\ftwo \x1b" "Ebold\x1b" "F\fthree\f");
+    w->PrintExport();  // "All Pages", selected by the activation
+    EXPECT_EQ(w->rangeBox().text(), std::u16string(u"one\ftwo \x1b" u"Ebold\x1b" u"F\fthree\f"));
+    EXPECT_TRUE(w->rangeBox().formatAt(10).bold);
+    w->click(w->control(u"CmdNxt"));
+    w->control(u"Op", 1).setValue(1);
+    w->PrintExport();
+    EXPECT_EQ(w->rangeBox().text(), std::u16string(u"two \x1b" u"Ebold\x1b" u"F\f"));
+    w->control(u"Op", 2).setValue(1);
+    EXPECT_TRUE(w->control(u"Tst").enabled());
+    w->control(u"Tst").setText(u"2");
+    w->control(u"Tend").setText(u"3");
+    w->PrintExport();
+    EXPECT_EQ(w->rangeBox().text(), std::u16string(u"two \x1b" u"Ebold\x1b" u"F\fthree\f"));
+    w->control(u"CmdOk").setTag(u"1");
+    w->PrintExport();
+    EXPECT_FALSE(w->rangeBox().formatAt(6).bold);  // a Windows-mode job renders page by page itself
+}
