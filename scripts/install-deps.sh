@@ -7,6 +7,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev libgl-dev fonts-liberation
+  libcups2-dev cups cups-client cups-bsd
+  xvfb xauth poppler-utils
 )
 
 missing=()

@@ -90,9 +90,13 @@ std::vector<std::pair<std::u16string, Variant>> defaultProperties(ControlKind ki
         p.emplace_back(u"Value", false);
         break;
     case ControlKind::ListBox:
+        p.emplace_back(u"Text", u"");
+        p.emplace_back(u"ListIndex", int32_t {-1});
+        break;
     case ControlKind::ComboBox:
         p.emplace_back(u"Text", u"");
         p.emplace_back(u"ListIndex", int32_t {-1});
+        p.emplace_back(u"Style", int16_t {0});  // 0 takes typing, 2 is a list to choose from
         break;
     case ControlKind::VScrollBar:
         p.emplace_back(u"Value", int32_t {0});
@@ -205,6 +209,12 @@ void Control::set(std::u16string_view name, const Variant& value)
         setItems(value);
         return;
     }
+    // Whatever path the assignment takes, a front end presenting the form hears of it.
+    struct NotifyOnExit {
+        Control& control;
+        std::u16string_view name;
+        ~NotifyOnExit() { control.form().notifyChanged(control, name); }
+    } notify {*this, name};
     if (m_delegate && m_delegate->set(name, value))
         return;
     const auto found = m_properties.find(k);
@@ -360,6 +370,7 @@ std::u16string Control::toolTipText() const
 void Control::addItem(std::u16string_view item)
 {
     m_items.emplace_back(item);
+    m_form.notifyChanged(*this, u"List");
 }
 
 void Control::clearItems()
@@ -368,6 +379,7 @@ void Control::clearItems()
     m_properties[u"listindex"].second = int32_t {-1};
     if (m_kind == ControlKind::ListBox)
         m_properties[u"text"].second = std::u16string();
+    m_form.notifyChanged(*this, u"List");
 }
 
 int32_t Control::listIndex() const
@@ -383,6 +395,7 @@ void Control::setListIndex(int32_t index)
     if (stored.longValue() == index)
         return;
     stored = index;
+    m_form.notifyChanged(*this, u"ListIndex");
     if (index >= 0) {
         Variant& text = m_properties[u"text"].second;
         if (text.string() != m_items[static_cast<size_t>(index)]) {
@@ -406,8 +419,11 @@ void Control::setItems(const Variant& list)
 void Control::selectOption()
 {
     for (Control* other : m_form.controls()) {
-        if (other != this && other->m_kind == ControlKind::OptionButton && other->m_container == m_container)
+        if (other != this && other->m_kind == ControlKind::OptionButton && other->m_container == m_container
+            && other->m_properties[u"value"].second.boolean()) {
             other->m_properties[u"value"].second = false;
+            m_form.notifyChanged(*other, u"Value");
+        }
     }
 }
 

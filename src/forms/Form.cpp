@@ -206,53 +206,83 @@ void Form::type(Control& control, std::u16string_view text)
         typeKey(control, key);
 }
 
-void Form::typeKey(Control& control, char16_t key)
+void Form::popupMenu(Control& menu, double x, double y)
 {
-    std::vector<Variant> down {keyCodeOf(key), int16_t {0}};
-    control.raise(u"KeyDown", down);
+    m_popup = PopupRequest {&menu, x, y};
+    if (m_observer)
+        m_observer->popupRequested(menu, x, y);
+}
+
+void Form::keyDown(Control& control, int16_t keyCode, int16_t shift)
+{
+    std::vector<Variant> args {keyCode, shift};
+    control.raise(u"KeyDown", args);
+}
+
+void Form::keyUp(Control& control, int16_t keyCode, int16_t shift)
+{
+    std::vector<Variant> args {keyCode, shift};
+    control.raise(u"KeyUp", args);
+}
+
+bool Form::keyPress(Control& control, char16_t key)
+{
     std::vector<Variant> press {static_cast<int16_t>(key)};
     control.raise(u"KeyPress", press);
     const auto typed = static_cast<char16_t>(CInt(press[0]));
-    const bool editable = (control.kind() == ControlKind::TextBox || control.kind() == ControlKind::ComboBox
-                              || control.kind() == ControlKind::RichTextBox)
-        && !(control.has(u"Locked") && CBool(control.get(u"Locked")));
-    if (typed != 0 && editable) {
-        std::u16string text = control.text();
-        int32_t start = control.has(u"SelStart") ? CLng(control.get(u"SelStart")) : static_cast<int32_t>(text.size());
-        int32_t length = control.has(u"SelLength") ? CLng(control.get(u"SelLength")) : 0;
-        start = std::clamp<int32_t>(start, 0, static_cast<int32_t>(text.size()));
-        length = std::clamp<int32_t>(length, 0, static_cast<int32_t>(text.size()) - start);
-        std::u16string insert;
-        if (typed == 8) {
-            if (length == 0 && start > 0) {
-                --start;
-                length = 1;
-            }
-        } else if (typed == 13 && control.kind() == ControlKind::RichTextBox) {
-            insert = u"\r\n";
-        } else if (typed >= 32) {
-            insert = std::u16string(1, typed);
-        } else {
-            length = -1;  // other control characters insert nothing
+    if (typed == 0)
+        return false;
+    insertTyped(control, typed);
+    return true;
+}
+
+void Form::typeKey(Control& control, char16_t key)
+{
+    keyDown(control, keyCodeOf(key), 0);
+    keyPress(control, key);
+    keyUp(control, keyCodeOf(key), 0);
+}
+
+void Form::insertTyped(Control& control, char16_t typed)
+{
+    const bool typable = control.kind() == ControlKind::TextBox || control.kind() == ControlKind::RichTextBox
+        || (control.kind() == ControlKind::ComboBox && CInt(control.get(u"Style")) != 2);
+    const bool editable = typable && !(control.has(u"Locked") && CBool(control.get(u"Locked")));
+    if (!editable)
+        return;
+    std::u16string text = control.text();
+    int32_t start = control.has(u"SelStart") ? CLng(control.get(u"SelStart")) : static_cast<int32_t>(text.size());
+    int32_t length = control.has(u"SelLength") ? CLng(control.get(u"SelLength")) : 0;
+    start = std::clamp<int32_t>(start, 0, static_cast<int32_t>(text.size()));
+    length = std::clamp<int32_t>(length, 0, static_cast<int32_t>(text.size()) - start);
+    std::u16string insert;
+    if (typed == 8) {
+        if (length == 0 && start > 0) {
+            --start;
+            length = 1;
         }
-        const int32_t maxLength = control.has(u"MaxLength") ? CLng(control.get(u"MaxLength")) : 0;
-        if (maxLength > 0 && !insert.empty()
-            && static_cast<int32_t>(text.size()) - length + static_cast<int32_t>(insert.size()) > maxLength)
-            length = -1;
-        if (length >= 0 && (length > 0 || !insert.empty())) {
-            if (control.kind() == ControlKind::RichTextBox) {
-                control.set(u"SelStart", start);
-                control.set(u"SelLength", length);
-                control.set(u"SelText", insert);
-            } else {
-                text.replace(static_cast<size_t>(start), static_cast<size_t>(length), insert);
-                control.setText(text);
-                control.set(u"SelStart", start + static_cast<int32_t>(insert.size()));
-            }
-        }
+    } else if (typed == 13 && control.kind() == ControlKind::RichTextBox) {
+        insert = u"\r\n";
+    } else if (typed >= 32) {
+        insert = std::u16string(1, typed);
+    } else {
+        return;  // other control characters insert nothing
     }
-    std::vector<Variant> up {keyCodeOf(key), int16_t {0}};
-    control.raise(u"KeyUp", up);
+    const int32_t maxLength = control.has(u"MaxLength") ? CLng(control.get(u"MaxLength")) : 0;
+    if (maxLength > 0 && !insert.empty()
+        && static_cast<int32_t>(text.size()) - length + static_cast<int32_t>(insert.size()) > maxLength)
+        return;
+    if (length == 0 && insert.empty())
+        return;
+    if (control.kind() == ControlKind::RichTextBox) {
+        control.set(u"SelStart", start);
+        control.set(u"SelLength", length);
+        control.set(u"SelText", insert);
+    } else {
+        text.replace(static_cast<size_t>(start), static_cast<size_t>(length), insert);
+        control.setText(text);
+        control.set(u"SelStart", start + static_cast<int32_t>(insert.size()));
+    }
 }
 
 }  // namespace vm::forms

@@ -9,6 +9,15 @@
 
 namespace vm::forms {
 
+/// What a front end presenting a form hears of it: a property that changed (also the
+/// items of a list), and a pop-up menu the form asks to show.
+class FormObserver {
+public:
+    virtual ~FormObserver() = default;
+    virtual void propertyChanged(Control& control, std::u16string_view property) = 0;
+    virtual void popupRequested(Control& menu, double xTwips, double yTwips) = 0;
+};
+
 /// A window: its own properties and events (Load, Activate, Resize, Unload, and the
 /// mouse events of the window itself) through self(), and its controls in design order.
 /// Forms never block: show() returns once the window is loaded, shown and activated.
@@ -58,7 +67,7 @@ public:
         double x;
         double y;
     };
-    void popupMenu(Control& menu, double x, double y) { m_popup = PopupRequest {&menu, x, y}; }
+    void popupMenu(Control& menu, double x, double y);
     std::optional<PopupRequest> lastPopup() const { return m_popup; }
 
     /// What a person's click does: focus, MouseDown, the value change of a check box or
@@ -67,15 +76,31 @@ public:
     /// What a person's typing does, key by key: KeyDown, KeyPress (a refused key inserts
     /// nothing), the insertion and Change, KeyUp.
     void type(Control& control, std::u16string_view text);
+    /// The three steps of one typed key, for a front end that receives them apart.
+    void keyDown(Control& control, int16_t keyCode, int16_t shift);
+    /// KeyPress and, when not refused, the insertion; false when the key was refused.
+    bool keyPress(Control& control, char16_t key);
+    void keyUp(Control& control, int16_t keyCode, int16_t shift);
+
+    /// The front end presenting this form, if any (not owned).
+    void setObserver(FormObserver* observer) { m_observer = observer; }
+    FormObserver* observer() const { return m_observer; }
+    void notifyChanged(Control& control, std::u16string_view property)
+    {
+        if (m_observer)
+            m_observer->propertyChanged(control, property);
+    }
 
 private:
     void typeKey(Control& control, char16_t key);
+    void insertTyped(Control& control, char16_t typed);
 
     std::u16string m_formName;
     std::vector<std::unique_ptr<Control>> m_controls;
     Control* m_self = nullptr;
     Control* m_active = nullptr;
     std::optional<PopupRequest> m_popup;
+    FormObserver* m_observer = nullptr;
     bool m_loaded = false;
 };
 

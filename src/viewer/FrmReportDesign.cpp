@@ -130,9 +130,11 @@ void FrmReport::designColourPanel()
     captioned(place(add(ControlKind::CheckBox, u"Chtear", std::nullopt, &panel), 200, 4600, 900, 300), texts::Tear);
     captioned(place(add(ControlKind::Label, u"Label11", std::nullopt, &panel), 1200, 4400, 3000, 250), texts::TearHeading);
     auto& tearIn = place(add(ControlKind::ComboBox, u"Comtear", std::nullopt, &panel), 2000, 4650, 800, 315);
+    tearIn.set(u"Style", int16_t {2});
     for (int i = 0; i <= 17; ++i)
         tearIn.addItem(automation::ascii(std::to_string(i)));
     auto& tearOut = place(add(ControlKind::ComboBox, u"ComtearOut", std::nullopt, &panel), 3200, 4650, 800, 315);
+    tearOut.set(u"Style", int16_t {2});
     for (int i = 0; i <= 25; ++i)
         tearOut.addItem(automation::ascii(std::to_string(i)));
     if (m_edition == settings::Edition::First) {
@@ -151,7 +153,7 @@ void FrmReport::designPrintPanel()
     auto& printer = captioned(place(add(ControlKind::Frame, u"Frame2", std::nullopt, &panel), 100, 100, 7300, 1200), texts::PrinterGroup);
     captioned(place(add(ControlKind::Label, u"LaDefult", std::nullopt, &printer), 100, 250, 7000, 255), texts::DefaultPrinter);
     captioned(place(add(ControlKind::Label, u"Label1", std::nullopt, &printer), 100, 650, 1400, 255), texts::SelectPrinter);
-    place(add(ControlKind::ComboBox, u"CboPrinters", std::nullopt, &printer), 1600, 600, 5500, 315);
+    place(add(ControlKind::ComboBox, u"CboPrinters", std::nullopt, &printer), 1600, 600, 5500, 315).set(u"Style", int16_t {2});
 
     auto& mode = place(add(ControlKind::Frame, u"Frame4", std::nullopt, &panel), 100, 1400, 3600, 2300);
     captioned(place(add(ControlKind::Label, u"Label2", std::nullopt, &mode), 100, 100, 800, 255), texts::Mode);
