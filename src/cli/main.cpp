@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "cli/CallCommand.h"
-#include "cli/HostSession.h"
+#include "cli/HostCommand.h"
+#include "cli/PreviewCommand.h"
 
 int main(int argc, char** argv)
 {
@@ -15,7 +16,8 @@ int main(int argc, char** argv)
         "Serve the host protocol: one JSON request a line on standard input, one JSON response a line on "
         "standard output, until the end of the input");
     bool headless = false;
-    host->add_flag("--headless", headless, "Keep windows as models (dialogs answered from a queue, virtual clock)");
+    host->add_flag("--headless", headless,
+        "Keep windows as models (dialogs answered from a queue, virtual clock); also the case without a display");
 
     auto* call = app.add_subcommand("call",
         "Call one member of the class and print its result as text; on failure print \"Error N: description\" "
@@ -30,17 +32,33 @@ int main(int argc, char** argv)
         "Arguments in JSON shorthand: 12 is a Long, 1.5 a Double, \"text\" a String, [1,2] an Array; "
         "anything that is not JSON is taken as a String");
 
+    auto* preview = app.add_subcommand("preview",
+        "Open the report window on a print file; returns when the last window closes. Without a display, "
+        "render page 1 to a PNG instead");
+    vm::cli::PreviewOptions options;
+    preview->add_option("file", options.file, "The print file")->required();
+    preview->add_option("--progid", options.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
+        ->capture_default_str();
+    preview->add_option("--png", options.png, "Where page 1 goes when there is no display (default: FILE-page1.png)");
+    preview->add_flag("--offscreen", options.forceOffscreen, "Render to the PNG even when a display is there");
+    bool noCont = false, noEdit = false, noSearch = false, noImport = false, noExport = false, noColor = false,
+         noPrint = false;
+    preview->add_flag("--no-cont", noCont, "Hide the continuous view switch");
+    preview->add_flag("--no-edit", noEdit, "Hide the Edit switch");
+    preview->add_flag("--no-search", noSearch, "Hide the search box");
+    preview->add_flag("--no-import", noImport, "Hide the Import button");
+    preview->add_flag("--no-export", noExport, "Hide the Export button");
+    preview->add_flag("--no-color", noColor, "Keep the colour panel out of reach");
+    preview->add_flag("--no-print", noPrint, "Hide the Print button");
+
     CLI11_PARSE(app, argc, argv);
 
-    if (*host) {
-        vm::cli::HostSession session;
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos)
-                continue;
-            std::cout << session.handleLine(line) << '\n' << std::flush;
-        }
-        return 0;
+    if (*host)
+        return vm::cli::runHost(headless, argc, argv);
+    if (*preview) {
+        options.features = {uint8_t(!noCont), uint8_t(!noEdit), uint8_t(!noSearch), uint8_t(!noImport),
+            uint8_t(!noExport), uint8_t(!noColor), uint8_t(!noPrint)};
+        return vm::cli::runPreview(argc, argv, options, std::cout, std::cerr);
     }
     return vm::cli::runCall(progId, member, args, std::cout, std::cerr);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -31,6 +32,14 @@ public:
     Form* formById(int64_t id) const;
     std::optional<int64_t> idOf(const Form& form) const;
 
+    /// Called whenever a window is shown, so that a front end can present it.
+    void setShowHook(std::function<void(Form&)> hook) { m_showHook = std::move(hook); }
+    void formShown(Form& form)
+    {
+        if (m_showHook)
+            m_showHook(form);
+    }
+
     Form* activeForm() const { return m_active; }
     void setActiveForm(Form* form) { m_active = form; }
 
@@ -46,6 +55,7 @@ private:
     int64_t m_nextId = 1;
     int64_t m_now = 0;
     std::map<const Control*, int64_t> m_due;  // next due time of each running timer
+    std::function<void(Form&)> m_showHook;
 };
 
 }  // namespace vm::forms

@@ -117,6 +117,7 @@ void Form::show()
 {
     load();
     m_self->setVisible(true);
+    Application::current().formShown(*this);
     activate();
 }
 

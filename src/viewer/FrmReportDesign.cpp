@@ -75,9 +75,10 @@ void FrmReport::designTopBar()
         button.setEnabled(false);
     }
     place(add(ControlKind::Label, u"LBPage"), 4100, 120, 600, 255);
-    auto& edit = captioned(place(add(ControlKind::CheckBox, u"Check2"), 21000, 100, 900, 300), texts::Edit);
+    // "Cont.. " and "Edit" share their left edge, one above the other.
+    auto& edit = captioned(place(add(ControlKind::CheckBox, u"Check2"), 21000, 250, 1000, 240), texts::Edit);
     edit.setValue(0);
-    captioned(place(add(ControlKind::CheckBox, u"Check3"), 21000, 100, 1000, 300), texts::Continuous);
+    captioned(place(add(ControlKind::CheckBox, u"Check3"), 21000, 10, 1000, 240), texts::Continuous);
     auto& calculator = place(add(ControlKind::Image, u"Image1"), 20600, 60, 375, 375);
     calculator.set(u"ToolTipText", std::u16string(texts::Calculator));
     captioned(place(add(ControlKind::Label, u"lb1"), 13000, 60, 2400, 375), texts::PreView);

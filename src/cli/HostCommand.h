@@ -1,0 +1,11 @@
+#pragma once
+
+namespace vm::cli {
+
+/// `vm003 host`: one JSON request a line on standard input, one JSON response a line on
+/// standard output, until the end of the input. Headless (or without a display) the
+/// windows stay models; otherwise they are real windows, and the requests are read
+/// between the events of the running message loop.
+int runHost(bool headless, int argc, char** argv);
+
+}  // namespace vm::cli

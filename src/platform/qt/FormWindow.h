@@ -1,0 +1,56 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <QWidget>
+
+#include "forms/Form.h"
+
+namespace vm::platform::qt {
+
+/// Presents one form of the forms model as a Qt window and keeps both in step: every
+/// property the model changes is carried to the control's widget, and what a person
+/// does to a widget reaches the model as the platform's events (clicks, keys the model
+/// may refuse, mouse buttons with Shift and Ctrl, focus, resize, close). The model
+/// decides: a click on a check box changes the model's value, and the widget follows.
+/// Geometry is in twips in the model, in pixels on screen.
+class FormWindow : public QWidget, public forms::FormObserver {
+public:
+    explicit FormWindow(std::shared_ptr<forms::Form> form);
+    ~FormWindow() override;
+
+    forms::Form& form() { return *m_form; }
+    /// The widget showing a control; null for controls without one (timers, dialogs).
+    QWidget* widgetOf(const forms::Control& control) const;
+
+    void propertyChanged(forms::Control& control, std::u16string_view property) override;
+    void popupRequested(forms::Control& menu, double xTwips, double yTwips) override;
+
+    /// Twips per pixel of the screen the windows appear on (15 at 96 dpi).
+    static double twipsPerPixel();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    QWidget* createWidget(forms::Control& control, QWidget* parent);
+    void refresh(forms::Control& control);
+    void refreshAll();
+    bool handleMouse(forms::Control& control, QEvent* event);
+    bool handleKey(forms::Control& control, QEvent* event);
+    void syncSelection(forms::Control& control);
+
+    std::shared_ptr<forms::Form> m_form;
+    std::map<const forms::Control*, QWidget*> m_widgets;
+    std::map<const QObject*, forms::Control*> m_controls;
+    forms::Control* m_pressed = nullptr;
+    bool m_refreshing = false;
+};
+
+/// Presents every window the model shows from now on, on the running QApplication.
+void presentShownForms();
+
+}  // namespace vm::platform::qt

@@ -1,0 +1,51 @@
+#include "platform/qt/RichTextBinding.h"
+
+#include "automation/Conversions.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/InputMapping.h"
+#include "platform/qt/RichTextView.h"
+#include "viewer/RichTextControl.h"
+
+namespace vm::platform::qt {
+
+using automation::Variant;
+
+QWidget* createRichTextWidget(forms::Form& form, forms::Control& control, QWidget* parent)
+{
+    auto* host = dynamic_cast<viewer::RichTextHost*>(&form);
+    viewer::RichText* model = host ? host->richText(control.name()) : nullptr;
+    if (!model)
+        return nullptr;
+    auto* view = new RichTextView(*model, parent);
+    auto mouseArgs = [](const RichTextView::MouseInput& input) {
+        return std::vector<Variant> {buttonOf(input.button), shiftOf(input.modifiers),
+            static_cast<float>(input.twips.x()), static_cast<float>(input.twips.y())};
+    };
+    RichTextView::Hooks hooks;
+    hooks.mousePressed = [&form, &control, mouseArgs](const RichTextView::MouseInput& input) {
+        form.setFocus(control);
+        auto args = mouseArgs(input);
+        control.raise(u"MouseDown", args);
+    };
+    hooks.mouseReleased = [&control, mouseArgs](const RichTextView::MouseInput& input) {
+        auto args = mouseArgs(input);
+        control.raise(u"MouseUp", args);
+    };
+    hooks.clicked = [&control] { control.raise(u"Click"); };
+    hooks.keyPressed = [&form, &control](const RichTextView::KeyInput& input) {
+        form.keyDown(control, keyCodeOf(input.key), shiftOf(input.modifiers));
+        return false;
+    };
+    hooks.keyReleased = [&form, &control](const RichTextView::KeyInput& input) {
+        form.keyUp(control, keyCodeOf(input.key), shiftOf(input.modifiers));
+    };
+    hooks.characterTyped = [&control](char16_t character) {
+        std::vector<Variant> args {static_cast<int16_t>(character)};
+        control.raise(u"KeyPress", args);
+        return static_cast<char16_t>(automation::CInt(args[0]));
+    };
+    view->setHooks(std::move(hooks));
+    return view;
+}
+
+}  // namespace vm::platform::qt

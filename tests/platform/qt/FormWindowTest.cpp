@@ -1,0 +1,146 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "automation/Text.h"
+#include "forms/Application.h"
+#include "platform/qt/EventLoop.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/RichTextView.h"
+#include "settings/ModuleState.h"
+#include "support/TempRoot.h"
+#include "viewer/FrmReport.h"
+
+using namespace vm;
+using platform::qt::FormWindow;
+
+namespace {
+
+std::string pagesFile(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "Page " + std::to_string(i) + " \x1b" "Ebold\x1b" "F\r\n\f";
+    return text;
+}
+
+class QtReportWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::qt::installDesktop();
+        settings::moduleState() = {};
+        settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        std::filesystem::create_directories(root.path() / "c/temp1");
+    }
+    void TearDown() override
+    {
+        auto& application = forms::Application::current();
+        while (!application.forms().empty())
+            application.forms().front().form->unload();
+        platform::qt::processPendingEvents();
+        application.collect();
+    }
+
+    // Opens a report window the way PreviewReport does and returns its Qt window.
+    FormWindow& open(int pages)
+    {
+        const auto file = root.path() / "report.prn";
+        std::ofstream(file, std::ios::binary) << pagesFile(pages);
+        settings::moduleState().ReportPath = automation::fromUtf8(file.string());
+        m_form = viewer::FrmReport::create(settings::Edition::Current);
+        m_form->show();
+        platform::qt::processPendingEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = dynamic_cast<FormWindow*>(widget); window && &window->form() == m_form.get())
+                return *window;
+        }
+        throw std::runtime_error("the report window was not presented");
+    }
+
+    QWidget& widget(FormWindow& window, const char16_t* name, std::optional<int> index = std::nullopt)
+    {
+        QWidget* found = window.widgetOf(m_form->control(name, index));
+        if (!found)
+            throw std::runtime_error("no widget for " + automation::toUtf8(name));
+        return *found;
+    }
+
+    test::TempRoot root;
+    std::shared_ptr<viewer::FrmReport> m_form;
+};
+
+}  // namespace
+
+TEST_F(QtReportWindow, ControlsStandWhereTheModelPutsThem)
+{
+    auto& window = open(3);
+    const double twipsPerPixel = FormWindow::twipsPerPixel();
+    for (auto name : {u"CmdFst", u"CmdNxt", u"JeExit", u"Rt1", u"Frame8"}) {
+        const auto& control = m_form->control(name);
+        const QRect geometry = widget(window, name).geometry();
+        EXPECT_EQ(geometry.x(), qRound(control.left() / twipsPerPixel)) << automation::toUtf8(name);
+        EXPECT_EQ(geometry.y(), qRound(control.top() / twipsPerPixel)) << automation::toUtf8(name);
+        EXPECT_EQ(geometry.width(), qRound(control.width() / twipsPerPixel)) << automation::toUtf8(name);
+    }
+    EXPECT_EQ(static_cast<QPushButton&>(widget(window, u"CmdNxt")).text(), "&Next");
+    EXPECT_FALSE(widget(window, u"Frame1").isVisible());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(QtReportWindow, ClickingNextShowsPageTwo)
+{
+    auto& window = open(3);
+    QTest::mouseClick(&widget(window, u"CmdNxt"), Qt::LeftButton);
+    EXPECT_EQ(m_form->CurrentPage, 1);
+    auto& view = static_cast<platform::qt::RichTextView&>(widget(window, u"Rt1"));
+    EXPECT_EQ(view.model().text().substr(0, 6), u"Page 2");
+    EXPECT_EQ(m_form->control(u"LbPageNo").caption(), u"Page 2/3");
+    EXPECT_TRUE(widget(window, u"CmdBck").isEnabled());
+}
+
+TEST_F(QtReportWindow, TypingIntoTheGotoBoxGoesThroughTheKeyFilter)
+{
+    auto& window = open(10);
+    auto& box = static_cast<QLineEdit&>(widget(window, u"Text2"));
+    box.setFocus();
+    QTest::keyClicks(&box, "7x");
+    EXPECT_EQ(box.text(), "7");
+    EXPECT_EQ(m_form->control(u"Text2").text(), u"7");
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(m_form->CurrentPage, 6);
+}
+
+TEST_F(QtReportWindow, CheckBoxesFollowTheModel)
+{
+    auto& window = open(2);
+    auto& edit = static_cast<QCheckBox&>(widget(window, u"Check2"));
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    EXPECT_EQ(m_form->control(u"Check2").value(), 1);
+    EXPECT_TRUE(edit.isChecked());
+    // The mouse-down of "Edit" clears "Vsual", and the widget follows the model.
+    EXPECT_FALSE(static_cast<QCheckBox&>(widget(window, u"Check1")).isChecked());
+}
+
+TEST_F(QtReportWindow, BoldTextIsPaintedInTheBoldColour)
+{
+    auto& window = open(1);
+    auto& view = widget(window, u"Rt1");
+    view.resize(600, 200);
+    platform::qt::processPendingEvents();
+    const QImage picture = view.grab().toImage();
+    int boldPixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.red() == 128 && pixel.green() == 0 && pixel.blue() == 0)
+                ++boldPixels;
+        }
+    }
+    EXPECT_GT(boldPixels, 10);
+}
