@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation
   libcups2-dev cups cups-client cups-bsd
-  xvfb xauth poppler-utils
+  xvfb xauth poppler-utils python3
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "capi/vm003.h"
+#include "forms/Application.h"
+#include "platform/qt/DesktopSession.h"
 #include "server/ObjectFactory.h"
 
 using namespace vm::automation;
@@ -58,6 +60,7 @@ extern "C" {
 int vm_create(const char* progid, vm_object** out)
 {
     return guarded([&] {
+        vm::platform::qt::startDesktopIfDisplay();
         auto object = vm::server::createObject(fromUtf8(progid ? progid : ""), ServedEdition);
         *out = new vm_object {std::move(object)};
     });
@@ -196,12 +199,15 @@ const char* vm_last_error_description(void)
 
 int vm_do_events(void)
 {
-    return 0;
+    return guarded([] {
+        vm::platform::qt::processPendingEvents();
+        vm::forms::Application::current().collect();
+    });
 }
 
 int vm_run_loop(void)
 {
-    return 0;
+    return guarded([] { vm::platform::qt::runUntilWindowsClose(); });
 }
 
 }  // extern "C"

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "cli/HostSession.h"
-#include "cli/PreviewCommand.h"
-#include "platform/qt/EventLoop.h"
+#include "platform/qt/DesktopSession.h"
 
 namespace vm::cli {
 
@@ -23,7 +22,7 @@ bool isBlank(const std::string& line)
 int runHost(bool headless, int argc, char** argv)
 {
     HostSession session;
-    if (headless || !displayAvailable()) {
+    if (headless || !platform::qt::displayAvailable()) {
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!isBlank(line))

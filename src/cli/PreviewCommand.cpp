@@ -9,20 +9,13 @@
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
-#include "platform/qt/EventLoop.h"
+#include "platform/qt/DesktopSession.h"
 #include "platform/qt/FormWindow.h"
 #include "server/ObjectFactory.h"
 
 namespace vm::cli {
 
 using namespace automation;
-
-bool displayAvailable()
-{
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
 
 namespace {
 
@@ -50,7 +43,7 @@ bool renderFirstWindow(const std::string& path)
 
 int runPreview(int argc, char** argv, const PreviewOptions& options, std::ostream& out, std::ostream& err)
 {
-    const bool offscreen = options.forceOffscreen || !displayAvailable();
+    const bool offscreen = options.forceOffscreen || !platform::qt::displayAvailable();
     if (offscreen)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);

@@ -22,7 +22,4 @@ struct PreviewOptions {
 /// Returns the exit code; errors go to `err` as "Error N: description".
 int runPreview(int argc, char** argv, const PreviewOptions& options, std::ostream& out, std::ostream& err);
 
-/// Whether a display is there to show windows on.
-bool displayAvailable();
-
 }  // namespace vm::cli

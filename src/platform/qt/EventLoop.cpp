@@ -62,7 +62,8 @@ void installDesktop()
 
 int runUntilWindowsClose()
 {
-    if (forms::Application::current().forms().empty())
+    // Without a QApplication the windows are models: there is no loop to run.
+    if (forms::Application::current().forms().empty() || !QCoreApplication::instance())
         return 0;
     clock()->m_quitWhenClosed = true;
     const int result = QApplication::exec();
@@ -72,7 +73,8 @@ int runUntilWindowsClose()
 
 void processPendingEvents()
 {
-    QCoreApplication::processEvents();
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
 }
 
 }  // namespace vm::platform::qt

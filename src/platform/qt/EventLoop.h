@@ -8,7 +8,7 @@ namespace vm::platform::qt {
 void installDesktop();
 
 /// Runs the message loop until the last of the component's windows has closed; returns
-/// at once when none is open.
+/// at once when none is open, or when there is no QApplication (windows kept as models).
 int runUntilWindowsClose();
 
 /// Lets pending events run once.

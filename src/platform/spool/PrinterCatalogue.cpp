@@ -8,6 +8,7 @@
 
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
+#include "platform/spool/CupsCatalogue.h"
 
 namespace vm::platform::spool {
 
@@ -24,12 +25,6 @@ std::string firstLine(const stdfs::path& file)
         line.pop_back();
     return line;
 }
-
-class NoPrinters : public PrinterCatalogue {
-public:
-    std::vector<PrinterInfo> printers() const override { return {}; }
-    std::optional<PrinterInfo> defaultPrinter() const override { return std::nullopt; }
-};
 
 }  // namespace
 
@@ -73,7 +68,7 @@ const PrinterCatalogue& printerCatalogue()
     if (!catalogue || wanted != forFolder) {
         forFolder = wanted;
         if (wanted.empty())
-            catalogue = std::make_unique<NoPrinters>();
+            catalogue = std::make_unique<CupsCatalogue>();
         else
             catalogue = std::make_unique<SpoolDirectoryCatalogue>(automation::fromUtf8(wanted));
     }

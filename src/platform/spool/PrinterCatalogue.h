@@ -34,7 +34,7 @@ private:
 };
 
 /// The catalogue of this machine: the spool directory named by VM003_SPOOL_DIR when it
-/// is set; otherwise no printer is known to the component yet.
+/// is set, otherwise CUPS (CupsCatalogue).
 const PrinterCatalogue& printerCatalogue();
 
 }  // namespace vm::platform::spool

@@ -5,6 +5,7 @@
 #include "platform/spool/PrinterCatalogue.h"
 #include "automation/Text.h"
 #include "support/TempRoot.h"
+#include "DeadCupsServer.h"
 
 using namespace vm::platform::spool;
 
@@ -37,6 +38,7 @@ TEST(SpoolDirectoryCatalogue, AMissingFolderHasNoPrinters)
 
 TEST(PrinterCatalogue, FollowsTheEnvironment)
 {
+    vm::test::useDeadCupsServer();
     vm::test::TempRoot root;
     std::filesystem::create_directories(root.path() / "Dot");
     ::setenv("VM003_SPOOL_DIR", root.path().c_str(), 1);

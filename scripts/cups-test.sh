@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# Integration test of raw printing through a real CUPS scheduler.
+#
+#   scripts/cups-test.sh [--queue NAME] EXPECTED COMMAND [ARGS...]
+#
+# Starts a private cupsd (its own configuration and state in a temporary folder,
+# listening only on a free loopback port, no browsing, no sharing), adds a raw queue
+# NAME (default vm003-raw, also the default destination) whose device is
+# socket://127.0.0.1:PORT2, where a small listener records every byte it receives.
+# Then runs COMMAND with CUPS_SERVER=127.0.0.1:PORT exported (and VM003_SPOOL_DIR
+# unset, VM003_ROOT in the temporary folder), waits up to 30 s for the job to reach the
+# listener, and compares the recorded bytes with the file EXPECTED.
+# Prints PASS or FAIL; exit status 0 on PASS. Everything it starts is stopped on exit.
+set -euo pipefail
+
+queue=vm003-raw
+if [ "${1:-}" = "--queue" ]; then
+  queue=$2
+  shift 2
+fi
+if [ $# -lt 2 ]; then
+  echo "usage: $0 [--queue NAME] EXPECTED COMMAND [ARGS...]" >&2
+  exit 2
+fi
+expected=$1
+shift
+
+cupsd_bin=$(command -v cupsd || echo /usr/sbin/cupsd)
+lpadmin_bin=$(command -v lpadmin || echo /usr/sbin/lpadmin)
+server_bin=/usr/lib/cups
+[ -d "$server_bin" ] || server_bin=$(dirname "$(dirname "$(find /usr/lib* -path '*/cups/backend/socket' -print -quit)")")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vm003-cups-XXXXXX")
+cupsd_pid=
+listener_pid=
+cleanup() {
+  set +e
+  for pid in $cupsd_pid $listener_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for log in "$work/log/error_log" "$work/listener.log"; do
+    [ -s "$log" ] && { echo "--- $log (last lines)"; tail -n 40 "$log"; }
+  done
+  exit 1
+}
+
+# The scheduler drops its rights to run the backend: the folders must be reachable.
+chmod 755 "$work"
+mkdir -p "$work/etc" "$work/spool/tmp" "$work/cache" "$work/run" "$work/log" "$work/root"
+
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+port=$(free_port)
+
+# The printer: accept one connection at a time and append what arrives to a file; the
+# port goes to a file once the socket listens.
+python3 - "$work/received.bin" "$work/listener.port" > "$work/listener.log" 2>&1 <<'EOF' &
+import socket, sys
+out_path, port_path = sys.argv[1], sys.argv[2]
+server = socket.socket()
+server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+server.bind(("127.0.0.1", 0))
+server.listen(4)
+with open(port_path + ".tmp", "w") as f:
+    f.write(str(server.getsockname()[1]))
+import os
+os.rename(port_path + ".tmp", port_path)
+while True:
+    conn, _ = server.accept()
+    received = bytearray()
+    while True:
+        chunk = conn.recv(65536)
+        if not chunk:
+            break
+        received += chunk
+    conn.close()
+    with open(out_path, "ab") as f:
+        f.write(received)
+    open(out_path + ".done", "w").close()
+EOF
+listener_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/listener.port" ] && break
+  sleep 0.1
+done
+[ -s "$work/listener.port" ] || fail "the listener did not start"
+printer_port=$(cat "$work/listener.port")
+
+if [ "$(id -u)" -eq 0 ]; then
+  if id lp >/dev/null 2>&1; then run_user=lp; else run_user=daemon; fi
+  run_group=$(id -gn "$run_user")
+else
+  run_user=$(id -un)
+  run_group=$(id -gn)
+fi
+
+cat > "$work/etc/cupsd.conf" <<EOF
+Listen 127.0.0.1:$port
+Browsing No
+BrowseLocalProtocols none
+DefaultShared No
+WebInterface No
+LogLevel info
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow from 127.0.0.1
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+cat > "$work/etc/cups-files.conf" <<EOF
+ServerRoot $work/etc
+RequestRoot $work/spool
+TempDir $work/spool/tmp
+CacheDir $work/cache
+StateDir $work/run
+ServerBin $server_bin
+DataDir /usr/share/cups
+AccessLog $work/log/access_log
+ErrorLog $work/log/error_log
+PageLog $work/log/page_log
+User $run_user
+Group $run_group
+SystemGroup $(id -gn)
+Printcap $work/run/printcap
+EOF
+
+"$cupsd_bin" -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" &
+cupsd_pid=$!
+server="127.0.0.1:$port"
+ready=
+for _ in $(seq 100); do
+  if ! kill -0 "$cupsd_pid" 2>/dev/null; then fail "cupsd stopped at start"; fi
+  if lpstat -h "$server" -r 2>/dev/null | grep -q "is running"; then ready=1; break; fi
+  sleep 0.1
+done
+[ -n "$ready" ] || fail "cupsd did not answer on $server"
+
+# A raw queue: no driver, the bytes go to the device as they are.
+"$lpadmin_bin" -h "$server" -p "$queue" -E -v "socket://127.0.0.1:$printer_port" -o printer-is-shared=false \
+  > "$work/lpadmin.log" 2>&1 || { cat "$work/lpadmin.log"; fail "lpadmin could not add $queue"; }
+"$lpadmin_bin" -h "$server" -d "$queue" >> "$work/lpadmin.log" 2>&1 || fail "lpadmin could not make $queue the default"
+
+status=0
+env -u VM003_SPOOL_DIR CUPS_SERVER="$server" VM003_ROOT="$work/root" "$@" || status=$?
+[ "$status" -eq 0 ] || fail "the command exited with status $status: $*"
+
+# The socket backend makes its first try as soon as the scheduler starts the job.
+for _ in $(seq 300); do
+  [ -e "$work/received.bin.done" ] && break
+  sleep 0.1
+done
+[ -e "$work/received.bin.done" ] || fail "nothing reached the printer within 30 s"
+
+if cmp -s "$work/received.bin" "$expected"; then
+  echo "PASS: $queue received $(wc -c < "$expected") bytes as expected"
+else
+  echo "--- expected"; od -An -c "$expected" | head -n 20
+  echo "--- received"; od -An -c "$work/received.bin" | head -n 20
+  fail "the bytes that reached the printer differ from $expected"
+fi

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/qt/EventLoop.h"
+
+namespace vm::platform::qt {
+
+/// For hosts that load the component as a library: when a display is there and the
+/// host has no QApplication of its own, creates one for the calling thread and installs
+/// the Qt desktop, so that windows are real. Without a display the windows stay models
+/// on the headless desktop. Safe to call more than once.
+void startDesktopIfDisplay();
+
+/// Whether a display (X11 or Wayland) is there to show windows on.
+bool displayAvailable();
+
+}  // namespace vm::platform::qt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace vm::platform::spool {
+
+/// One job being written into a spool-directory printer's folder. Its bytes go to a
+/// hidden staging file (".job-*.staging"); publish() syncs it and renames it, without
+/// replacing anything, to job-NNNN.<extension> under the first number above every job
+/// already in the folder (at least four digits: job-0001, job-0002, ..., job-10000),
+/// then writes job-NNNN.json with the document name. A reader therefore never sees half
+/// a job, and a job is complete once its .json exists. A job that is not published
+/// leaves nothing behind. Failures throw std::system_error.
+class SpoolJobFile {
+public:
+    SpoolJobFile(std::filesystem::path printerFolder, std::string extension);
+    ~SpoolJobFile();
+    SpoolJobFile(const SpoolJobFile&) = delete;
+    SpoolJobFile& operator=(const SpoolJobFile&) = delete;
+
+    void write(std::string_view bytes);
+    /// Publishes the job and returns its number.
+    int publish(std::u16string_view documentName);
+
+    /// The job file's name for a number: "job-0007.raw".
+    static std::string jobFileName(int number, std::string_view extension);
+
+private:
+    void flush();
+    void discard();
+
+    std::filesystem::path m_folder;
+    std::string m_extension;
+    std::filesystem::path m_staging;
+    int m_fd = -1;
+    std::string m_buffer;
+};
+
+}  // namespace vm::platform::spool

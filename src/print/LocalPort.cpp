@@ -1,0 +1,64 @@
+#include "print/LocalPort.h"
+
+#include <cstdlib>
+
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+
+namespace vm::print {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+std::string shellQuoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+}  // namespace
+
+LocalPortFiles localPortFiles(settings::Edition edition)
+{
+    if (edition == settings::Edition::First) {
+        const stdfs::path folder = platform::fs::tempFolder();
+        return {folder / "localdos.prn", folder / "dosprn.sh"};
+    }
+    return {platform::fs::mapPath(u"C:\\temp1\\localdos.prn"), platform::fs::mapPath(u"C:\\temp1\\dosprn.sh")};
+}
+
+stdfs::path localPrinterDevice()
+{
+    if (const char* device = std::getenv("VM003_PRN"); device && *device)
+        return device;
+    std::error_code ignored;
+    if (stdfs::exists("/dev/usb/lp0", ignored))
+        return "/dev/usb/lp0";
+    return "/dev/lp0";
+}
+
+std::string localPortCommands(const stdfs::path& copy, const stdfs::path& device)
+{
+    return "cat " + shellQuoted(copy.string()) + " > " + shellQuoted(device.string()) + " \nexit\n";
+}
+
+bool printLocalPort(std::u16string_view printFilePath, settings::Edition edition, const CommandStarter& start)
+{
+    const LocalPortFiles files = localPortFiles(edition);
+    const std::string bytes = platform::fs::readBytes(platform::fs::mapPath(printFilePath));
+    platform::fs::ensureFolder(files.copy.parent_path());
+    platform::fs::writeBytesAtomically(files.copy, bytes);
+    std::error_code ignored;
+    if (!stdfs::exists(files.commandFile, ignored))
+        platform::fs::writeBytesAtomically(files.commandFile, localPortCommands(files.copy, localPrinterDevice()));
+    return start(files.commandFile);
+}
+
+}  // namespace vm::print

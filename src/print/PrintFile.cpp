@@ -1,0 +1,215 @@
+#include "print/PrintFile.h"
+
+#include <memory>
+#include <system_error>
+
+#include "automation/Conversions.h"
+#include "automation/Text.h"
+#include "platform/fs/CodePage.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Ui.h"
+#include "print/LineReader.h"
+#include "print/TearAmounts.h"
+#include "settings/ReportViewKeys.h"
+#include "util/ControlCodes.h"
+#include "util/FileNames.h"
+
+namespace vm::print {
+
+namespace {
+
+using platform::spool::RawPrinter;
+using settings::Edition;
+
+constexpr std::string_view CrLf = "\r\n";
+constexpr std::string_view Pica = "\x1B\x50";
+constexpr std::string_view DraftQuality = {"\x1B\x78\x00", 3};
+constexpr std::string_view EscEmC = "\x1B\x19\x43";
+constexpr std::string_view ReverseFeed72 = "\x1B\x6A\x48";
+constexpr std::string_view ReverseFeed216 = "\x1B\x6A\xD8";
+constexpr std::string_view BoldOn = "\x1B\x45";
+constexpr std::string_view BoldOff = "\x1B\x46";
+constexpr int FirstEditionReverseFeeds = 2;
+constexpr int FirstEditionTearOutLines = 10;
+
+void showError(std::u16string_view message)
+{
+    platform::ui::ui().messageBox(message, platform::ui::msgbox::OkOnly | platform::ui::msgbox::Information,
+                                  PrinterErrorTitle);
+}
+
+std::string codeBytes(std::u16string_view code)
+{
+    return platform::fs::systemCodePage().encode(code);
+}
+
+// The set-up and text of one job, in the order the printer receives them.
+class JobWriter {
+public:
+    JobWriter(RawPrinter& printer, Edition edition, uint8_t minusOneLine)
+        : m_printer(printer), m_firstEdition(edition == Edition::First), m_minusOneLine(minusOneLine == 1)
+    {
+    }
+
+    void send(std::string_view piece)
+    {
+        if (m_ok)
+            m_ok = m_printer.write(piece);
+    }
+    bool ok() const { return m_ok; }
+
+    void sendLine(std::string_view line)
+    {
+        const bool formFeed = line.find('\f') != std::string_view::npos;
+        m_scratch.assign(line);
+        if (m_firstEdition) {
+            m_scratch += CrLf;
+            if (m_minusOneLine && m_firstLine)
+                m_scratch += CrLf;
+        } else if (!formFeed) {
+            m_scratch += CrLf;
+        }
+        m_firstLine = false;
+        send(m_scratch);
+    }
+
+private:
+    RawPrinter& m_printer;
+    bool m_firstEdition;
+    bool m_minusOneLine;
+    bool m_firstLine = true;
+    bool m_ok = true;
+    std::string m_scratch;
+};
+
+struct JobSettings {
+    int16_t paperHeight;
+    bool draft;
+    uint8_t condensed;
+    uint8_t semiCondensed;
+    uint8_t copies;
+    bool tear;
+    uint8_t tearIn;
+    uint8_t tearOut;
+};
+
+// Rows 1 to 11 of the job: set-up, the file `copies` times, tear-out. Stops early once
+// the spooler has refused a piece.
+void sendJob(JobWriter& job, LineReader& lines, const JobSettings& settings, const std::u16string& heading,
+             Edition edition)
+{
+    const util::DOSEFONTcHR codes;
+    const bool firstEdition = edition == Edition::First;
+    std::string lastSetting = {'\x1B', '\x43', '\x00', static_cast<char>(settings.paperHeight)};
+    job.send(Pica);
+    if (settings.draft)
+        job.send(DraftQuality);
+    if (settings.semiCondensed == 1)
+        job.send(codeBytes(codes.C96));
+    if (settings.condensed == 1)
+        job.send(codeBytes(codes.Con));
+    job.send(lastSetting);
+    if (!automation::trim(heading).empty()) {
+        lastSetting = std::string(BoldOn) + std::string(CrLf) + std::string(CrLf) + codeBytes(heading)
+            + std::string(BoldOff);
+        job.send(lastSetting);
+    }
+    job.send(EscEmC);
+    if (firstEdition) {
+        for (int i = 0; settings.tear && i < FirstEditionReverseFeeds; ++i)
+            job.send(ReverseFeed216);
+    } else {
+        for (int i = 0; i < settings.tearIn; ++i)
+            job.send(ReverseFeed72);
+    }
+    job.send(lastSetting);
+    for (int copy = 1; copy <= settings.copies && job.ok(); ++copy) {
+        lines.rewind();
+        while (job.ok()) {
+            const auto line = lines.next();
+            if (!line)
+                break;
+            job.sendLine(*line);
+        }
+    }
+    if (firstEdition) {
+        for (int i = 0; settings.tear && i < FirstEditionTearOutLines; ++i)
+            job.send(CrLf);
+    } else {
+        const std::string blankLine = std::string(40, ' ') + std::string(CrLf);
+        for (int i = 0; i < settings.tearOut; ++i)
+            job.send(blankLine);
+    }
+}
+
+}  // namespace
+
+bool PrintFile(const std::u16string& filePath, const std::u16string& printerName, const std::u16string& heading,
+               [[maybe_unused]] int16_t& counter, [[maybe_unused]] int16_t reserved, int16_t paperHeight, bool draft,
+               uint8_t condensed, uint8_t semiCondensed, uint8_t copies, uint8_t minusOneLine, uint8_t& tear,
+               uint8_t& tearIn, uint8_t& tearOut, const PrintContext& context)
+{
+    const bool firstEdition = context.edition == Edition::First;
+    const bool tearOn = tear == 1;
+    if (tearOn && !firstEdition) {
+        const TearAmounts amounts = tearAmounts(settings::readReportView(*context.settings, settings::reportview::Ttt));
+        tearIn = amounts.in;
+        tearOut = amounts.out;
+    }
+
+    const auto path = platform::fs::mapPath(filePath);
+    std::error_code statError;
+    if (!std::filesystem::exists(path, statError)) {
+        showError(u"File " + filePath + u" does not exists");
+        return false;
+    }
+    // The page length goes out as one byte; a larger value cannot be printed as asked.
+    if (paperHeight < 0 || paperHeight > 255) {
+        showError(u"The Paper Height (" + automation::CStr(automation::Variant(paperHeight))
+                  + u") must be a whole number from 0 to 255.");
+        return false;
+    }
+    // Opened before the printer, so that a file that cannot be read creates no job.
+    std::unique_ptr<LineReader> lines;
+    try {
+        lines = std::make_unique<LineReader>(path);
+    } catch (const std::system_error&) {
+        showError(u"File " + filePath + u" could not be read.");
+        return false;
+    }
+
+    std::u16string name = printerName;
+    if (name.empty()) {
+        const auto& catalogue = context.catalogue ? *context.catalogue : platform::spool::printerCatalogue();
+        const auto defaultPrinter = catalogue.defaultPrinter();
+        name = defaultPrinter ? defaultPrinter->port : u"";
+    }
+    std::unique_ptr<RawPrinter> ownPrinter;
+    RawPrinter& printer = context.printer ? *context.printer : *(ownPrinter = platform::spool::makeRawPrinter());
+    if (!printer.open(name)) {
+        showError(u"The Printer Name (" + name + u") wasn't recognized.");
+        return false;
+    }
+
+    JobWriter job(printer, context.edition, minusOneLine);
+    bool ok = printer.startDoc(util::ParseFileName(filePath)) && printer.startPage();
+    try {
+        if (ok)
+            sendJob(job, *lines, {paperHeight, draft, condensed, semiCondensed, copies, tearOn, tearIn, tearOut}, heading,
+                    context.edition);
+    } catch (const std::system_error&) {
+        printer.close();
+        showError(u"File " + filePath + u" could not be read.");
+        return false;
+    }
+    ok = ok && job.ok() && printer.endPage() && printer.endDoc();
+    const std::string reason = printer.lastError();
+    printer.close();
+    if (!ok) {
+        showError(u"The Printer (" + name + u") did not accept the print job: " + automation::fromUtf8(reason));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vm::print

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/spool/PrinterCatalogue.h"
+#include "platform/spool/RawPrinter.h"
+#include "settings/Edition.h"
+#include "settings/SettingsStore.h"
+
+namespace vm::print {
+
+/// What PrintFile uses besides its arguments. Nothing is owned.
+struct PrintContext {
+    settings::Edition edition = settings::Edition::Current;
+    /// Where "Ttt" (section "ReportView") is read when tear is set; unused by the first
+    /// edition, which takes no tear amounts.
+    settings::SettingsStore* settings = nullptr;
+    /// The installed printers (the default printer's port); null: printerCatalogue().
+    const platform::spool::PrinterCatalogue* catalogue = nullptr;
+    /// The spooler the job goes to; null: a new makeRawPrinter().
+    platform::spool::RawPrinter* printer = nullptr;
+};
+
+/// The message box title of every PrintFile failure.
+inline constexpr std::u16string_view PrinterErrorTitle = u"Printer Error Information";
+
+/// Sends the print file at `filePath` (a DOS or POSIX path) to `printerName` as one raw
+/// job named after the file name part of the path: the ESC/P set-up (10 cpi, draft,
+/// 12 cpi when `semiCondensed` is 1, condensed when `condensed` is 1, page length of
+/// `paperHeight` inches, ESC EM "C", tear-in reverse feeds), then the file `copies`
+/// times line by line, then the tear-out lines. A line ends at CR or CR LF; a lone LF
+/// or any other control byte stays in it. Each line goes out followed by CR LF, except
+/// a line holding a form feed (0C), which goes out as it is. The file's bytes are sent
+/// unchanged; the heading is converted to the system code page.
+///
+/// Flag bytes count as set only when they equal 1. When `tear` is 1, `tearIn` and
+/// `tearOut` are overwritten from the setting "Ttt" (tearAmounts) before anything else.
+/// An empty `printerName` stands for the default printer's port. `heading` is sent in
+/// bold before the text when it is not blank. `counter` and `reserved` have no effect.
+///
+/// The first edition reads no tear amounts; with tear set it sends two 216/216-inch
+/// reverse feeds (1B 6A D8) before the text and ten CR LF after it, ends every line
+/// with CR LF (form-feed lines included) and, when `minusOneLine` is 1, ends the job's
+/// first line with two CR LF.
+///
+/// Failures are shown to the user in an information box titled PrinterErrorTitle, and
+/// then nothing is printed: a missing file ("File <path> does not exists"), a file that
+/// cannot be read, a paper height outside 0 to 255 (it is sent as one byte), a printer
+/// that cannot be opened ("The Printer Name (<name>) wasn't recognized."), a spooler
+/// that refuses the job (which is cancelled). Returns whether the job was handed to the
+/// spooler in full. A negative stored tear amount raises 6 before anything is sent.
+bool PrintFile(const std::u16string& filePath, const std::u16string& printerName, const std::u16string& heading,
+               int16_t& counter, int16_t reserved, int16_t paperHeight, bool draft, uint8_t condensed,
+               uint8_t semiCondensed, uint8_t copies, uint8_t minusOneLine, uint8_t& tear, uint8_t& tearIn,
+               uint8_t& tearOut, const PrintContext& context);
+
+}  // namespace vm::print
