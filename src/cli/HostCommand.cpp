@@ -23,6 +23,7 @@ int runHost(bool headless, int argc, char** argv)
 {
     HostSession session;
     if (headless || !platform::qt::displayAvailable()) {
+        platform::qt::installOffscreenPrinting();
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!isBlank(line))

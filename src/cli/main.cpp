@@ -6,6 +6,7 @@
 #include "cli/CallCommand.h"
 #include "cli/HostCommand.h"
 #include "cli/PreviewCommand.h"
+#include "cli/PrintCommand.h"
 
 int main(int argc, char** argv)
 {
@@ -51,7 +52,23 @@ int main(int argc, char** argv)
     preview->add_flag("--no-color", noColor, "Keep the colour panel out of reach");
     preview->add_flag("--no-print", noPrint, "Hide the Print button");
 
+    auto* print = app.add_subcommand("print",
+        "Print a file directly as raw ESC/P through the spooler (CUPS, or the spool folder VM003_SPOOL_DIR)");
+    vm::cli::PrintOptions printOptions;
+    print->add_option("file", printOptions.file, "The print file")->required();
+    print->add_option("--printer", printOptions.printer, "Printer name (default: the default printer)");
+    print->add_option("--progid", printOptions.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
+        ->capture_default_str();
+    print->add_flag("--tear", printOptions.tear, "Tear-off feeding, with the amounts stored in the settings");
+    print->add_flag("--cpi12", printOptions.cpi12, "12 characters per inch (semi-condensed)");
+    print->add_flag("--cpi17", printOptions.cpi17, "17 characters per inch (condensed)");
+    print->add_option("--page-length", printOptions.pageLength, "Page length in inches, 0 to 255")
+        ->capture_default_str();
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*print)
+        return vm::cli::runPrint(printOptions, std::cout, std::cerr);
 
     if (*host)
         return vm::cli::runHost(headless, argc, argv);

@@ -144,6 +144,11 @@ void sendJob(JobWriter& job, LineReader& lines, const JobSettings& settings, con
 
 }  // namespace
 
+std::u16string invalidPaperHeight(std::u16string_view height)
+{
+    return u"The Paper Height (" + std::u16string(height) + u") must be a whole number from 0 to 255.";
+}
+
 bool PrintFile(const std::u16string& filePath, const std::u16string& printerName, const std::u16string& heading,
                [[maybe_unused]] int16_t& counter, [[maybe_unused]] int16_t reserved, int16_t paperHeight, bool draft,
                uint8_t condensed, uint8_t semiCondensed, uint8_t copies, uint8_t minusOneLine, uint8_t& tear,
@@ -165,8 +170,7 @@ bool PrintFile(const std::u16string& filePath, const std::u16string& printerName
     }
     // The page length goes out as one byte; a larger value cannot be printed as asked.
     if (paperHeight < 0 || paperHeight > 255) {
-        showError(u"The Paper Height (" + automation::CStr(automation::Variant(paperHeight))
-                  + u") must be a whole number from 0 to 255.");
+        showError(invalidPaperHeight(automation::CStr(automation::Variant(paperHeight))));
         return false;
     }
     // Opened before the printer, so that a file that cannot be read creates no job.

@@ -25,6 +25,9 @@ struct PrintContext {
 /// The message box title of every PrintFile failure.
 inline constexpr std::u16string_view PrinterErrorTitle = u"Printer Error Information";
 
+/// The message for a paper height that cannot be sent (not a whole number 0 to 255).
+std::u16string invalidPaperHeight(std::u16string_view height);
+
 /// Sends the print file at `filePath` (a DOS or POSIX path) to `printerName` as one raw
 /// job named after the file name part of the path: the ESC/P set-up (10 cpi, draft,
 /// 12 cpi when `semiCondensed` is 1, condensed when `condensed` is 1, page length of

@@ -13,6 +13,7 @@ Class1Table buildTable(settings::Edition edition)
     addTextMembers(table, edition);
     addFileMembers(table, edition);
     addViewerMembers(table, edition);
+    addPrintMembers(table, edition);
     return table;
 }
 

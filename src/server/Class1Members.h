@@ -17,5 +17,6 @@ void addNumberMembers(Class1Table& table, settings::Edition edition);
 void addTextMembers(Class1Table& table, settings::Edition edition);
 void addFileMembers(Class1Table& table, settings::Edition edition);
 void addViewerMembers(Class1Table& table, settings::Edition edition);
+void addPrintMembers(Class1Table& table, settings::Edition edition);
 
 }  // namespace vm::server

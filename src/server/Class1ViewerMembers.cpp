@@ -1,6 +1,9 @@
 #include "automation/AutomationError.h"
 #include "server/Class1Members.h"
 #include "settings/ModuleState.h"
+#include "platform/spool/PrinterCatalogue.h"
+#include "print/PrintFile.h"
+#include "settings/ViewerSettings.h"
 #include "viewer/FrmReport.h"
 
 namespace vm::server {
@@ -9,6 +12,25 @@ using namespace automation;
 using settings::Edition;
 
 namespace {
+
+// Prints the file at once, without a window. PrintFile reports its own failures.
+void printDirectly(Class1& self, CallArgs& a)
+{
+    auto& state = settings::moduleState();
+    uint8_t tear = a[11].byte() == 1 ? 1 : 0;
+    a.set(11, tear);
+    if (state.TargetPrinter.empty()) {
+        if (const auto printer = platform::spool::printerCatalogue().defaultPrinter())
+            state.TargetPrinter = printer->deviceName;
+    }
+    const auto store = settings::makeViewerSettingsStore(self.edition());
+    int16_t counter = 0;
+    uint8_t tearIn = 0;
+    uint8_t tearOut = 0;
+    print::PrintFile(a[0].string(), state.TargetPrinter, u"", counter, /*reserved=*/6, state.PaperHeight,
+        /*draft=*/true, state.Cond17, state.Cond12, /*copies=*/1, /*minusOneLine=*/0, tear, tearIn, tearOut,
+        print::PrintContext {self.edition(), store.get()});
+}
 
 // Opens a new report window on the file; the call returns once the window is shown.
 // When the window fails to load, it is not shown and the error reaches the host.
@@ -19,8 +41,10 @@ void previewReport(Class1& self, CallArgs& a)
     state.TargetPrinter = self.PrinterName;
     state.Cond17 = a[9].byte();
     state.Cond12 = a[10].byte();
-    if (a[8].byte() == 1)
-        throw AutomationError(err::InvalidProcedureCall, u"Direct printing is not available in this build");
+    if (a[8].byte() == 1) {
+        printDirectly(self, a);
+        return;
+    }
     state.Features = {a[1].byte(), a[2].byte(), a[3].byte(), a[4].byte(), a[5].byte(), a[6].byte(), a[7].byte()};
     state.ReportPath = a[0].string();
     const bool wasOpen = state.WindowOpen;

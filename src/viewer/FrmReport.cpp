@@ -4,10 +4,9 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "platform/ui/Ui.h"
-#include "settings/IniSettingsStore.h"
 #include "settings/ModuleState.h"
 #include "settings/ReportViewKeys.h"
-#include "settings/UserSettingsStore.h"
+#include "settings/ViewerSettings.h"
 #include "util/KeyFilters.h"
 
 namespace vm::viewer {
@@ -22,14 +21,11 @@ std::shared_ptr<FrmReport> FrmReport::create(settings::Edition edition)
     return window;
 }
 
-FrmReport::FrmReport(settings::Edition edition) : Form(u"FrmReport"), m_edition(edition)
+FrmReport::FrmReport(settings::Edition edition)
+    : Form(u"FrmReport")
+    , m_edition(edition)
+    , m_settings(settings::makeViewerSettingsStore(edition))
 {
-    // The first edition keeps the viewer's settings in the per-user store, the others
-    // in the settings file that SettingsName names at the moment of each access.
-    if (edition == settings::Edition::First)
-        m_settings = std::make_unique<settings::UserSettingsStore>(std::u16string(settings::fileName(edition)));
-    else
-        m_settings = std::make_unique<settings::IniSettingsStore>([] { return settings::moduleState().SettingsName; });
 }
 
 RichText* FrmReport::richText(std::u16string_view controlName)
@@ -64,24 +60,6 @@ void FrmReport::showPage(int32_t index)
 void FrmReport::RenderPage()
 {
     viewer::RenderPage(m_rt1, m_codes, renderOptions());
-}
-
-void FrmReport::PrintExport()
-{
-    int32_t first = 0;
-    int32_t last = 0;
-    if (control(u"Op", 2).value() != 0) {
-        first = CLng(Val(control(u"Tst").text())) - 1;
-        last = CLng(Val(control(u"Tend").text())) - 1;
-    } else if (control(u"Op", 1).value() != 0) {
-        first = last = CurrentPage;
-    } else if (control(u"Op", 0).value() != 0) {
-        last = pageCount() - 1;
-    }
-    m_rt3.setText(pageRangeText(m_pages, first, last));
-    m_rt3.setVisible(false);
-    if (control(u"CmdOk").tag() != u"1")
-        renderRange(m_rt3, m_codes, renderOptions());
 }
 
 void FrmReport::wireHandlers()
@@ -203,6 +181,8 @@ void FrmReport::wireHandlers()
         control(name).onClick([this] { storeTearAmounts(); });
     }
     control(u"CmdCancel").onClick([this] { control(u"Frame1").setVisible(false); });
+    control(u"CmdOk").onClick([this] { printJob(); });
+    control(u"Tend").onValidate([this](bool& cancel) { cancel = !validateRange(); });
     control(u"CmdPrint").onClick([this] { openPrintPanel(); });
 }
 

@@ -96,6 +96,14 @@ private:
     void storeTearAmounts();
     void openPrintPanel();
 
+    // Print job.
+    bool validateRange();
+    void printJob();
+    bool confirmPrinting();
+    void DosPrint();
+    void printThroughDriver();
+    void printPagesThroughDriver();
+
     settings::Edition m_edition;
     std::unique_ptr<settings::SettingsStore> m_settings;
     std::u16string m_filePath;

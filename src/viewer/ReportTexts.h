@@ -80,5 +80,10 @@ inline constexpr std::u16string_view InvalidPage = u" Select Valid PageNo...!";
 inline constexpr std::u16string_view NoPrinters = u"No Printers Installed to do the Print job";
 inline constexpr std::u16string_view SelectAPrinter = u"Select any of the Printer from  Printers Collection";
 inline constexpr std::u16string_view InformationTitle = u"Information Window";
+inline constexpr std::u16string_view CheckValue = u"plese Check Velue...";
+inline constexpr std::u16string_view ConfirmPrint = u"Are You Sure You Want To Print & Printer is Ready and Online ...";
+inline constexpr std::u16string_view PrintingTitle = u"Printing.... ";
+inline constexpr std::u16string_view CurrentPageFile = u"Currnt.prn";
+inline constexpr std::u16string_view RangeFile = u"RANGE.prn";
 
 }  // namespace vm::viewer::texts

@@ -5,7 +5,7 @@
 
 #include "platform/spool/RawPrinter.h"
 #include "print/PrintFile.h"
-#include "SpoolFixture.h"
+#include "support/SpoolFixture.h"
 
 using vm::print::PrintContext;
 using vm::print::PrintFile;

@@ -57,6 +57,7 @@ TEST(Class1, MemberTablesDifferByEdition)
         {u"cent_scr", true, true, true},
         {u"Get_CoputerName", true, true, true},
         {u"Verson", true, true, true},
+        {u"Set_Orientation", true, false, false},
         {u"PreviewReport", true, true, true},
         {u"RtWindows1", true, true, true},
     };

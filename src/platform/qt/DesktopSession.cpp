@@ -3,7 +3,25 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "platform/qt/QtPagePrinter.h"
+#include "viewer/PagePrinter.h"
+
 namespace vm::platform::qt {
+
+namespace {
+
+// A host that loads the component may have no QApplication of its own.
+void ensureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "vm003";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives as long as the process
+}
+
+}  // namespace
 
 bool displayAvailable()
 {
@@ -12,18 +30,29 @@ bool displayAvailable()
     return (x && *x) || (wayland && *wayland);
 }
 
+void installOffscreenPrinting()
+{
+    viewer::setPagePrinterFactory([](std::u16string_view printer, std::u16string_view document) {
+        if (!QCoreApplication::instance()) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            ensureApplication();
+        }
+        installQtPagePrinter();
+        return viewer::openPagePrinter(printer, document);
+    });
+}
+
 void startDesktopIfDisplay()
 {
     static bool started = false;
-    if (started || !displayAvailable())
+    if (started)
         return;
     started = true;
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "vm003";
-        static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);  // lives as long as the host process
+    if (!displayAvailable()) {
+        installOffscreenPrinting();
+        return;
     }
+    ensureApplication();
     installDesktop();
 }
 

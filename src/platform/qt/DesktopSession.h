@@ -10,6 +10,10 @@ namespace vm::platform::qt {
 /// on the headless desktop. Safe to call more than once.
 void startDesktopIfDisplay();
 
+/// For processes without a display (a headless host): printing through the driver
+/// still works, on an offscreen QApplication made when the first job starts.
+void installOffscreenPrinting();
+
 /// Whether a display (X11 or Wayland) is there to show windows on.
 bool displayAvailable();
 

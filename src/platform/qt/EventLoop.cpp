@@ -6,6 +6,7 @@
 
 #include "forms/Application.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/QtPagePrinter.h"
 #include "platform/qt/QtUi.h"
 #include "platform/ui/Screen.h"
 
@@ -57,6 +58,7 @@ void installDesktop()
     ui::setUi(&desktop);
     ui::setScreenSize(desktop.screenSize());
     presentShownForms();
+    installQtPagePrinter();
     clock();
 }
 

@@ -20,8 +20,10 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
+#include "platform/qt/GuardedEvent.h"
 #include "platform/qt/InputMapping.h"
 #include "platform/qt/RichTextBinding.h"
+#include "platform/ui/Ui.h"
 
 namespace vm::platform::qt {
 
@@ -34,11 +36,6 @@ namespace {
 QString q(const std::u16string& text)
 {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string u(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
 int px(double twips)
@@ -178,7 +175,7 @@ QWidget* FormWindow::createWidget(Control& control, QWidget* parent)
         auto* list = new QListWidget(parent);
         connect(list, &QListWidget::currentRowChanged, this, [this, &control](int row) {
             if (!m_refreshing)
-                control.setListIndex(row);
+                guarded([&] { control.setListIndex(row); });
         });
         return list;
     }
@@ -186,7 +183,7 @@ QWidget* FormWindow::createWidget(Control& control, QWidget* parent)
         auto* combo = new QComboBox(parent);
         connect(combo, &QComboBox::activated, this, [this, &control](int index) {
             if (!m_refreshing)
-                control.setListIndex(index);
+                guarded([&] { control.setListIndex(index); });
         });
         return combo;
     }
@@ -194,7 +191,7 @@ QWidget* FormWindow::createWidget(Control& control, QWidget* parent)
         auto* scroll = new QScrollBar(Qt::Vertical, parent);
         connect(scroll, &QScrollBar::valueChanged, this, [this, &control](int value) {
             if (!m_refreshing)
-                control.setValue(value);
+                guarded([&] { control.setValue(value); });
         });
         return scroll;
     }
@@ -365,7 +362,7 @@ void FormWindow::popupRequested(Control& menu, double xTwips, double yTwips)
         }
         QAction* action = popup.addAction(q(item->caption()));
         action->setEnabled(item->enabled());
-        connect(action, &QAction::triggered, this, [item] { item->raise(u"Click"); });
+        connect(action, &QAction::triggered, this, [item] { guarded([item] { item->raise(u"Click"); }); });
     }
     popup.exec(mapToGlobal(QPoint(px(xTwips), px(yTwips))));
 }
@@ -381,15 +378,17 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
-        return handleMouse(control, event);
+        return guarded([&] { return handleMouse(control, event); });
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        return handleKey(control, event);
+        return guarded([&] { return handleKey(control, event); });
     case QEvent::FocusIn:
-        if (!m_refreshing && !m_form->setFocus(control)) {
-            if (QWidget* keep = m_form->activeControl() ? widgetOf(*m_form->activeControl()) : nullptr)
-                keep->setFocus();
-        }
+        guarded([&] {
+            if (!m_refreshing && !m_form->setFocus(control)) {
+                if (QWidget* keep = m_form->activeControl() ? widgetOf(*m_form->activeControl()) : nullptr)
+                    keep->setFocus();
+            }
+        });
         return false;
     default:
         return QWidget::eventFilter(watched, event);
@@ -469,7 +468,7 @@ bool FormWindow::handleKey(Control& control, QEvent* event)
 void FormWindow::closeEvent(QCloseEvent* event)
 {
     if (m_form->isLoaded())
-        m_form->unload();
+        guarded([&] { m_form->unload(); });
     if (m_form->isLoaded())
         event->ignore();
     else
@@ -480,18 +479,18 @@ void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     if (!m_refreshing && m_form->isLoaded())
-        m_form->resize(twips(width()), twips(height()));
+        guarded([&] { m_form->resize(twips(width()), twips(height())); });
 }
 
 bool FormWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate && m_form->isLoaded())
-        m_form->activate();
+        guarded([&] { m_form->activate(); });
     if (event->type() == QEvent::MouseMove) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         std::vector<Variant> args {buttonsOf(mouse->buttons()), shiftOf(mouse->modifiers()),
             static_cast<float>(twips(mouse->position().x())), static_cast<float>(twips(mouse->position().y()))};
-        m_form->self().raise(u"MouseMove", args);
+        guarded([&] { m_form->self().raise(u"MouseMove", args); });
     }
     return QWidget::event(event);
 }

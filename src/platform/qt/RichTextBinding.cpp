@@ -1,7 +1,7 @@
 #include "platform/qt/RichTextBinding.h"
 
 #include "automation/Conversions.h"
-#include "platform/qt/FormWindow.h"
+#include "platform/qt/GuardedEvent.h"
 #include "platform/qt/InputMapping.h"
 #include "platform/qt/RichTextView.h"
 #include "viewer/RichTextControl.h"
@@ -23,26 +23,32 @@ QWidget* createRichTextWidget(forms::Form& form, forms::Control& control, QWidge
     };
     RichTextView::Hooks hooks;
     hooks.mousePressed = [&form, &control, mouseArgs](const RichTextView::MouseInput& input) {
-        form.setFocus(control);
-        auto args = mouseArgs(input);
-        control.raise(u"MouseDown", args);
+        guarded([&] {
+            form.setFocus(control);
+            auto args = mouseArgs(input);
+            control.raise(u"MouseDown", args);
+        });
     };
     hooks.mouseReleased = [&control, mouseArgs](const RichTextView::MouseInput& input) {
-        auto args = mouseArgs(input);
-        control.raise(u"MouseUp", args);
+        guarded([&] {
+            auto args = mouseArgs(input);
+            control.raise(u"MouseUp", args);
+        });
     };
-    hooks.clicked = [&control] { control.raise(u"Click"); };
+    hooks.clicked = [&control] { guarded([&] { control.raise(u"Click"); }); };
     hooks.keyPressed = [&form, &control](const RichTextView::KeyInput& input) {
-        form.keyDown(control, keyCodeOf(input.key), shiftOf(input.modifiers));
+        guarded([&] { form.keyDown(control, keyCodeOf(input.key), shiftOf(input.modifiers)); });
         return false;
     };
     hooks.keyReleased = [&form, &control](const RichTextView::KeyInput& input) {
-        form.keyUp(control, keyCodeOf(input.key), shiftOf(input.modifiers));
+        guarded([&] { form.keyUp(control, keyCodeOf(input.key), shiftOf(input.modifiers)); });
     };
     hooks.characterTyped = [&control](char16_t character) {
-        std::vector<Variant> args {static_cast<int16_t>(character)};
-        control.raise(u"KeyPress", args);
-        return static_cast<char16_t>(automation::CInt(args[0]));
+        return guarded([&] {
+            std::vector<Variant> args {static_cast<int16_t>(character)};
+            control.raise(u"KeyPress", args);
+            return static_cast<char16_t>(automation::CInt(args[0]));
+        });
     };
     view->setHooks(std::move(hooks));
     return view;

@@ -1,0 +1,115 @@
+#include "platform/qt/PrinterDevice.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QString>
+
+#include "automation/Text.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+#include "platform/spool/PrinterCatalogue.h"
+#include "platform/spool/PrinterSettings.h"
+#include "platform/spool/RawPrinter.h"
+#include "platform/spool/SpoolJobFile.h"
+
+namespace vm::platform::qt {
+
+namespace {
+
+constexpr double PointsPerTwip = 1.0 / 20;
+// What a printer typically cannot print at its edges; a PDF has no such border of its own.
+constexpr double PdfMarginPoints = 18;
+
+QString toQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string fromQString(const QString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+// The paper in portrait and the orientation separately, as QPrinter keeps them; a size
+// close to a standard one becomes that one (A4, Letter, ...), so drivers know it by name.
+void applyPage(QPrinter& printer, const spool::PrinterSettings& settings)
+{
+    spool::PrinterSettings portrait = settings;
+    portrait.orientation = spool::OrientationPortrait;
+    const auto twips = spool::pageSizeTwips(portrait);
+    printer.setPageSize(QPageSize(QSizeF(twips.width * PointsPerTwip, twips.height * PointsPerTwip), QPageSize::Point,
+                                  QString(), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(settings.orientation == spool::OrientationLandscape ? QPageLayout::Landscape
+                                                                                   : QPageLayout::Portrait);
+}
+
+std::optional<std::filesystem::path> spoolFolder()
+{
+    const char* folder = std::getenv("VM003_SPOOL_DIR");
+    if (!folder || !*folder)
+        return std::nullopt;
+    return std::filesystem::path(folder);
+}
+
+}  // namespace
+
+PrinterDevice::PrinterDevice(std::u16string deviceName, std::u16string documentName)
+    : m_deviceName(std::move(deviceName)), m_documentName(std::move(documentName)),
+      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+}
+
+PrinterDevice::~PrinterDevice() = default;
+
+std::unique_ptr<PrinterDevice> PrinterDevice::open(std::u16string_view printerName, std::u16string_view documentName)
+{
+    const auto found = spool::findPrinter(spool::printerCatalogue(), printerName);
+    if (!found)
+        return nullptr;
+    std::unique_ptr<PrinterDevice> device(new PrinterDevice(found->deviceName, std::u16string(documentName)));
+    QPrinter& printer = *device->m_printer;
+    printer.setDocName(toQString(documentName));
+    if (const auto spool = spoolFolder()) {
+        device->m_staging = std::make_unique<QTemporaryDir>();
+        if (!device->m_staging->isValid())
+            return nullptr;
+        device->m_spoolFolder = *spool / fs::toPath(found->deviceName);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(device->m_staging->filePath(QStringLiteral("job.pdf")));
+    } else {
+        printer.setPrinterName(toQString(found->deviceName));
+        // Qt falls back to a PDF file for a queue it does not know: that is no printer.
+        if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
+            return nullptr;
+    }
+    applyPage(printer, spool::readPrinterSettings(found->deviceName).value_or(spool::PrinterSettings {}));
+    if (device->m_spoolFolder)
+        printer.setPageMargins(QMarginsF(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints, PdfMarginPoints),
+                               QPageLayout::Point);
+    return device;
+}
+
+bool PrinterDevice::publish(std::u16string& reason)
+{
+    if (m_printer->printerState() == QPrinter::Error) {
+        reason = u"the printer " + m_deviceName + u" refused the job";
+        return false;
+    }
+    if (!m_spoolFolder)
+        return true;
+    try {
+        spool::SpoolJobFile job(*m_spoolFolder, "pdf");
+        job.write(fs::readBytes(fs::toPath(fromQString(m_printer->outputFileName()))));
+        job.publish(m_documentName);
+    } catch (const std::exception& error) {
+        reason = automation::fromUtf8(error.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vm::platform::qt

@@ -1,0 +1,71 @@
+// PrintExport: the chosen page range in the work box, rendered for export, or printed
+// page by page through the printer driver.
+#include <algorithm>
+
+#include "automation/Conversions.h"
+#include "platform/spool/PrinterSettings.h"
+#include "platform/ui/Ui.h"
+#include "print/PrintFile.h"
+#include "util/FileNames.h"
+#include "viewer/FrmReport.h"
+#include "viewer/PagePrinter.h"
+
+namespace vm::viewer {
+
+using namespace automation;
+
+void FrmReport::PrintExport()
+{
+    int32_t first = 0;
+    int32_t last = 0;
+    if (control(u"Op", 2).value() != 0) {
+        first = CLng(Val(control(u"Tst").text())) - 1;
+        last = CLng(Val(control(u"Tend").text())) - 1;
+    } else if (control(u"Op", 1).value() != 0) {
+        first = last = CurrentPage;
+    } else if (control(u"Op", 0).value() != 0) {
+        last = pageCount() - 1;
+    }
+    // A typed range is not validated here; what lies outside the report is left out.
+    first = std::max(first, 0);
+    last = std::min(last, pageCount() - 1);
+    m_rt3.setText(first <= last ? pageRangeText(m_pages, first, last) : std::u16string());
+    m_rt3.setVisible(false);
+    if (control(u"CmdOk").tag() != u"1") {
+        renderRange(m_rt3, m_codes, renderOptions());
+        return;
+    }
+    printPagesThroughDriver();
+}
+
+void FrmReport::printPagesThroughDriver()
+{
+    auto job = openPagePrinter(platform::spool::currentPrinter(), util::ParseFileName(m_filePath));
+    if (!job) {
+        platform::ui::ui().messageBox(u"The Printer (" + platform::spool::currentPrinter() + u") could not be opened.",
+            platform::ui::msgbox::Information, print::PrinterErrorTitle);
+        return;
+    }
+    const double copies = Val(control(u"Text3").text());
+    const std::u16string range = m_rt3.text();
+    size_t start = 0;
+    while (start <= range.size()) {
+        size_t end = range.find(u'\f', start);
+        if (end == std::u16string::npos)
+            end = range.size();
+        m_rtBox.setText(range.substr(start, end - start));
+        renderRange(m_rtBox, m_codes, renderOptions());
+        m_rtBox.setSelStart(0);
+        m_rtBox.setSelLength(static_cast<int32_t>(m_rtBox.text().size()));
+        for (int copy = 0; copy < copies && !m_rtBox.text().empty(); ++copy)
+            job->printPage(m_rtBox);
+        m_rtBox.setSelStart(0);
+        m_rtBox.setSelLength(1);
+        start = end + 1;
+    }
+    std::u16string reason;
+    if (!job->finish(reason))
+        platform::ui::ui().messageBox(reason, platform::ui::msgbox::Information, print::PrinterErrorTitle);
+}
+
+}  // namespace vm::viewer

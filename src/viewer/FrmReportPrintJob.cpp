@@ -1,0 +1,133 @@
+// The print panel's job: range validation, confirmation, the prepared file, and the
+// dispatch to raw printing, local port printing or printing through the driver.
+#include <cmath>
+
+#include "automation/Conversions.h"
+#include "automation/Text.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+#include "platform/spool/PrinterSettings.h"
+#include "platform/ui/Ui.h"
+#include "print/LocalPort.h"
+#include "print/PrintFile.h"
+#include "viewer/FrmReport.h"
+#include "viewer/PagePrinter.h"
+#include "viewer/ReportTexts.h"
+
+namespace vm::viewer {
+
+using namespace automation;
+namespace msgbox = platform::ui::msgbox;
+
+namespace {
+
+std::u16string number(double value)
+{
+    return CStr(value);
+}
+
+}  // namespace
+
+bool FrmReport::validateRange()
+{
+    auto& first = control(u"Tst");
+    auto& last = control(u"Tend");
+    if (Val(last.text()) <= Val(first.text()))
+        last.setText(first.text());
+    const double maximum = Val(last.toolTipText());
+    if (Val(last.text()) > maximum)
+        last.setText(number(maximum));
+    if (first.text().empty() || Val(first.text()) == 0)
+        first.setText(u"1");
+    if (last.text().empty() || Val(last.text()) == 0) {
+        platform::ui::ui().messageBox(texts::CheckValue, msgbox::OkOnly, settings::projectName(m_edition));
+        last.setTag(u"0");
+        return false;
+    }
+    last.setTag(u"1");
+    return true;
+}
+
+void FrmReport::printJob()
+{
+    if (control(u"OptWinMode").value() != 0) {
+        printThroughDriver();
+        return;
+    }
+    self().setTag(u"");
+    if (control(u"Op", 2).value() != 0) {
+        validateRange();
+        if (control(u"Tend").tag() == u"0")
+            return;
+    }
+    if (!confirmPrinting())
+        return;
+    if (control(u"Op", 1).value() != 0) {
+        const auto file = platform::fs::appFolder() / platform::fs::toPath(texts::CurrentPageFile);
+        platform::fs::ensureFolder(file.parent_path());
+        m_rt1.saveFile(file, FileKind::Text);
+        self().setTag(platform::fs::fromPath(platform::fs::shortPath(file)));
+    } else if (control(u"Op", 2).value() != 0) {
+        const auto first = static_cast<int32_t>(Val(control(u"Tst").text()));
+        const auto last = static_cast<int32_t>(Val(control(u"Tend").text()));
+        m_rt3.setText(pageRangeText(m_pages, first - 1, last - 1));
+        const auto file = platform::fs::appFolder() / platform::fs::toPath(texts::RangeFile);
+        platform::fs::ensureFolder(file.parent_path());
+        m_rt3.saveFile(file, FileKind::Text);
+        m_rt3.setText(u"");
+        self().setTag(platform::fs::fromPath(platform::fs::shortPath(file)));
+    }
+    control(u"Frame1").setVisible(false);
+    DosPrint();
+}
+
+bool FrmReport::confirmPrinting()
+{
+    return platform::ui::ui().messageBox(texts::ConfirmPrint, msgbox::YesNo, texts::PrintingTitle) == msgbox::Yes;
+}
+
+void FrmReport::DosPrint()
+{
+    if (control(u"OptDosLocal").value() != 0) {
+        print::printLocalPort(m_filePath, m_edition);
+        return;
+    }
+    // The paper height box takes typing: only a whole number 0 to 255 can be sent.
+    const std::u16string heightText = control(u"ComPaperHeight").text();
+    const double height = isNumericText(heightText) ? CDbl(heightText) : -1;
+    if (height < 0 || height > 255 || std::floor(height) != height) {
+        platform::ui::ui().messageBox(print::invalidPaperHeight(heightText), msgbox::Information, print::PrinterErrorTitle);
+        return;
+    }
+    const std::u16string prepared = self().tag();
+    const bool tear = control(u"Chtear").value() == 1;
+    int16_t counter = 0;
+    uint8_t tearFlag = static_cast<uint8_t>(control(u"Chtear").value());
+    uint8_t tearIn = tear ? static_cast<uint8_t>(CByte(Val(control(u"Comtear").text()))) : 0;
+    uint8_t tearOut = tear ? static_cast<uint8_t>(CByte(Val(control(u"ComtearOut").text()))) : 0;
+    const double copies = Val(control(u"Text3").text());
+    print::PrintContext context {m_edition, m_settings.get()};
+    print::PrintFile(prepared.empty() ? m_filePath : prepared, control(u"CboPrinters").text(), u"", counter,
+        /*reserved=*/6, static_cast<int16_t>(height), control(u"ChDraft").value() == 1,
+        static_cast<uint8_t>(control(u"Ch17").value()), static_cast<uint8_t>(control(u"Ch12").value()),
+        static_cast<uint8_t>(std::clamp(copies, 0.0, 255.0)), static_cast<uint8_t>(control(u"ChL").value()), tearFlag,
+        tearIn, tearOut, context);
+}
+
+void FrmReport::printThroughDriver()
+{
+    if (!confirmPrinting())
+        return;
+    control(u"CmdOk").setTag(u"1");
+    platform::spool::setCurrentPrinter(control(u"CboPrinters").text());
+    try {
+        PrintExport();
+    } catch (...) {
+        control(u"CmdOk").setTag(u"0");
+        throw;
+    }
+    control(u"Frame1").setVisible(false);
+    control(u"CmdOk").setTag(u"0");
+}
+
+}  // namespace vm::viewer

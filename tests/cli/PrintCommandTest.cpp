@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "cli/PrintCommand.h"
+#include "support/SpoolFixture.h"
+
+TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
+{
+    vm::test::SpoolFixture spool;
+    const std::string file = vm::automation::toUtf8(spool.file("bill.prn", "A\r\nB\r\n\f"));
+    struct Case {
+        std::string file;
+        std::string printer;
+        int pageLength;
+        int exitCode;
+        const char* errorStart;
+    };
+    const Case cases[] = {
+        {file, "Dot", 12, 0, ""},
+        {file, "", 6, 0, ""},
+        {file, "Nowhere", 6, 1, "Printer Error Information: The Printer Name (Nowhere) wasn't recognized."},
+        {file + ".missing", "Dot", 6, 1, "Printer Error Information: File "},
+        {file, "Dot", 300, 1, "Error: --page-length"},
+    };
+    for (const auto& c : cases) {
+        vm::cli::PrintOptions options;
+        options.file = c.file;
+        options.printer = c.printer;
+        options.pageLength = c.pageLength;
+        std::ostringstream out, err;
+        EXPECT_EQ(vm::cli::runPrint(options, out, err), c.exitCode) << c.printer;
+        EXPECT_EQ(err.str().rfind(c.errorStart, 0), 0u) << err.str();
+    }
+    // Only the two good calls made jobs, both on the one printer there is.
+    EXPECT_EQ(spool.jobFiles(), (std::vector<std::string> {"job-0001.json", "job-0001.raw", "job-0002.json", "job-0002.raw"}));
+    EXPECT_NE(spool.job(1).find("A\r\nB\r\n\f"), std::string::npos);
+    EXPECT_NE(spool.job(1).find(std::string("\x1b" "C\0\x0c", 4)), std::string::npos);  // twelve-inch pages
+}

@@ -1,0 +1,211 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "automation/Text.h"
+#include "forms/Application.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/HeadlessUi.h"
+#include "settings/ModuleState.h"
+#include "support/SpoolFixture.h"
+#include "viewer/FrmReport.h"
+#include "viewer/PagePrinter.h"
+
+using namespace vm;
+using namespace vm::automation;
+using platform::ui::ShownItem;
+using viewer::FrmReport;
+
+namespace {
+
+std::string pages(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "Page " + std::to_string(i) + "\r\n\f";
+    return text;
+}
+
+// Pages a driver job was asked to print, as text.
+struct RecordingPagePrinter : viewer::PagePrinter {
+    explicit RecordingPagePrinter(std::vector<std::u16string>& printed) : m_printed(printed) { }
+    void printPage(const viewer::RichText& box) override
+    {
+        m_printed.push_back(box.text().substr(static_cast<size_t>(box.selStart()), static_cast<size_t>(box.selLength())));
+    }
+    bool finish(std::u16string&) override { return true; }
+    std::vector<std::u16string>& m_printed;
+};
+
+class PrintPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        settings::moduleState() = {};
+        settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        std::filesystem::create_directories(spool.root() / "c/temp1");
+    }
+    void TearDown() override
+    {
+        viewer::setPagePrinterFactory(nullptr);
+        auto& application = forms::Application::current();
+        while (!application.forms().empty())
+            application.forms().front().form->unload();
+        application.collect();
+    }
+
+    std::shared_ptr<FrmReport> open(const std::string& bytes)
+    {
+        settings::moduleState().ReportPath = spool.file("report.prn", bytes);
+        auto window = FrmReport::create(settings::Edition::Current);
+        window->show();
+        test::SpoolFixture::messages();
+        return window;
+    }
+
+    // Chooses "Page Range" with the two boxes, as a person would type them.
+    void range(FrmReport& w, const char16_t* first, const char16_t* last)
+    {
+        w.click(w.control(u"Op", 2));
+        w.control(u"Tst").setText(first);
+        w.control(u"Tend").setText(last);
+    }
+
+    void answer(int button) { platform::ui::headlessUi().queue({ShownItem::Kind::MessageBox, button}); }
+
+    test::SpoolFixture spool;
+};
+
+}  // namespace
+
+TEST_F(PrintPanel, RangeEndBeyondTheReportIsCut)
+{
+    auto w = open(pages(12));
+    range(*w, u"5", u"30");
+    answer(6);
+    w->click(w->control(u"CmdOk"));
+    EXPECT_EQ(w->control(u"Tend").text(), u"12");
+    const auto rangeFile = platform::fs::appFolder() / "RANGE.prn";
+    std::string expected;
+    for (int i = 5; i <= 12; ++i)
+        expected += "Page " + std::to_string(i) + "\r\n\f";
+    EXPECT_EQ(platform::fs::readBytes(rangeFile), expected);
+    EXPECT_EQ(spool.jobFiles(), (std::vector<std::string> {"job-0001.json", "job-0001.raw"}));
+    EXPECT_NE(spool.job(1, "json").find("RANGE.prn"), std::string::npos);
+    EXPECT_FALSE(w->control(u"Frame1").visible());
+}
+
+TEST_F(PrintPanel, RangeValidationRules)
+{
+    struct Case {
+        const char16_t* first;
+        const char16_t* last;
+        const char16_t* firstAfter;
+        const char16_t* lastAfter;
+    };
+    const Case cases[] = {
+        {u"7", u"3", u"7", u"7"},
+        {u"", u"4", u"1", u"4"},
+        {u"2", u"2", u"2", u"2"},
+    };
+    for (const auto& c : cases) {
+        auto w = open(pages(12));
+        range(*w, c.first, c.last);
+        answer(7);  // No: validation only
+        w->click(w->control(u"CmdOk"));
+        EXPECT_EQ(w->control(u"Tst").text(), c.firstAfter) << toUtf8(c.first) << "-" << toUtf8(c.last);
+        EXPECT_EQ(w->control(u"Tend").text(), c.lastAfter) << toUtf8(c.first) << "-" << toUtf8(c.last);
+        EXPECT_EQ(w->control(u"Tend").tag(), u"1");
+        w->unload();
+    }
+}
+
+TEST_F(PrintPanel, AnEmptyRangeEndStopsTheJob)
+{
+    auto w = open(pages(3));
+    range(*w, u"", u"");
+    w->click(w->control(u"CmdOk"));
+    EXPECT_EQ(test::SpoolFixture::messages(), (std::vector<std::u16string> {u"VM003|plese Check Velue..."}));
+    EXPECT_EQ(w->control(u"Tend").tag(), u"0");
+    EXPECT_EQ(spool.jobFiles(), std::vector<std::string> {});
+}
+
+TEST_F(PrintPanel, DecliningTheQuestionPrintsNothing)
+{
+    auto w = open(pages(3));
+    w->click(w->control(u"CmdPrint"));
+    answer(7);
+    w->click(w->control(u"CmdOk"));
+    const auto shown = platform::ui::headlessUi().takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].prompt, u"Are You Sure You Want To Print & Printer is Ready and Online ...");
+    EXPECT_EQ(shown[0].title, u"Printing.... ");
+    EXPECT_EQ(shown[0].buttons, 4);
+    EXPECT_TRUE(w->control(u"Frame1").visible());
+    EXPECT_EQ(spool.jobFiles(), std::vector<std::string> {});
+}
+
+TEST_F(PrintPanel, CurrentPageIsPrintedAsShownWithItsEdits)
+{
+    auto w = open(pages(4));
+    w->click(w->control(u"CmdNxt"));
+    w->click(w->control(u"CmdNxt"));
+    w->click(w->control(u"Check2"));  // Edit; also selects "Current Page"
+    w->view().setSelStart(0);
+    w->view().setSelText(u"*");
+    answer(6);
+    w->click(w->control(u"CmdOk"));
+    EXPECT_EQ(platform::fs::readBytes(platform::fs::appFolder() / "Currnt.prn"), "*Page 3\r\n\f");
+    EXPECT_NE(spool.job(1, "json").find("Currnt.prn"), std::string::npos);
+    EXPECT_NE(spool.job(1).find("*Page 3\r\n\f"), std::string::npos);
+}
+
+TEST_F(PrintPanel, NoPrintersInstalled)
+{
+    std::filesystem::remove_all(spool.spool() / "Dot");
+    auto w = open(pages(1));
+    w->click(w->control(u"CmdPrint"));
+    EXPECT_EQ(test::SpoolFixture::messages(),
+        (std::vector<std::u16string> {u"Information Window|No Printers Installed to do the Print job"}));
+    EXPECT_TRUE(w->control(u"Frame1").visible());
+}
+
+TEST_F(PrintPanel, PaperHeightThatCannotBeSentIsRefused)
+{
+    for (const char16_t* height : {u"300", u"tall", u"-1", u"6.5"}) {
+        auto w = open(pages(1));
+        w->control(u"ComPaperHeight").setText(height);
+        answer(6);
+        w->click(w->control(u"CmdOk"));
+        const auto messages = test::SpoolFixture::messages();
+        ASSERT_EQ(messages.size(), 2u) << toUtf8(height);  // the question, then the refusal
+        EXPECT_EQ(messages[1], u"Printer Error Information|The Paper Height (" + std::u16string(height)
+                + u") must be a whole number from 0 to 255.");
+        EXPECT_EQ(spool.jobFiles(), std::vector<std::string> {});
+        w->unload();
+    }
+}
+
+TEST_F(PrintPanel, WindowsModePrintsEachPageCopiesTimes)
+{
+    std::vector<std::u16string> printed;
+    viewer::setPagePrinterFactory([&](std::u16string_view, std::u16string_view) {
+        return std::make_unique<RecordingPagePrinter>(printed);
+    });
+    auto w = open(pages(5));
+    w->click(w->control(u"OptWinMode"));
+    range(*w, u"3", u"4");
+    w->control(u"Text3").setText(u"2");
+    answer(6);
+    w->click(w->control(u"CmdOk"));
+    EXPECT_EQ(printed, (std::vector<std::u16string> {u"Page 3\r\n", u"Page 3\r\n", u"Page 4\r\n", u"Page 4\r\n"}));
+    EXPECT_EQ(w->control(u"CmdOk").tag(), u"0");
+    EXPECT_FALSE(w->control(u"Frame1").visible());
+
+    printed.clear();
+    w->control(u"Text3").setText(u"");
+    w->click(w->control(u"Op", 1));
+    answer(6);
+    w->click(w->control(u"CmdOk"));
+    EXPECT_TRUE(printed.empty());
+}
