@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
@@ -13,77 +14,14 @@
 
 namespace {
 
+using vm::bench::LargePrintFile;
+using vm::bench::typicalPage;
+const vm::util::DOSEFONTcHR codes;
+
 namespace stdfs = std::filesystem;
 using vm::viewer::PageModel;
 using vm::viewer::RenderOptions;
 using vm::viewer::RichText;
-
-const vm::util::DOSEFONTcHR codes;
-
-std::string toBytes(std::u16string_view text)
-{
-    return std::string(text.begin(), text.end());
-}
-
-// One printed page: 66 lines of up to 80 columns with 40 control-code pairs of every kind.
-std::string typicalPage(int pageNumber)
-{
-    const std::string bon = toBytes(codes.Bon), boff = toBytes(codes.Boff), con = toBytes(codes.Con),
-                      coff = toBytes(codes.Coff), bbon = toBytes(codes.BBon), bboff = toBytes(codes.BBoff),
-                      ulon = toBytes(codes.UnLOn), uloff = toBytes(codes.UnLoff), c96 = toBytes(codes.C96),
-                      c80 = toBytes(codes.C80);
-    std::string page = bbon + "SALES REGISTER" + bboff + "   Page " + std::to_string(pageNumber) + "\r\n";
-    // The title and 39 lines carry one pair each: 40 pairs.
-    for (int line = 1; line < 66; ++line) {
-        std::string text = std::to_string(1000 + line) + "  Customer name " + std::to_string(line) + "  ";
-        switch (line < 40 ? line % 6 : -1) {
-        case 0: text += bon + "Total 1,234.56" + boff; break;
-        case 1: text += con + "condensed remark text" + coff; break;
-        case 2: text += ulon + "underlined" + uloff; break;
-        case 3: text += bon + "Grand total" + boff; break;
-        case 4: text += c96 + "twelve cpi" + c80; break;
-        case 5: text += bbon + "DOUBLE" + bboff; break;
-        default: text += "plain amount 9,876.00"; break;
-        }
-        page += text + "\r\n";
-    }
-    return page;
-}
-
-// The 200 MB print file of 60 000 pages, written once per run and removed at exit.
-class LargePrintFile {
-public:
-    static constexpr int pages = 60000;
-    static constexpr size_t bytes = 200U << 20;
-
-    static const stdfs::path& path()
-    {
-        static const LargePrintFile file;
-        return file.m_path;
-    }
-
-private:
-    LargePrintFile()
-    {
-        std::string pattern = (stdfs::temp_directory_path() / "vm003-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
-        m_path = m_folder / "large.prn";
-        std::ofstream out(m_path, std::ios::binary);
-        const size_t pageSize = bytes / pages;
-        for (int i = 1; i <= pages; ++i) {
-            std::string page = typicalPage(i);
-            page.resize(pageSize - 1, ' ');
-            page += '\f';
-            out << page;
-        }
-    }
-    ~LargePrintFile() { stdfs::remove_all(m_folder); }
-
-    stdfs::path m_folder;
-    stdfs::path m_path;
-};
 
 std::string plainRead(const stdfs::path& path)
 {

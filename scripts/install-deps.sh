@@ -10,6 +10,7 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation
   libcups2-dev cups cups-client cups-bsd
   xvfb xauth poppler-utils python3
+  libsqlite3-dev sqlite3
 )
 
 missing=()

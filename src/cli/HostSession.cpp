@@ -55,7 +55,10 @@ std::string HostSession::handleLine(const std::string& line)
             badRequest("a request is a JSON object");
         response = handle(request);
         forms::Application::current().collect();
-    } catch (const AutomationError& error) {
+    } catch (AutomationError& error) {
+        // Errors of the request itself (an argument that cannot be made) come from the host.
+        if (error.source().empty())
+            error.setSource(HostSource);
         response = failure(error);
     } catch (const json::exception& error) {
         response = failure(AutomationError(err::InvalidProcedureCall,

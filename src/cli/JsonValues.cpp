@@ -6,6 +6,10 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
+#include "reports/CsvRecordset.h"
+#include "reports/MemoryRecordset.h"
+#include "reports/RecordsetObject.h"
+#include "reports/SqliteRecordset.h"
 
 namespace vm::cli {
 
@@ -36,6 +40,44 @@ Date parseDateText(const std::string& text)
     return makeDate(y, mo, d, h, mi, s);
 }
 
+std::u16string textOf(const json& value, const char* name)
+{
+    if (!value.contains(name) || !value[name].is_string())
+        badValue(std::string("a recordset needs \"") + name + "\" as text");
+    return fromUtf8(value[name].get<std::string>());
+}
+
+// {"fields": [...], "rows": [[...], ...]}, {"sqlite": PATH, "sql": QUERY} or {"csv": PATH}.
+Variant recordsetFromJson(const json& value, const IdToObject& objectById)
+{
+    if (value.contains("sqlite"))
+        return reports::recordsetVariant(reports::openSqliteRecordset(textOf(value, "sqlite"), textOf(value, "sql")));
+    if (value.contains("csv"))
+        return reports::recordsetVariant(reports::openCsvRecordset(textOf(value, "csv")));
+    if (!value.contains("fields") || !value["fields"].is_array())
+        badValue("a recordset needs \"fields\", \"sqlite\" or \"csv\"");
+    std::vector<std::u16string> fields;
+    for (const auto& field : value["fields"]) {
+        if (!field.is_string())
+            badValue("field names are text");
+        fields.push_back(fromUtf8(field.get<std::string>()));
+    }
+    std::vector<std::vector<Variant>> rows;
+    if (value.contains("rows")) {
+        if (!value["rows"].is_array())
+            badValue("\"rows\" is a list of lists");
+        for (const auto& row : value["rows"]) {
+            if (!row.is_array())
+                badValue("each row is a list");
+            std::vector<Variant> values;
+            for (const auto& item : row)
+                values.push_back(fromJson(item, objectById));
+            rows.push_back(std::move(values));
+        }
+    }
+    return reports::recordsetVariant(reports::makeMemoryRecordset(std::move(fields), std::move(rows)));
+}
+
 ordered_json typed(const char* type, ordered_json value)
 {
     return ordered_json {{"t", type}, {"v", std::move(value)}};
@@ -60,6 +102,8 @@ Variant fromTyped(const json& value, const IdToObject& objectById)
         return Variant::null();
     if (type == "Missing")
         return Variant::missing();
+    if (type == "Recordset")
+        return recordsetFromJson(value, objectById);
     if (!value.contains("v"))
         badValue("a " + type + " needs \"v\"");
     const json& v = value["v"];
@@ -109,8 +153,6 @@ Variant fromTyped(const json& value, const IdToObject& objectById)
             array.items.push_back(fromJson(item, objectById));
         return array;
     }
-    if (type == "Recordset")
-        badValue("recordsets are not available in this build");
     badValue("unknown type \"" + type + "\"");
 }
 

@@ -4,6 +4,7 @@
 
 #include "automation/Dispatch.h"
 #include "automation/Object.h"
+#include "reports/ColumnFormat.h"
 #include "settings/Edition.h"
 #include "util/ControlCodes.h"
 
@@ -32,6 +33,9 @@ public:
     /// a fresh object at each call in the older ones.
     std::shared_ptr<automation::Object> fileSystem();
 
+    /// The column format list that Set_Repot_Format loads and the generators read.
+    reports::ColumnFormatList& columnFormats() { return m_columnFormats; }
+
     uint8_t Pagelenth = 0;
     std::u16string PrinterName;
     uint8_t opendReport = 0;
@@ -41,6 +45,7 @@ private:
     settings::Edition m_edition;
     util::DOSEFONTcHR m_codes;
     std::shared_ptr<automation::Object> m_scr1;
+    reports::ColumnFormatList m_columnFormats;
 };
 
 }  // namespace vm::server

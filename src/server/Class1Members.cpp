@@ -14,6 +14,7 @@ Class1Table buildTable(settings::Edition edition)
     addFileMembers(table, edition);
     addViewerMembers(table, edition);
     addPrintMembers(table, edition);
+    addReportMembers(table, edition);
     return table;
 }
 

@@ -18,5 +18,6 @@ void addTextMembers(Class1Table& table, settings::Edition edition);
 void addFileMembers(Class1Table& table, settings::Edition edition);
 void addViewerMembers(Class1Table& table, settings::Edition edition);
 void addPrintMembers(Class1Table& table, settings::Edition edition);
+void addReportMembers(Class1Table& table, settings::Edition edition);
 
 }  // namespace vm::server
