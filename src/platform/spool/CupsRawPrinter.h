@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/spool/RawPrinter.h"
+#include "platform/spool/SequencedRawPrinter.h"
 
 typedef struct _http_s http_t;
 
@@ -13,37 +13,30 @@ namespace vm::platform::spool {
 /// finishes the document, after which the scheduler prints it. A job that fails, or is
 /// closed before endDoc, is cancelled: the scheduler never starts a job whose last
 /// document did not arrive in full. Each printer object has its own connection.
-class CupsRawPrinter final : public RawPrinter {
+class CupsRawPrinter final : public SequencedRawPrinter {
 public:
     CupsRawPrinter() = default;
     ~CupsRawPrinter() override;
     CupsRawPrinter(const CupsRawPrinter&) = delete;
     CupsRawPrinter& operator=(const CupsRawPrinter&) = delete;
 
-    bool open(std::u16string_view printerName) override;
-    bool startDoc(std::u16string_view documentName) override;
-    bool startPage() override;
-    bool write(std::string_view bytes) override;
-    bool endPage() override;
-    bool endDoc() override;
-    void close() override;
-    std::string lastError() const override { return m_lastError; }
-
     /// The CUPS job id of the current or last job; 0 before the first.
     int jobId() const { return m_jobId; }
 
-private:
-    bool ready(bool needsJob, const char* call);
-    bool failed(std::string why);
-    void cancelJob();
+protected:
+    std::string openPrinter(std::u16string_view printerName) override;
+    std::string beginJob(std::u16string_view documentName) override;
+    std::string writeJob(std::string_view bytes) override;
+    std::string finishJob() override;
+    void cancelJob() override;
+    void closePrinter() override;
 
-    std::string m_queue;  // UTF-8 queue name; empty while closed
+private:
+    void disconnect();
+
+    std::string m_queue;  // UTF-8 queue name
     http_t* m_http = nullptr;
     int m_jobId = 0;
-    bool m_jobOpen = false;
-    bool m_inPage = false;
-    bool m_failed = false;
-    std::string m_lastError;
 };
 
 }  // namespace vm::platform::spool
