@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/BrowseCommand.h"
 #include "cli/CallCommand.h"
 #include "cli/HostCommand.h"
+#include "cli/HtmlCommand.h"
 #include "cli/PreviewCommand.h"
 #include "cli/PrintCommand.h"
+#include "cli/ReportCommand.h"
 
 int main(int argc, char** argv)
 {
@@ -52,6 +55,19 @@ int main(int argc, char** argv)
     preview->add_flag("--no-color", noColor, "Keep the colour panel out of reach");
     preview->add_flag("--no-print", noPrint, "Hide the Print button");
 
+    auto* browse = app.add_subcommand("browse",
+        "Open the HTML preview window on an HTML file; returns when the window closes. Without a display, "
+        "render the window to a PNG instead");
+    vm::cli::BrowseOptions browseOptions;
+    browse->add_option("file", browseOptions.file, "The HTML file")->required();
+    browse->add_option("--progid", browseOptions.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
+        ->capture_default_str();
+    browse->add_option("--orientation", browseOptions.orientation, "L for landscape pages (page setup on activation)");
+    browse->add_flag("--no-print", browseOptions.noPrint,
+        "Forbid printing (appends the no-context-menu text to the file, as the host's print switch 0 does)");
+    browse->add_option("--png", browseOptions.png, "Where the window goes when there is no display (default: FILE-browser.png)");
+    browse->add_flag("--offscreen", browseOptions.forceOffscreen, "Render to the PNG even when a display is there");
+
     auto* print = app.add_subcommand("print",
         "Print a file directly as raw ESC/P through the spooler (CUPS, or the spool folder VM003_SPOOL_DIR)");
     vm::cli::PrintOptions printOptions;
@@ -65,13 +81,47 @@ int main(int argc, char** argv)
     print->add_option("--page-length", printOptions.pageLength, "Page length in inches, 0 to 255")
         ->capture_default_str();
 
+    auto* report = app.add_subcommand("report", "Make a report from a recordset and its column format");
+    report->require_subcommand(1);
+    auto* text = report->add_subcommand("text",
+        "Write a paginated fixed-width print file (Text_Rpt): titles, ruled headings, group and page totals");
+    vm::cli::ReportOptions reportOptions;
+    text->add_option("--format", reportOptions.format, "Column format: an SQLite database or a CSV file")->required();
+    text->add_option("--data", reportOptions.data, "Data: an SQLite database or a CSV file")->required();
+    text->add_option("--sql", reportOptions.sql, "Query that reads the data from an SQLite database");
+    text->add_option("--format-sql", reportOptions.formatSql, "Query that reads the format from an SQLite database");
+    text->add_option("--title", reportOptions.titles,
+        "A title line, up to five in order; the first is double width, the fifth shares the page-number line");
+    text->add_option("--lines", reportOptions.lines, "Lines per page, 1 to 255")->capture_default_str();
+    text->add_option("--serial", reportOptions.serial, "First serial number; 0: no serial column")
+        ->capture_default_str();
+    text->add_option("--pitch", reportOptions.pitch, "Pitch code: 80, 96 or 136 (condensed)");
+    text->add_flag("--preview", reportOptions.preview, "Open the report window on the file when it is written");
+    text->add_option("out", reportOptions.output, "The print file to write")->required();
+
+    auto* html = app.add_subcommand("html",
+        "Convert a print file to an HTML page in the viewer's stored colours (the class's expHTml); on failure "
+        "print \"Error N: description\" to standard error and exit 1");
+    vm::cli::HtmlOptions htmlOptions;
+    html->add_option("file", htmlOptions.file, "The print file")->required();
+    html->add_option("output", htmlOptions.output, "The HTML page to write (replaced when it exists)")->required();
+    html->add_option("--progid", htmlOptions.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
+        ->capture_default_str();
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*text)
+        return vm::cli::runReport(argc, argv, reportOptions, std::cout, std::cerr);
 
     if (*print)
         return vm::cli::runPrint(printOptions, std::cout, std::cerr);
+    if (*html)
+        return vm::cli::runHtml(htmlOptions, std::cout, std::cerr);
 
     if (*host)
         return vm::cli::runHost(headless, argc, argv);
+    if (*browse)
+        return vm::cli::runBrowse(argc, argv, browseOptions, std::cout, std::cerr);
     if (*preview) {
         options.features = {uint8_t(!noCont), uint8_t(!noEdit), uint8_t(!noSearch), uint8_t(!noImport),
             uint8_t(!noExport), uint8_t(!noColor), uint8_t(!noPrint)};

@@ -150,6 +150,7 @@ const char* kindName(ControlKind kind)
     case ControlKind::Menu: return "Menu";
     case ControlKind::MenuItem: return "MenuItem";
     case ControlKind::Label3D: return "Label3D";
+    case ControlKind::WebBrowser: return "WebBrowser";
     }
     return "Control";
 }

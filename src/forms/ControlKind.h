@@ -21,6 +21,7 @@ enum class ControlKind {
     Menu,
     MenuItem,
     Label3D,
+    WebBrowser,
 };
 
 const char* kindName(ControlKind kind);

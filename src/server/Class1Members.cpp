@@ -13,8 +13,11 @@ Class1Table buildTable(settings::Edition edition)
     addTextMembers(table, edition);
     addFileMembers(table, edition);
     addViewerMembers(table, edition);
+    addBrowserMembers(table, edition);
     addPrintMembers(table, edition);
     addReportMembers(table, edition);
+    addExportMembers(table, edition);
+    addTextReportMembers(table, edition);
     return table;
 }
 

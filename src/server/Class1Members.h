@@ -17,7 +17,10 @@ void addNumberMembers(Class1Table& table, settings::Edition edition);
 void addTextMembers(Class1Table& table, settings::Edition edition);
 void addFileMembers(Class1Table& table, settings::Edition edition);
 void addViewerMembers(Class1Table& table, settings::Edition edition);
+void addBrowserMembers(Class1Table& table, settings::Edition edition);
 void addPrintMembers(Class1Table& table, settings::Edition edition);
 void addReportMembers(Class1Table& table, settings::Edition edition);
+void addExportMembers(Class1Table& table, settings::Edition edition);
+void addTextReportMembers(Class1Table& table, settings::Edition edition);
 
 }  // namespace vm::server

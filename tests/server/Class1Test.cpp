@@ -58,6 +58,10 @@ TEST(Class1, MemberTablesDifferByEdition)
         {u"Get_CoputerName", true, true, true},
         {u"Verson", true, true, true},
         {u"Set_Orientation", true, false, false},
+        {u"Text_Rpt", true, true, false},
+        {u"Set_Repot_Format", true, true, false},
+        {u"expHTml", true, true, true},
+        {u"PreviewReportWindows", true, true, true},
         {u"PreviewReport", true, true, true},
         {u"RtWindows1", true, true, true},
     };

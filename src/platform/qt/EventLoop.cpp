@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "forms/Application.h"
+#include "platform/qt/BrowserView.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtPagePrinter.h"
 #include "platform/qt/QtUi.h"
@@ -59,6 +60,7 @@ void installDesktop()
     ui::setScreenSize(desktop.screenSize());
     presentShownForms();
     installQtPagePrinter();
+    installBrowserView();
     clock();
 }
 

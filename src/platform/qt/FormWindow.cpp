@@ -20,8 +20,10 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
+#include "platform/qt/BrowserView.h"
 #include "platform/qt/GuardedEvent.h"
 #include "platform/qt/InputMapping.h"
+#include "platform/qt/Label3DWidget.h"
 #include "platform/qt/RichTextBinding.h"
 #include "platform/ui/Ui.h"
 
@@ -152,8 +154,13 @@ QWidget* FormWindow::createWidget(Control& control, QWidget* parent)
 {
     switch (control.kind()) {
     case ControlKind::Label:
-    case ControlKind::Label3D:
         return new QLabel(parent);
+    case ControlKind::Label3D:
+        if (QWidget* label = createLabel3DWidget(control, parent))
+            return label;
+        return new QLabel(parent);
+    case ControlKind::WebBrowser:
+        return createBrowserWidget(control, parent);
     case ControlKind::TextBox: {
         auto* edit = new QLineEdit(parent);
         connect(edit, &QLineEdit::cursorPositionChanged, this, [this, &control] { syncSelection(control); });
@@ -268,7 +275,8 @@ void FormWindow::refresh(Control& control)
     switch (control.kind()) {
     case ControlKind::Label:
     case ControlKind::Label3D:
-        static_cast<QLabel*>(widget)->setText(labelText(control.caption()));
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(labelText(control.caption()));
         break;
     case ControlKind::CommandButton:
         static_cast<QPushButton*>(widget)->setText(q(control.caption()));

@@ -1,0 +1,115 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "BenchFiles.h"
+#include "export/TextToHtml.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+// A 100 MB print file of typical pages, each ended by a form feed; written once per
+// run beside the page it becomes, and removed at exit.
+class HtmlBenchFiles {
+public:
+    static constexpr size_t bytes = 100U << 20;
+
+    static const HtmlBenchFiles& get()
+    {
+        static const HtmlBenchFiles files;
+        return files;
+    }
+    ~HtmlBenchFiles()
+    {
+        std::error_code ignored;
+        stdfs::remove_all(m_folder, ignored);
+    }
+
+    stdfs::path printFile;
+    stdfs::path htmlFile;
+    size_t printBytes = 0;
+
+private:
+    HtmlBenchFiles()
+    {
+        std::string pattern = (stdfs::temp_directory_path() / "vm003-html-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        m_folder = pattern;
+        printFile = m_folder / "large.prn";
+        htmlFile = m_folder / "large.html";
+        std::ofstream out(printFile, std::ios::binary);
+        for (int page = 1; printBytes < bytes; ++page) {
+            const std::string text = vm::bench::typicalPage(page) + "\f";
+            out << text;
+            printBytes += text.size();
+        }
+    }
+
+    stdfs::path m_folder;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor the conversion is measured against: writing as many bytes as the page has
+// with plain 1 MiB writes and an fsync, as the staged write does.
+double plainWriteSeconds(const stdfs::path& path, size_t bytes)
+{
+    const std::string block(size_t {1} << 20, 'x');
+    const auto start = std::chrono::steady_clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    for (size_t written = 0; written < bytes; written += block.size()) {
+        if (::write(fd, block.data(), std::min(block.size(), bytes - written)) < 0)
+            std::abort();
+    }
+    ::fsync(fd);
+    ::close(fd);
+    const double seconds = secondsSince(start);
+    stdfs::remove(path);
+    return seconds;
+}
+
+void convert(benchmark::State& state, vm::exporters::HtmlScheme scheme)
+{
+    const auto& files = HtmlBenchFiles::get();
+    double convertSeconds = 0;
+    double writeSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        vm::exporters::convertToHtml(files.printFile, files.htmlFile, scheme, vm::exporters::HtmlColours {},
+                                     vm::util::DOSEFONTcHR {});
+        const double seconds = secondsSince(start);
+        convertSeconds += seconds;
+        writeSeconds += plainWriteSeconds(files.htmlFile.string() + ".plain", stdfs::file_size(files.htmlFile));
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.printBytes));
+    state.counters["html_MB"] = static_cast<double>(stdfs::file_size(files.htmlFile)) / (1 << 20);
+    state.counters["write_ms"] = 1000 * writeSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio_to_write"] = convertSeconds / writeSeconds;
+}
+
+void BM_HtmlPlain100MB(benchmark::State& state)
+{
+    convert(state, vm::exporters::HtmlScheme::Plain);
+}
+BENCHMARK(BM_HtmlPlain100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_HtmlPage100MB(benchmark::State& state)
+{
+    convert(state, vm::exporters::HtmlScheme::Page);
+}
+BENCHMARK(BM_HtmlPage100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

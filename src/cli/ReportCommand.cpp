@@ -1,0 +1,120 @@
+#include "cli/ReportCommand.h"
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+
+#include "automation/AutomationError.h"
+#include "automation/Text.h"
+#include "cli/PreviewCommand.h"
+#include "platform/ui/HeadlessUi.h"
+#include "reports/CsvRecordset.h"
+#include "reports/RecordsetObject.h"
+#include "reports/SqliteRecordset.h"
+#include "server/ObjectFactory.h"
+
+namespace vm::cli {
+
+using namespace automation;
+
+namespace {
+
+// Arguments that do not fit: exit code 2.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool isSqliteDatabase(const std::string& path)
+{
+    static constexpr char magic[] = "SQLite format 3"; // followed by its NUL: 16 bytes
+    char header[sizeof magic] {};
+    std::ifstream in(path, std::ios::binary);
+    return in.read(header, sizeof header) && std::equal(header, header + sizeof header, magic);
+}
+
+std::shared_ptr<reports::Recordset> openSource(
+    const std::string& path, const std::string& query, const std::string& role, const std::string& queryOption)
+{
+    if (!std::filesystem::is_regular_file(path))
+        throw UsageError(role + " file " + path + " does not exist");
+    if (isSqliteDatabase(path)) {
+        if (query.empty())
+            throw UsageError(role + " " + path + " is an SQLite database: give its query with " + queryOption);
+        return reports::openSqliteRecordset(fromUtf8(path), fromUtf8(query));
+    }
+    if (!query.empty())
+        throw UsageError(queryOption + " reads an SQLite database, and " + path + " is not one");
+    return reports::openCsvRecordset(fromUtf8(path));
+}
+
+void checkOptions(const ReportOptions& options)
+{
+    if (options.titles.size() > 5)
+        throw UsageError("at most five titles (--title) fit a report");
+    if (options.lines < 1 || options.lines > 255)
+        throw UsageError("--lines must be a whole number from 1 to 255");
+    if (options.serial < 0 || options.serial > std::numeric_limits<int32_t>::max())
+        throw UsageError("--serial must be a whole number from 0 to 2147483647");
+    if (options.pitch != 0 && options.pitch != 80 && options.pitch != 96 && options.pitch != 136)
+        throw UsageError("--pitch must be 80, 96 or 136");
+    if (options.output.empty())
+        throw UsageError("the output file is missing");
+}
+
+// The component tells some failures in message boxes; here they go to standard error.
+bool reportMessages(std::ostream& err)
+{
+    const auto shown = platform::ui::headlessUi().takeShown();
+    for (const auto& item : shown) {
+        std::string prompt = toUtf8(item.prompt);
+        for (size_t at; (at = prompt.find("\r\n")) != std::string::npos;)
+            prompt.replace(at, 2, "\n");
+        err << toUtf8(item.title) << ": " << prompt << '\n';
+    }
+    return !shown.empty();
+}
+
+} // namespace
+
+int runReport(int argc, char** argv, const ReportOptions& options, std::ostream& out, std::ostream& err)
+{
+    platform::ui::headlessUi().takeShown();
+    try {
+        checkOptions(options);
+        const auto format = openSource(options.format, options.formatSql, "FORMAT", "--format-sql");
+        const auto data = openSource(options.data, options.sql, "DATA", "--sql");
+        auto object = server::createObject(u"VM003.Class1");
+        std::vector<Variant> load { reports::recordsetVariant(format) };
+        object->invoke(u"Set_Repot_Format", InvokeKind::Method, load);
+        if (reportMessages(err))
+            return 1;
+        std::vector<Variant> args { reports::recordsetVariant(data), fromUtf8(options.output) };
+        for (size_t i = 0; i < 5; ++i)
+            args.emplace_back(i < options.titles.size() ? fromUtf8(options.titles[i]) : std::u16string());
+        args.insert(args.end(),
+            { static_cast<uint8_t>(options.lines), static_cast<int32_t>(options.serial),
+                static_cast<uint8_t>(options.pitch), uint8_t { 0 } });
+        object->invoke(u"Text_Rpt", InvokeKind::Method, args);
+        if (reportMessages(err))
+            return 1;
+        out << "Wrote " << options.output;
+        if (options.serial > 0)
+            out << "; the next serial number is " << args[8].longValue();
+        out << '\n';
+    } catch (const UsageError& error) {
+        err << "Error: " << error.what() << '\n';
+        return 2;
+    } catch (const AutomationError& error) {
+        err << "Error " << error.number() << ": " << toUtf8(error.description()) << '\n';
+        return 1;
+    }
+    if (!options.preview)
+        return 0;
+    PreviewOptions preview;
+    preview.file = options.output;
+    return runPreview(argc, argv, preview, out, err);
+}
+
+} // namespace vm::cli

@@ -1,0 +1,80 @@
+#include "export/StagedFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "platform/fs/Files.h"
+
+namespace vm::exporters {
+
+namespace {
+
+std::error_code lastError()
+{
+    return std::error_code(errno, std::generic_category());
+}
+
+}  // namespace
+
+StagedFile::StagedFile(const std::filesystem::path& path) : m_path(path)
+{
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    // The rename would replace a read-only file, which the original platform refuses.
+    if (exists && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        platform::fs::raiseFor(lastError(), path);
+    std::string pattern = path.string() + ".vm003-XXXXXX";
+    m_fd = ::mkstemp(pattern.data());
+    if (m_fd < 0)
+        platform::fs::raiseFor(lastError(), path);
+    m_temp = pattern;
+    ::fchmod(m_fd, exists ? old.st_mode & 07777 : 0644);
+}
+
+StagedFile::~StagedFile()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_temp.c_str());
+    }
+}
+
+void StagedFile::fail()
+{
+    const auto failure = lastError();
+    ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temp.c_str());
+    platform::fs::raiseFor(failure, m_path);
+}
+
+void StagedFile::write(std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            fail();
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+}
+
+void StagedFile::commit()
+{
+    if (::fsync(m_fd) != 0)
+        fail();
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0 || ::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        const auto failure = lastError();
+        ::unlink(m_temp.c_str());
+        platform::fs::raiseFor(failure, m_path);
+    }
+}
+
+}  // namespace vm::exporters

@@ -1,0 +1,99 @@
+#include "platform/qt/BrowserPrinting.h"
+
+#include <memory>
+
+#include <QAbstractTextDocumentLayout>
+#include <QDateTime>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextFrame>
+
+#include "browser/HeaderFooter.h"
+
+namespace vm::platform::qt {
+
+namespace {
+
+std::u16string toU16(const QString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+QString toQString(const std::u16string& text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// One header or footer line in its band: left, centre and right parts.
+void drawBand(QPainter& painter, const QRectF& band, const browser::HeaderFooterText& text)
+{
+    painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, toQString(text.left));
+    painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter, toQString(text.centre));
+    painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, toQString(text.right));
+}
+
+} // namespace
+
+bool printDocument(
+    const QTextDocument& document, QPrinter& printer, const browser::PageSetup& setup, const PrintedPageSource& source)
+{
+    printer.setFullPage(true);
+    QPainter painter(&printer);
+    if (!painter.isActive())
+        return false;
+    const double dpiX = printer.logicalDpiX();
+    const double dpiY = printer.logicalDpiY();
+    const QRectF paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRectF body(paper.left() + setup.marginLeftInches * dpiX, paper.top() + setup.marginTopInches * dpiY,
+        paper.width() - (setup.marginLeftInches + setup.marginRightInches) * dpiX,
+        paper.height() - (setup.marginTopInches + setup.marginBottomInches) * dpiY);
+    if (body.width() <= 0 || body.height() <= 0)
+        return false;
+
+    // Laid out again in the printer's resolution, cut into pages of the body's height.
+    std::unique_ptr<QTextDocument> pages(document.clone());
+    pages->documentLayout()->setPaintDevice(&printer);
+    pages->setPageSize(body.size());
+    QTextFrameFormat frame = pages->rootFrame()->frameFormat();
+    frame.setMargin(0);
+    pages->rootFrame()->setFrameFormat(frame);
+
+    browser::PageContext context;
+    context.windowTitle = toU16(source.title);
+    context.url = toU16(source.url);
+    const QDateTime now = QDateTime::currentDateTime();
+    context.shortDate = toU16(QLocale().toString(now.date(), QLocale::ShortFormat));
+    context.longDate = toU16(QLocale().toString(now.date(), QLocale::LongFormat));
+    context.time = toU16(QLocale().toString(now.time(), QLocale::ShortFormat));
+    context.time24 = toU16(now.time().toString(QStringLiteral("HH:mm:ss")));
+    context.pageCount = pages->pageCount();
+
+    QFont bandFont(QStringLiteral("Liberation Sans"), 9);
+    bandFont = QFont(bandFont, &printer);
+    const QRectF headerBand(body.left(), paper.top(), body.width(), body.top() - paper.top());
+    const QRectF footerBand(body.left(), body.bottom(), body.width(), paper.bottom() - body.bottom());
+    for (int page = 0; page < context.pageCount; ++page) {
+        if (page > 0)
+            printer.newPage();
+        painter.save();
+        painter.translate(body.left(), body.top() - page * body.height());
+        const QRectF shown(0, page * body.height(), body.width(), body.height());
+        painter.setClipRect(shown);
+        QAbstractTextDocumentLayout::PaintContext paint;
+        paint.clip = shown;
+        paint.palette.setColor(QPalette::Text, Qt::black);
+        pages->documentLayout()->draw(&painter, paint);
+        painter.restore();
+
+        context.page = page + 1;
+        painter.setFont(bandFont);
+        painter.setPen(Qt::black);
+        drawBand(painter, headerBand, browser::expandHeaderFooter(setup.header, context));
+        drawBand(painter, footerBand, browser::expandHeaderFooter(setup.footer, context));
+    }
+    return true;
+}
+
+} // namespace vm::platform::qt

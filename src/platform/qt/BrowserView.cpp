@@ -1,0 +1,234 @@
+#include "platform/qt/BrowserView.h"
+
+#include <array>
+#include <filesystem>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+
+#include "automation/AutomationError.h"
+#include "automation/Conversions.h"
+#include "automation/Text.h"
+#include "browser/PageSetupValues.h"
+#include "platform/fs/CodePage.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+#include "platform/qt/BrowserPageSetupDialog.h"
+#include "platform/qt/BrowserPrinting.h"
+#include "platform/qt/PrinterDevice.h"
+#include "platform/spool/PrinterSettings.h"
+
+namespace vm::platform::qt {
+
+using namespace automation;
+using browser::BrowserCommand;
+
+namespace {
+
+constexpr int PrinterError = 482;
+// The text size of each zoom step against the medium one.
+constexpr std::array<double, 5> ZoomFactors { 0.75, 0.875, 1.0, 1.25, 1.5 };
+
+QString toQString(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string toU16(const QString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+// A local file as a path, anything else (a URL the browser cannot fetch) as it is.
+std::filesystem::path localPath(std::u16string_view location)
+{
+    const QUrl url(toQString(location));
+    if (url.isLocalFile())
+        return fs::toPath(toU16(url.toLocalFile()));
+    return fs::toPath(location);
+}
+
+QString errorPage(std::u16string_view location)
+{
+    return QStringLiteral("<html><body><h3>The page cannot be displayed</h3><p>%1</p></body></html>")
+        .arg(toQString(location).toHtmlEscaped());
+}
+
+int qtKey(std::u16string_view name)
+{
+    if (name == u"TAB")
+        return Qt::Key_Tab;
+    if (name == u"DOWN")
+        return Qt::Key_Down;
+    if (name == u"UP")
+        return Qt::Key_Up;
+    if (name == u"ENTER")
+        return Qt::Key_Return;
+    return 0;
+}
+
+// Each key goes to whatever has the focus in the dialog at that moment.
+void sendKeys(const std::u16string& keys)
+{
+    size_t at = 0;
+    while ((at = keys.find(u'{', at)) != std::u16string::npos) {
+        const size_t end = keys.find(u'}', at);
+        if (end == std::u16string::npos)
+            return;
+        const int key = qtKey(std::u16string_view(keys).substr(at + 1, end - at - 1));
+        at = end + 1;
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* target = modal ? (modal->focusWidget() ? modal->focusWidget() : modal) : QApplication::focusWidget();
+        if (!key || !target)
+            continue;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+} // namespace
+
+BrowserView::BrowserView()
+    : m_view(new QTextBrowser)
+{
+    m_view->setOpenLinks(false);
+    m_baseFontSize = m_view->font().pointSizeF();
+    connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        const QUrl page = QUrl::fromLocalFile(toQString(fs::fromPath(localPath(m_location))));
+        const QUrl target = page.resolved(link);
+        navigate(toU16(target.isLocalFile() ? target.toLocalFile() : target.toString()));
+    });
+    setZoom(browser::readPageSetup().textSize);
+}
+
+BrowserView::~BrowserView()
+{
+    delete m_view.data();
+}
+
+void BrowserView::navigate(std::u16string_view path)
+{
+    if (events())
+        events()->beforeNavigate(path);
+    m_location = path;
+    const std::filesystem::path file = localPath(path);
+    std::error_code error;
+    QString html = errorPage(path);
+    if (std::filesystem::is_regular_file(file, error)) {
+        html = toQString(fs::systemCodePage().decode(fs::readBytes(file)));
+        m_view->setSearchPaths({ toQString(fs::fromPath(file.parent_path())) });
+    }
+    m_view->setHtml(html);
+    m_view->setContextMenuPolicy(html.contains(QStringLiteral("oncontextmenu='return false'"), Qt::CaseInsensitive)
+            ? Qt::NoContextMenu
+            : Qt::DefaultContextMenu);
+    if (events())
+        events()->documentComplete(path);
+}
+
+void BrowserView::execWB(BrowserCommand command, browser::CommandOption, const Variant& input, Variant* output)
+{
+    switch (command) {
+    case BrowserCommand::Zoom:
+        if (output)
+            *output = m_zoom;
+        if (!input.isEmpty()) {
+            const int32_t step = CLng(input);
+            if (step < browser::MinimumZoom || step > browser::MaximumZoom)
+                throw AutomationError(err::InvalidProcedureCall);
+            setZoom(step);
+        }
+        break;
+    case BrowserCommand::Print: printCopy(); break;
+    case BrowserCommand::PrintPreview: preview(); break;
+    case BrowserCommand::PageSetup: pageSetup(); break;
+    }
+}
+
+void BrowserView::typeIntoNextDialog(std::u16string_view keys, int delayMs)
+{
+    m_pendingKeys = keys;
+    m_pendingDelayMs = delayMs;
+}
+
+void BrowserView::typePendingKeys()
+{
+    if (m_pendingKeys.empty())
+        return;
+    QTimer::singleShot(m_pendingDelayMs, [keys = std::exchange(m_pendingKeys, {})] { sendKeys(keys); });
+}
+
+void BrowserView::setZoom(int32_t step)
+{
+    m_zoom = step;
+    QFont font = m_view->font();
+    font.setPointSizeF(m_baseFontSize * ZoomFactors[static_cast<size_t>(step)]);
+    m_view->setFont(font);
+}
+
+void BrowserView::printCopy()
+{
+    const QString title = m_view->documentTitle().isEmpty() ? toQString(m_location) : m_view->documentTitle();
+    auto device = PrinterDevice::open(spool::currentPrinter(), toU16(title));
+    if (!device)
+        throw AutomationError(PrinterError, u"No printer to print on");
+    if (m_landscape)
+        device->printer().setPageOrientation(QPageLayout::Landscape);
+    if (!printDocument(
+            *m_view->document(), device->printer(), browser::readPageSetup(), { title, toQString(m_location) }))
+        throw AutomationError(PrinterError, u"The page could not be printed on " + device->deviceName());
+    std::u16string reason;
+    if (!device->publish(reason))
+        throw AutomationError(PrinterError, reason);
+}
+
+void BrowserView::preview()
+{
+    typePendingKeys();
+    QPrinter printer(QPrinter::HighResolution);
+    const auto settings = spool::readPrinterSettings(spool::currentPrinter()).value_or(spool::PrinterSettings {});
+    spool::PrinterSettings portrait = settings;
+    portrait.orientation = spool::OrientationPortrait;
+    const auto page = spool::pageSizeTwips(portrait);
+    printer.setPageSize(
+        QPageSize(QSizeF(page.width / 20.0, page.height / 20.0), QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(m_landscape || settings.orientation == spool::OrientationLandscape
+            ? QPageLayout::Landscape
+            : QPageLayout::Portrait);
+    QPrintPreviewDialog dialog(&printer, m_view);
+    const QString title = m_view->documentTitle();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, title](QPrinter* target) {
+        printDocument(*m_view->document(), *target, browser::readPageSetup(), { title, toQString(m_location) });
+    });
+    dialog.exec();
+}
+
+void BrowserView::pageSetup()
+{
+    typePendingKeys();
+    runBrowserPageSetupDialog(m_view, m_landscape);
+}
+
+QWidget* createBrowserWidget(forms::Control& control, QWidget* parent)
+{
+    auto* holder = dynamic_cast<browser::WebBrowserControl*>(control.delegate());
+    auto* browser = holder ? dynamic_cast<BrowserView*>(&holder->browser()) : nullptr;
+    if (!browser || !browser->view())
+        return nullptr;
+    browser->view()->setParent(parent);
+    return browser->view();
+}
+
+void installBrowserView()
+{
+    browser::setWebBrowserFactory([] { return std::make_unique<BrowserView>(); });
+}
+
+} // namespace vm::platform::qt

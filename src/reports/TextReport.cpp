@@ -1,0 +1,422 @@
+#include "reports/TextReport.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "automation/Conversions.h"
+#include "automation/Format.h"
+#include "automation/Text.h"
+#include "platform/fs/Paths.h"
+#include "platform/ui/Ui.h"
+#include "reports/TextReportLines.h"
+#include "reports/TextReportWriter.h"
+#include "util/TextColumns.h"
+
+namespace vm::reports {
+
+using automation::CStr;
+using automation::Variant;
+
+namespace {
+
+constexpr std::u16string_view FormFeed = u"\f";
+
+// The group key of a field: its text in upper case (keys compare without regard to
+// case); a Null is one blank, so that it still differs from a first record's "no key".
+std::u16string keyText(const Variant& value)
+{
+    return value.isNull() ? std::u16string(u" ") : automation::upperCase(CStr(value));
+}
+
+// A Double's text holds 15 significant digits, so reading its leading number back
+// rounds it to them; to_chars and from_chars do that without the text's formatting.
+std::optional<double> roundedTo15Digits(double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
+    double rounded = 0;
+    std::from_chars(digits, written.ptr, rounded);
+    return rounded + 0.0; // the text of -0 is "0"
+}
+
+// The number at the start of a value's text (0 for Null or no number). Whole numbers
+// and Doubles skip the round trip through text, which they would survive unchanged
+// or rounded to 15 digits.
+double leadingNumber(const Variant& value)
+{
+    switch (value.type()) {
+    case automation::VarType::Null: return 0;
+    case automation::VarType::Byte: return value.byte();
+    case automation::VarType::Integer: return value.integer();
+    case automation::VarType::Long: return value.longValue();
+    case automation::VarType::Double:
+        if (const auto rounded = roundedTo15Digits(value.doubleValue()))
+            return *rounded;
+        break;
+    default: break;
+    }
+    return automation::Val(CStr(value));
+}
+
+std::u16string_view pitchCode(const util::DOSEFONTcHR& codes, uint8_t pitch)
+{
+    switch (pitch) {
+    case 136: return codes.Con;
+    case 96: return codes.C96;
+    case 80: return codes.C80;
+    default: return {};
+    }
+}
+
+// A group level: the field that forms it (the last column naming one wins), its
+// ordinal in the data and whether its heading is bold.
+struct Group {
+    std::u16string field;
+    int ordinal = -1;
+    bool bold = false;
+
+    bool isSet() const { return !field.empty(); }
+};
+
+class TextReportRun {
+public:
+    TextReportRun(std::span<ColumnFormat> columns, const ColumnFormat& firstFormat, const util::DOSEFONTcHR& codes,
+        Recordset& rs, const TextReportRequest& request, int32_t srno)
+        : m_columns(columns)
+        , m_codes(codes)
+        , m_rs(rs)
+        , m_request(request)
+        , m_srno(srno)
+        , m_serial(srno > 0 ? SerialColumn::Yes : SerialColumn::No)
+        , m_dupField(firstFormat.DupPrintField)
+    {
+        m_heading = headingLine(m_columns, m_serial);
+        for (const auto& column : m_columns) {
+            if (column.AllPageTot == u'Y')
+                m_pageTotals = true;
+            if (!column.GTot1.empty())
+                m_inner.field = column.GTot1;
+            if (!column.GTot2.empty())
+                m_outer.field = column.GTot2;
+            if (column.BoldGroup1 == u'Y')
+                m_inner.bold = true;
+            if (column.BoldGroup2 == u'Y')
+                m_outer.bold = true;
+        }
+    }
+
+    // The group field that the data lacks, if any (the inner one is tested first).
+    std::optional<std::u16string> missingGroupField()
+    {
+        for (Group* group : { &m_inner, &m_outer }) {
+            if (!group->isSet())
+                continue;
+            const auto ordinal = m_rs.fieldIndex(group->field);
+            if (!ordinal)
+                return group->field;
+            group->ordinal = *ordinal;
+        }
+        return std::nullopt;
+    }
+
+    void write(TextReportWriter& out)
+    {
+        m_out = &out;
+        writeHeader();
+        m_rs.MoveFirst();
+        planColumns();
+        std::optional<std::u16string> previousDupKey;
+        if (!m_dupField.empty() && !m_rs.isEOF())
+            previousDupKey = dupKeyText(m_rs.value(m_dupOrdinal));
+        for (int32_t recordCount = 0; !m_rs.isEOF(); ++recordCount) {
+            const Keys keys = currentKeys();
+            writeGroupBreaks(keys);
+            bool duplicate = false;
+            if (!m_dupField.empty()) {
+                const Variant value = m_rs.value(m_dupOrdinal);
+                duplicate = recordCount >= 1 && !value.isNull() && CStr(value) == previousDupKey;
+                previousDupKey = dupKeyText(value);
+            }
+            writeDetail(duplicate);
+            if (m_request.MPLine <= m_lineCount + 3 + (m_pageTotals ? 3 : 0))
+                breakPage();
+            m_previous = keys;
+            m_rs.MoveNext();
+        }
+        writeEnd();
+    }
+
+    int32_t nextSerial() const { return m_srno; }
+
+private:
+    // What a detail line needs of a column besides its format.
+    struct ColumnPlan {
+        int ordinal;
+        bool innerTotal; // totalled into the inner group
+        bool outerTotal;
+    };
+
+    struct Keys {
+        std::u16string inner;
+        std::u16string outer;
+    };
+
+    static std::u16string dupKeyText(const Variant& value) { return value.isNull() ? std::u16string() : CStr(value); }
+
+    // Field ordinals looked up once; a field the data lacks keeps -1, which raises the
+    // platform's "item not found" when its value is first read, as a lookup by name does.
+    void planColumns()
+    {
+        m_plans.clear();
+        for (const auto& column : m_columns) {
+            m_plans.push_back({ m_rs.fieldIndex(column.fNM).value_or(-1),
+                m_inner.isSet() && automation::equalsIgnoreCase(column.GTot1, m_inner.field),
+                m_outer.isSet() && automation::equalsIgnoreCase(column.GTot2, m_outer.field) });
+        }
+        if (!m_dupField.empty())
+            m_dupOrdinal = m_rs.fieldIndex(m_dupField).value_or(-1);
+    }
+
+    Keys currentKeys() const
+    {
+        Keys keys;
+        if (m_outer.isSet())
+            keys.outer = keyText(m_rs.value(m_outer.ordinal));
+        if (m_inner.isSet())
+            keys.inner = keyText(m_rs.value(m_inner.ordinal)) + keys.outer;
+        return keys;
+    }
+
+    void line(std::u16string_view text) { m_out->writeLine(text); }
+
+    std::u16string rule() const { return std::u16string(m_width, u'-'); }
+
+    std::u16string pageLine() const
+    {
+        const std::u16string pageNumber = u"Page No # " + automation::Format(Variant(m_page), u"0000");
+        const auto width = static_cast<int64_t>(m_width) - static_cast<int64_t>(m_request.Tital5.size());
+        if (width < 0)
+            automation::raise(automation::err::InvalidProcedureCall);
+        if (width > std::numeric_limits<int16_t>::max())
+            automation::raise(automation::err::Overflow);
+        return m_codes.Bon + m_request.Tital5 + m_codes.Boff + util::TxtR(pageNumber, static_cast<int16_t>(width));
+    }
+
+    // Titles, page line and ruled heading, written as one line.
+    void writePageHead()
+    {
+        line(m_titleBlock + pageLine() + u"\r\n" + rule() + u"\r\n" + m_codes.Bon + m_heading + m_codes.Boff + u"\r\n"
+            + rule());
+        m_lineCount = m_headerLines;
+    }
+
+    void writeHeader()
+    {
+        line(std::u16string(17, u' ') + std::u16string(pitchCode(m_codes, m_request.C_80_96_136)));
+        m_width = m_heading.size();
+        m_headerLines = 4;
+        if (!m_request.Tital1.empty()) {
+            m_titleBlock += m_codes.BBon + m_request.Tital1 + m_codes.BBoff + u"\r\n";
+            ++m_headerLines;
+        }
+        for (const auto* title : { &m_request.Tital2, &m_request.Tital3, &m_request.Tital4 }) {
+            if (!title->empty()) {
+                m_titleBlock += m_codes.Bon + *title + m_codes.Boff + u"\r\n";
+                ++m_headerLines;
+            }
+        }
+        writePageHead();
+    }
+
+    void writeGroupHeading(const Group& group)
+    {
+        const std::u16string value = automation::Format(m_rs.value(group.ordinal));
+        line(group.bold ? m_codes.Bon + value + m_codes.Boff : value);
+        m_lineCount += 1;
+    }
+
+    void writeInnerTotals()
+    {
+        const auto totals = takeGroupTotals(m_columns, GroupLevel::Inner, m_serial);
+        line(totals.rule);
+        line(totals.total);
+        line(totals.rule);
+    }
+
+    void writeOuterTotals()
+    {
+        const auto totals = takeGroupTotals(m_columns, GroupLevel::Outer, m_serial);
+        line(totals.total);
+        line(totals.rule);
+    }
+
+    // Totals of the groups that end before this record, then the headings of those
+    // that begin with it. "No previous record" stands where the keys were empty, so
+    // that a group whose key is an empty text still gets its totals.
+    void writeGroupBreaks(const Keys& keys)
+    {
+        if (m_outer.isSet() && (!m_previous || keys.outer != m_previous->outer)) {
+            if (m_previous) {
+                if (m_inner.isSet() && keys.inner != m_previous->inner) {
+                    writeInnerTotals();
+                    m_lineCount += 3;
+                }
+                writeOuterTotals();
+                m_lineCount += 3; // two lines, counted as three
+            }
+            writeGroupHeading(m_outer);
+            if (m_inner.isSet())
+                writeGroupHeading(m_inner);
+            return;
+        }
+        if (m_inner.isSet() && (!m_previous || keys.inner != m_previous->inner)) {
+            if (m_previous) {
+                writeInnerTotals();
+                m_lineCount += 3;
+            }
+            writeGroupHeading(m_inner);
+        }
+    }
+
+    void writeDetail(bool duplicate)
+    {
+        std::u16string text;
+        if (m_serial == SerialColumn::Yes)
+            text = util::TxtR(CStr(Variant(m_srno)), 4) + u" ";
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            ColumnFormat& column = m_columns[i];
+            if (column.DupPrintYN == u"Y" && duplicate) {
+                appendBlankCell(text, column);
+                continue;
+            }
+            const ColumnPlan& plan = m_plans[i];
+            appendValueCell(text, column, plan.ordinal);
+            if (plan.innerTotal)
+                column.Group1Total += column.Group1Count ? 1 : m_lastNumber;
+            if (plan.outerTotal)
+                column.Group2Total += column.Group2Count ? 1 : m_lastNumber;
+        }
+        line(text);
+        m_lineCount += 1;
+        if (m_serial == SerialColumn::Yes) {
+            if (m_srno == std::numeric_limits<int32_t>::max())
+                automation::raise(automation::err::Overflow);
+            ++m_srno;
+        }
+    }
+
+    void appendValueCell(std::u16string& text, ColumnFormat& column, int ordinal)
+    {
+        switch (column.Dtyp) {
+        case u'T': {
+            const Variant value = m_rs.value(ordinal);
+            appendCell(text, column, value.isNull() ? std::u16string() : CStr(value));
+            break;
+        }
+        case u'D': {
+            const Variant value = m_rs.value(ordinal);
+            if (value.isNull())
+                throw automation::AutomationError(automation::err::InvalidUseOfNull,
+                    u"Invalid use of Null: the date field " + column.fNM + u" is Null");
+            appendCell(text, column, automation::Format(value, column.Frmt));
+            break;
+        }
+        case u'N': {
+            const Variant value = m_rs.value(ordinal);
+            m_lastNumber = leadingNumber(value);
+            appendCell(text, column, automation::Format(Variant(m_lastNumber), column.Frmt));
+            if (column.Lt == u'Y')
+                column.RunningTotal += m_lastNumber;
+            break;
+        }
+        default: break;
+        }
+    }
+
+    void writeFormFeed(bool again)
+    {
+        if (m_request.C_80_96_136 != 136)
+            line(FormFeed);
+        else
+            line(m_codes.Coff + std::u16string(FormFeed) + (again ? m_codes.Con : std::u16string()));
+    }
+
+    void breakPage()
+    {
+        line(rule());
+        if (m_pageTotals) {
+            line(pageTotalLine(m_columns, m_serial));
+            line(rule());
+        }
+        ++m_page;
+        writeFormFeed(/*again=*/true);
+        writePageHead();
+        if (m_pageTotals) {
+            line(pageTotalLine(m_columns, m_serial));
+            m_lineCount += 1;
+        }
+    }
+
+    void writeEnd()
+    {
+        if (m_inner.isSet())
+            writeInnerTotals();
+        if (m_outer.isSet() && m_previous)
+            writeOuterTotals();
+        line(rule());
+        line(finalTotalLine(m_columns, m_serial));
+        line(rule());
+        writeFormFeed(/*again=*/false);
+    }
+
+    std::span<ColumnFormat> m_columns;
+    const util::DOSEFONTcHR& m_codes;
+    Recordset& m_rs;
+    const TextReportRequest& m_request;
+    int32_t m_srno;
+    SerialColumn m_serial;
+    std::u16string m_dupField;
+    int m_dupOrdinal = -1;
+    std::vector<ColumnPlan> m_plans;
+
+    std::u16string m_heading;
+    size_t m_width = 0;
+    std::u16string m_titleBlock;
+    int m_headerLines = 0;
+    bool m_pageTotals = false;
+    Group m_inner;
+    Group m_outer;
+
+    TextReportWriter* m_out = nullptr;
+    int32_t m_page = 1;
+    // Wider than the original byte: group totals may push a page past 255 lines.
+    int m_lineCount = 0;
+    double m_lastNumber = 0;
+    std::optional<Keys> m_previous;
+};
+
+} // namespace
+
+TextReportResult Text_Rpt(ColumnFormatList& formats, const util::DOSEFONTcHR& codes, Recordset& Rs,
+    const TextReportRequest& request, int32_t& Srno, settings::Edition edition)
+{
+    TextReportRun run(formats.columns(), formats.at(0), codes, Rs, request, Srno);
+    if (const auto missing = run.missingGroupField()) {
+        platform::ui::ui().messageBox(u" Please Check for RecordSet \r\n" + *missing + u"\r\n Not found ",
+            platform::ui::msgbox::OkOnly, settings::projectName(edition));
+        return TextReportResult::GroupFieldMissing;
+    }
+    TextReportWriter writer(platform::fs::mapPath(request.TextFileName));
+    run.write(writer);
+    writer.commit();
+    Srno = run.nextSerial();
+    return TextReportResult::Written;
+}
+
+} // namespace vm::reports

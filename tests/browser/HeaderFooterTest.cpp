@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "automation/Text.h"
+#include "browser/HeaderFooter.h"
+
+namespace vm::browser {
+namespace {
+
+TEST(HeaderFooter, CodesExpandIntoTheirPlaces)
+{
+    PageContext context;
+    context.windowTitle = u"Sales";
+    context.url = u"file:///r/sales.html";
+    context.shortDate = u"05/03/2024";
+    context.page = 2;
+    context.pageCount = 7;
+    struct Case {
+        std::u16string_view code;
+        HeaderFooterText text;
+    };
+    const Case cases[] = {
+        { u"&b Page &p of &P", { u"", u" Page 2 of 7", u"" } },
+        { u"&u&b&d", { u"file:///r/sales.html", u"05/03/2024", u"" } },
+        { u"&w&bPage &p of &P", { u"Sales", u"Page 2 of 7", u"" } },
+        { u"left&bcentre&bright", { u"left", u"centre", u"right" } },
+        { u"Tom && Jerry", { u"Tom & Jerry", u"", u"" } },
+        { u"&q&p&", { u"2", u"", u"" } },
+        { u"", {} },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expandHeaderFooter(c.code, context), c.text) << automation::toUtf8(c.code);
+}
+
+} // namespace
+} // namespace vm::browser

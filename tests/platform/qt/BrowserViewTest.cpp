@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+
+#include "automation/AutomationError.h"
+#include "automation/Text.h"
+#include "browser/BrowserTexts.h"
+#include "browser/FrmBrowser.h"
+#include "browser/PageSetupValues.h"
+#include "forms/Application.h"
+#include "platform/qt/BrowserView.h"
+#include "platform/qt/FormWindow.h"
+#include "settings/ModuleState.h"
+#include "support/SpoolFixture.h"
+
+namespace vm::platform::qt {
+namespace {
+
+using automation::Variant;
+using browser::BrowserCommand;
+using browser::CommandOption;
+
+const std::string TwoPages = "<html><head><title>Sales</title></head><body><p>First page</p>"
+                             "<p style=\"page-break-before: always\">Second page</p></body></html>";
+
+// The output of a command line, or "" when it cannot run.
+std::string run(const std::string& command)
+{
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+std::string pdfPages(const std::filesystem::path& pdf)
+{
+    const std::string info = run("pdfinfo '" + pdf.string() + "' 2>&1");
+    const size_t at = info.find("Pages:");
+    if (at == std::string::npos)
+        return info;
+    const size_t start = info.find_first_not_of(' ', at + 6);
+    return info.substr(start, info.find('\n', start) - start);
+}
+
+class Events final : public browser::BrowserEvents {
+public:
+    void beforeNavigate(std::u16string_view url) override { log.push_back(u"before " + std::u16string(url)); }
+    void documentComplete(std::u16string_view url) override { log.push_back(u"complete " + std::u16string(url)); }
+    std::vector<std::u16string> log;
+};
+
+class BrowserViewTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (auto window = browser::FrmBrowser::loaded())
+            window->unload();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        forms::Application::current().collect();
+        forms::Application::current().setShowHook(nullptr);
+        browser::setWebBrowserFactory(nullptr);
+        settings::moduleState() = {};
+    }
+
+    test::SpoolFixture m_spool;
+};
+
+TEST_F(BrowserViewTest, TwoCopiesFromTheWindowMakeTwoPdfJobsOfTheWholePage)
+{
+    installBrowserView();
+    presentShownForms();
+    settings::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
+    auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
+    auto* presented = dynamic_cast<FormWindow*>(window->observer());
+    ASSERT_NE(presented, nullptr);
+    EXPECT_NE(dynamic_cast<QTextBrowser*>(presented->widgetOf(window->control(u"brwWebBrowser"))), nullptr);
+
+    window->control(u"Text3").setText(u"2");
+    window->click(window->control(u"CmdPrint"));
+
+    EXPECT_EQ(m_spool.jobFiles(),
+        (std::vector<std::string> { "job-0001.json", "job-0001.pdf", "job-0002.json", "job-0002.pdf" }));
+    for (const char* job : { "job-0001.pdf", "job-0002.pdf" })
+        EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / job), "2") << job;
+}
+
+TEST_F(BrowserViewTest, FooterPrintsCentredPageNumbers)
+{
+    browser::writePageSetupValue(browser::pagesetup::Footer, u"&b Page &p of &P");
+    BrowserView view;
+    view.navigate(m_spool.file("sales.html", TwoPages));
+    view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+    const std::string text
+        = run("pdftotext -layout '" + (m_spool.spool() / "Dot" / "job-0001.pdf").string() + "' - 2>&1");
+    EXPECT_NE(text.find("Page 1 of 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page 2 of 2"), std::string::npos) << text;
+    EXPECT_NE(text.find("Sales"), std::string::npos) << text; // the header's window title
+}
+
+TEST_F(BrowserViewTest, ZoomHasFiveStepsOfGrowingText)
+{
+    BrowserView view;
+    EXPECT_EQ(view.zoom(), 2);
+    double previous = 0;
+    for (int32_t step = 0; step <= 4; ++step) {
+        view.execWB(BrowserCommand::Zoom, CommandOption::DoNotPromptUser, step, nullptr);
+        Variant read;
+        view.execWB(BrowserCommand::Zoom, CommandOption::DoNotPromptUser, Variant(), &read);
+        EXPECT_EQ(read.longValue(), step);
+        EXPECT_GT(view.view()->font().pointSizeF(), previous) << step;
+        previous = view.view()->font().pointSizeF();
+    }
+    EXPECT_THROW(view.execWB(BrowserCommand::Zoom, CommandOption::DoNotPromptUser, int32_t { 5 }, nullptr),
+        automation::AutomationError);
+    EXPECT_EQ(view.zoom(), 4);
+}
+
+TEST_F(BrowserViewTest, FollowedLinkPassesThroughBothEvents)
+{
+    const auto next = m_spool.file("next.html", "<html><body>Next</body></html>");
+    const auto first = m_spool.file("first.html", "<html><body><a href=\"next.html\">on</a></body></html>");
+    BrowserView view;
+    Events events;
+    view.setEvents(&events);
+    view.navigate(first);
+    emit view.view()->anchorClicked(QUrl(QStringLiteral("next.html")));
+    EXPECT_EQ(events.log,
+        (std::vector<std::u16string> {
+            u"before " + first, u"complete " + first, u"before " + next, u"complete " + next }));
+    EXPECT_EQ(view.locationUrl(), next);
+}
+
+TEST_F(BrowserViewTest, MissingPageShowsTheErrorPage)
+{
+    BrowserView view;
+    view.navigate(u"/nowhere/missing.html");
+    EXPECT_TRUE(view.view()->toPlainText().contains(QStringLiteral("The page cannot be displayed")));
+}
+
+TEST_F(BrowserViewTest, PageAskingForNoContextMenuGetsNone)
+{
+    const auto path = m_spool.file(
+        "locked.html", "<html><body>Locked</body></html>" + automation::toUtf8(browser::texts::NoContextMenu));
+    BrowserView view;
+    view.navigate(path);
+    EXPECT_EQ(view.view()->contextMenuPolicy(), Qt::NoContextMenu);
+    view.navigate(m_spool.file("open.html", "<html><body>Open</body></html>"));
+    EXPECT_EQ(view.view()->contextMenuPolicy(), Qt::DefaultContextMenu);
+}
+
+TEST_F(BrowserViewTest, LandscapeKeysChooseLandscapeInThePageSetupDialog)
+{
+    BrowserView view;
+    view.navigate(m_spool.file("sales.html", TwoPages));
+    // Should the keys miss, the dialog is cancelled and the test fails instead of hanging.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget* dialog = QApplication::activeModalWidget())
+            dialog->close();
+    });
+    guard.start(10000);
+    view.typeIntoNextDialog(browser::texts::LandscapeKeys, 5);
+    view.execWB(BrowserCommand::PageSetup, CommandOption::PromptUser, Variant(), nullptr);
+    EXPECT_TRUE(view.landscape());
+}
+
+TEST_F(BrowserViewTest, ZoomLabelPaintsItsSunkenBorder)
+{
+    installBrowserView();
+    presentShownForms();
+    settings::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
+    auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
+    auto* presented = dynamic_cast<FormWindow*>(window->observer());
+    ASSERT_NE(presented, nullptr);
+    QWidget* label = presented->widgetOf(window->control(u"SpLebal1"));
+    ASSERT_NE(label, nullptr);
+    const QImage image = label->grab().toImage();
+    ASSERT_GE(image.width(), 20);
+    EXPECT_EQ(image.pixelColor(5, 0), QColor(128, 128, 128)); // top: shadow
+    EXPECT_EQ(image.pixelColor(image.width() - 1, 5), QColor(255, 255, 255)); // right: highlight
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 1), QColor(212, 208, 200)); // face
+}
+
+} // namespace
+} // namespace vm::platform::qt
