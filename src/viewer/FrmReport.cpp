@@ -3,6 +3,8 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
+#include "browser/FrmBrowser.h"
+#include "export/ExpHtml.h"
 #include "platform/ui/Ui.h"
 #include "settings/ModuleState.h"
 #include "settings/ReportViewKeys.h"
@@ -60,6 +62,17 @@ void FrmReport::showPage(int32_t index)
 void FrmReport::RenderPage()
 {
     viewer::RenderPage(m_rt1, m_codes, renderOptions());
+}
+
+void FrmReport::showAsHtml()
+{
+    exporters::HtmlColours colours;
+    colours.background = CLng(control(u"TXt", 4).get(u"BackColor"));
+    colours.doubleWidth = CLng(control(u"TXt", 0).get(u"BackColor"));
+    colours.bold = CLng(control(u"TXt", 1).get(u"BackColor"));
+    colours.condensed = CLng(control(u"TXt", 3).get(u"BackColor"));
+    settings::moduleState().BrowserPath = exporters::writeHtmlView(m_filePath, colours, m_codes);
+    browser::FrmBrowser::present(m_edition, u"", /*RPrint=*/1);
 }
 
 void FrmReport::wireHandlers()
@@ -184,6 +197,8 @@ void FrmReport::wireHandlers()
     control(u"CmdOk").onClick([this] { printJob(); });
     control(u"Tend").onValidate([this](bool& cancel) { cancel = !validateRange(); });
     control(u"CmdPrint").onClick([this] { openPrintPanel(); });
+    for (auto name : {u"Label8", u"Label10"})
+        control(name).onClick([this] { showAsHtml(); });
 }
 
 }  // namespace vm::viewer

@@ -95,6 +95,8 @@ private:
     void pageOptionChosen();
     void storeTearAmounts();
     void openPrintPanel();
+    /// The "Window" links: the print file as an HTML page in the HTML preview window.
+    void showAsHtml();
 
     // Print job.
     bool validateRange();

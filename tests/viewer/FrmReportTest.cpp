@@ -6,6 +6,7 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
+#include "platform/fs/Files.h"
 #include "platform/ui/HeadlessUi.h"
 #include "settings/IniFile.h"
 #include "settings/ModuleState.h"
@@ -432,4 +433,17 @@ TEST_F(ReportWindow, PrintExportBuildsTheChosenRange)
     w->control(u"CmdOk").setTag(u"1");
     w->PrintExport();
     EXPECT_FALSE(w->rangeBox().formatAt(6).bold);  // a Windows-mode job renders page by page itself
+}
+
+TEST_F(ReportWindow, WindowLinkShowsThePageAsHtml)
+{
+    auto w = open("A & B \x1b" "Ebold\x1b" "F\f");
+    w->click(w->control(u"Label8"));
+    const auto html = platform::fs::readBytes(root.path() / "c/htmlexp.html");
+    EXPECT_NE(html.find("A&nbsp;&amp;&nbsp;B"), std::string::npos);
+    EXPECT_EQ(settings::moduleState().BrowserPath, u"c:\\htmlexp.html");
+    bool previewShown = false;
+    for (const auto& entry : forms::Application::current().forms())
+        previewShown = previewShown || (entry.form->formName() == u"frmBrowser" && entry.form->self().visible());
+    EXPECT_TRUE(previewShown);
 }
