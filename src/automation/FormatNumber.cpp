@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <charconv>
+#include <unordered_map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +41,9 @@ DecimalNumber fromFloating(double value, int significantDigits)
     if (value == 0)
         return {};
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, std::fabs(value));
+    const auto written
+        = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significantDigits - 1);
+    *written.ptr = '\0';
     DecimalNumber number {value < 0};
     const char* p = buffer;
     for (; *p != 'e'; ++p) {
@@ -248,9 +252,26 @@ DecimalNumber decimalOf(const Variant& number)
     }
 }
 
+namespace {
+
+// Reports format every row of a column with the same pattern: its layout is worked out
+// once per thread.
+const Layout& cachedLayoutOf(std::u16string_view section)
+{
+    thread_local std::unordered_map<std::u16string, Layout> layouts;
+    const auto found = layouts.find(std::u16string(section));
+    if (found != layouts.end())
+        return found->second;
+    if (layouts.size() > 256)
+        layouts.clear();
+    return layouts.emplace(std::u16string(section), layoutOf(section)).first->second;
+}
+
+}  // namespace
+
 std::u16string formatNumberSection(DecimalNumber number, std::u16string_view section, bool withMinus)
 {
-    const Layout layout = layoutOf(section);
+    const Layout& layout = cachedLayoutOf(section);
     const Digits digits = digitsFor(std::move(number), layout);
     const int integerCount = static_cast<int>(digits.integer.size());
     std::u16string out = withMinus ? u"-" : u"";
