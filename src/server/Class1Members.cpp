@@ -18,6 +18,7 @@ Class1Table buildTable(settings::Edition edition)
     addReportMembers(table, edition);
     addExportMembers(table, edition);
     addTextReportMembers(table, edition);
+    addHtmlReportMembers(table, edition);
     return table;
 }
 

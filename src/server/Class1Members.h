@@ -22,5 +22,6 @@ void addPrintMembers(Class1Table& table, settings::Edition edition);
 void addReportMembers(Class1Table& table, settings::Edition edition);
 void addExportMembers(Class1Table& table, settings::Edition edition);
 void addTextReportMembers(Class1Table& table, settings::Edition edition);
+void addHtmlReportMembers(Class1Table& table, settings::Edition edition);
 
 }  // namespace vm::server

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QColor>
+#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QPageLayout>
 #include <QPageSize>
@@ -29,6 +31,24 @@ using namespace automation;
 using browser::BrowserCommand;
 
 namespace {
+
+// The pages write colours as "rgb( r, g, b)", which browsers take but Qt's HTML reader
+// does not: it would show a black page. The same colours in "#rrggbb" form.
+QString withHexColours(QString html)
+{
+    static const QRegularExpression rgb(QStringLiteral("rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)"));
+    QString result;
+    qsizetype last = 0;
+    auto matches = rgb.globalMatch(html);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        result += QStringView(html).mid(last, match.capturedStart() - last);
+        result += QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()).name();
+        last = match.capturedEnd();
+    }
+    result += QStringView(html).mid(last);
+    return result;
+}
 
 constexpr int PrinterError = 482;
 // The text size of each zoom step against the medium one.
@@ -122,7 +142,7 @@ void BrowserView::navigate(std::u16string_view path)
     std::error_code error;
     QString html = errorPage(path);
     if (std::filesystem::is_regular_file(file, error)) {
-        html = toQString(fs::systemCodePage().decode(fs::readBytes(file)));
+        html = withHexColours(toQString(fs::systemCodePage().decode(fs::readBytes(file))));
         m_view->setSearchPaths({ toQString(fs::fromPath(file.parent_path())) });
     }
     m_view->setHtml(html);

@@ -193,5 +193,26 @@ TEST_F(BrowserViewTest, ZoomLabelPaintsItsSunkenBorder)
     EXPECT_EQ(image.pixelColor(image.width() / 2, 1), QColor(212, 208, 200)); // face
 }
 
+TEST_F(BrowserViewTest, ColoursWrittenAsRgbAreShown)
+{
+    BrowserView view;
+    view.navigate(m_spool.file("page.html",
+        "<html><body bgcolor='rgb( 255, 255, 255)';><font color='rgb( 128, 0, 0)'><b>BOLD TEXT</b></font></body></html>"));
+    auto* widget = view.view();
+    widget->resize(400, 200);
+    const QImage picture = widget->grab().toImage();
+    int white = 0;
+    int boldColour = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            white += pixel == QColor(255, 255, 255);
+            boldColour += pixel == QColor(128, 0, 0);
+        }
+    }
+    EXPECT_GT(white, picture.width() * picture.height() / 2);
+    EXPECT_GT(boldColour, 10);
+}
+
 } // namespace
 } // namespace vm::platform::qt

@@ -1,0 +1,491 @@
+#include "reports/HtmlExport.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "automation/Conversions.h"
+#include "automation/Format.h"
+#include "automation/Text.h"
+#include "platform/fs/Paths.h"
+#include "reports/HtmlExportPage.h"
+#include "reports/HtmlExportText.h"
+#include "reports/TextReportWriter.h"
+#include "util/TextColumns.h"
+
+namespace vm::reports {
+
+using automation::Variant;
+
+namespace {
+
+constexpr std::u16string_view CrLf = u"\r\n";
+constexpr std::u16string_view DefaultFontTag = u"<font face='Arial Narrow'>";
+constexpr std::u16string_view PageBreak = u"<p style = page-break-after:always> </p>";
+
+// The row heights (twips) and the widening of a character for the browser's text sizes
+// 0 to 4; any other size has no row height, hence no page breaks.
+struct TextSizeRow {
+    double heightTwips;
+    float extraWidth;
+};
+constexpr std::array<TextSizeRow, 5> TextSizeRows { { { 230, 0 }, { 260, 1 }, { 310, 1.5F }, { 310, 2 },
+    { 310, 2.5F } } };
+
+std::u16string tableStart(float width, std::u16string_view border)
+{
+    return u" <table  width = '" + strText(Variant(width)) + u"' border='" + std::u16string(border)
+        + u"' cellpadding='0' cellspacing='0'  style='border-collapse: collapse;   id='AutoNumber1'  "
+          u"bordercolor='#000000'  height='10'>"
+        + std::u16string(CrLf);
+}
+
+bool hidden(const ColumnFormat& column)
+{
+    return column.Dtyp == u'X' || column.Dtyp == u'x';
+}
+
+// Which total row a group total is written in: each has its own closing tags.
+enum class TotalRow { InnerBeforeOuter, Inner, Outer, InnerAtEnd, OuterAtEnd };
+
+enum class Level { Inner, Outer };
+
+struct Group {
+    std::u16string field;
+    std::u16string fontTag;
+    int ordinal = -1;
+
+    bool isSet() const { return !field.empty(); }
+};
+
+class HtmlExportRun {
+public:
+    HtmlExportRun(std::span<ColumnFormat> columns, const ColumnFormat& firstFormat, Recordset& rs,
+        const HtmlExportRequest& request, int32_t srno)
+        : m_columns(columns)
+        , m_rs(rs)
+        , m_request(request)
+        , m_serial(srno)
+        , m_serialColumn(srno > 0)
+        , m_dupField(firstFormat.DupPrintField)
+    { }
+
+    void prepare(const HtmlPage& page)
+    {
+        m_charWidth = m_request.ChrWidth > 0 ? m_request.ChrWidth : 6.0F;
+        if (page.textSize >= 0 && page.textSize < TextSizeRows.size()
+            && page.textSize == static_cast<int>(page.textSize)) {
+            const auto& row = TextSizeRows[static_cast<size_t>(page.textSize)];
+            m_charWidth += row.extraWidth;
+            m_rowHeight = row.heightTwips;
+        }
+        m_usableHeight = page.usableHeightTwips;
+        for (const auto& column : m_columns) {
+            if (column.AllPageTot == u'Y')
+                m_pageTotals = true;
+            if (!column.GTot1.empty())
+                m_inner.field = column.GTot1;
+            if (!column.GTot2.empty())
+                m_outer.field = column.GTot2;
+            if (!hidden(column))
+                ++m_columnCount;
+        }
+        for (const auto& column : m_columns) {
+            if (m_inner.isSet() && column.fNM == m_inner.field)
+                m_inner.fontTag = column.FontTag;
+            if (m_outer.isSet() && column.fNM == m_outer.field)
+                m_outer.fontTag = column.FontTag;
+        }
+        buildHeader();
+    }
+
+    void write(TextReportWriter& out)
+    {
+        m_out = &out;
+        for (const std::u16string_view text : { u"<STYLE TYPE  = 'text/css'>", u"p{", u"    font-family:Arial Narrow;",
+                 u"    margin-top: 1;", u"    margin-bottom:1;", u"    }", u"</STYLE>" })
+            line(text);
+        line(DefaultFontTag);
+        line(m_header);
+        m_used = m_headerHeight + (m_pageTotals ? m_rowHeight : 0);
+        planColumns();
+
+        std::u16string previousDupKey;
+        if (!m_dupField.empty() && !m_rs.isEOF())
+            previousDupKey = fieldText(m_rs.value(m_dupOrdinal));
+        for (int32_t recordCount = 0; !m_rs.isEOF(); ++recordCount) {
+            const Keys keys = currentKeys();
+            writeGroupBreaks(keys);
+            bool duplicate = false;
+            if (!m_dupField.empty()) {
+                const Variant value = m_rs.value(m_dupOrdinal);
+                duplicate = recordCount >= 1 && !value.isNull() && automation::CStr(value) == previousDupKey;
+                previousDupKey = fieldText(value);
+            }
+            writeDetail(duplicate);
+            if (m_usableHeight < m_used)
+                breakPage();
+            m_previousKeys = keys;
+            m_rs.MoveNext();
+        }
+        writeEnd();
+    }
+
+private:
+    struct Keys {
+        std::u16string inner;
+        std::u16string outer;
+    };
+
+    struct ColumnPlan {
+        int ordinal;
+        bool innerTotal;
+        bool outerTotal;
+    };
+
+    void line(std::u16string_view text) { m_out->writeLine(text); }
+
+    void buildHeader()
+    {
+        const std::array<const std::u16string*, 5> titles { &m_request.Tital1, &m_request.Tital2, &m_request.Tital3,
+            &m_request.Tital4, &m_request.Tital5 };
+        const std::array<const std::u16string*, 5> fonts { &m_request.TFontNM1, &m_request.TFontNM2,
+            &m_request.TFontNM3, &m_request.TFontNM4, &m_request.TFontNM5 };
+        float width = 0;
+        if (m_request.CenterHeder1Right2 == 0) {
+            for (const auto* title : titles) {
+                if (title->empty())
+                    continue;
+                m_header += u"<p><b>" + *title + u"</b></p>" + std::u16string(CrLf);
+                m_headerHeight += m_rowHeight;
+            }
+        } else {
+            const std::u16string_view align = m_request.CenterHeder1Right2 == 1 ? u"align='center'" : u"align='right'";
+            width = m_serialColumn ? 6 * m_charWidth : 0;
+            for (const auto& column : m_columns)
+                width += static_cast<float>(column.Sz) * m_charWidth;
+            m_header = tableStart(width, u"0") + u"<td>" + std::u16string(CrLf);
+            for (size_t k = 0; k < titles.size(); ++k) {
+                if (titles[k]->empty())
+                    continue;
+                const std::u16string fontTag
+                    = fonts[k]->empty() ? std::u16string(DefaultFontTag) : u"<font face='" + *fonts[k] + u"'>";
+                m_header += u"<p " + std::u16string(align) + u">" + fontTag + u"<b>" + *titles[k] + u"</b></font></p>"
+                    + std::u16string(CrLf);
+                m_headerHeight += m_rowHeight;
+            }
+            m_header += u"</td>" + std::u16string(CrLf);
+        }
+        m_header += tableStart(width, u"1") + u"<tr>" + std::u16string(CrLf);
+        if (m_serialColumn)
+            m_header
+                += u"<td>" + m_columns.front().FontTag + u"<b>&nbsp;#&nbsp;</b></font></td>" + std::u16string(CrLf);
+        for (const auto& column : m_columns)
+            m_header += headingCell(column);
+        m_header += u"</tr>" + std::u16string(CrLf);
+        m_headerHeight += m_rowHeight;
+    }
+
+    std::u16string headingCell(const ColumnFormat& column) const
+    {
+        const std::u16string n = strText(Variant(static_cast<float>(column.Sz) * m_charWidth));
+        const std::u16string& f = column.FontTag;
+        const std::u16string& h = column.fHeder;
+        const bool left = column.Ali == u'L';
+        std::u16string cell;
+        switch (column.Dtyp) {
+        case u'T':
+            cell = left
+                ? u"<td width=" + n + u"  >&nbsp;&nbsp;" + f + u"<b>" + h + u"</b>&nbsp;</Font></td>"
+                : u"<td align='right' width=" + n + u" >&nbsp;" + f + u"<b>" + h + u"</b>&nbsp;&nbsp;</Font></td>";
+            break;
+        case u'N':
+            cell = left
+                ? u"<td width=" + n + u">&nbsp;&nbsp;" + f + u"<b>" + h + u"</b>&nbsp;&nbsp;</Font></td>"
+                : u"<td align='right' width=" + n + u">&nbsp;" + f + u"<b>" + h + u"</b>&nbsp;&nbsp;</Font></td>";
+            break;
+        case u'D': cell = u"<td width=" + n + u">&nbsp;&nbsp;" + f + u"<b>" + h + u"&nbsp;</b></Font></td>"; break;
+        default: return {};
+        }
+        return cell + std::u16string(CrLf);
+    }
+
+    // Field ordinals looked up once; a field the data lacks keeps -1, which raises the
+    // platform's "item not found" when its value is first read.
+    void planColumns()
+    {
+        for (const auto& column : m_columns) {
+            m_plans.push_back({ m_rs.fieldIndex(column.fNM).value_or(-1),
+                m_inner.isSet() && automation::equalsIgnoreCase(column.GTot1, m_inner.field),
+                m_outer.isSet() && automation::equalsIgnoreCase(column.GTot2, m_outer.field) });
+        }
+        for (Group* group : { &m_inner, &m_outer }) {
+            if (group->isSet())
+                group->ordinal = m_rs.fieldIndex(group->field).value_or(-1);
+        }
+        if (!m_dupField.empty())
+            m_dupOrdinal = m_rs.fieldIndex(m_dupField).value_or(-1);
+    }
+
+    Keys currentKeys() const
+    {
+        Keys keys;
+        if (m_outer.isSet())
+            keys.outer = groupKeyText(m_rs.value(m_outer.ordinal));
+        if (m_inner.isSet())
+            keys.inner = groupKeyText(m_rs.value(m_inner.ordinal)) + keys.outer;
+        return keys;
+    }
+
+    std::u16string totalRow(TotalRow kind)
+    {
+        const bool inner
+            = kind == TotalRow::InnerBeforeOuter || kind == TotalRow::Inner || kind == TotalRow::InnerAtEnd;
+        std::u16string row = u"<tr>" + std::u16string(CrLf);
+        if (m_serialColumn)
+            row += u"<td align='right'></td>" + std::u16string(CrLf);
+        for (auto& column : m_columns) {
+            if (hidden(column))
+                continue;
+            if ((inner ? column.GTot1 : column.GTot2).empty()) {
+                row += u"<td></td>" + std::u16string(CrLf);
+                continue;
+            }
+            const std::u16string& f = column.FontTag;
+            const std::u16string v = formatTotal(inner ? column.Group1Total : column.Group2Total, column.Frmt);
+            row += column.Ali == u'L' ? u"<td align='left'>" : u"<td align='right'>";
+            switch (kind) {
+            case TotalRow::InnerBeforeOuter: row += u"<b>" + f + v + u"&nbsp;&nbsp;</b></Font></td>"; break;
+            case TotalRow::Inner:
+            case TotalRow::InnerAtEnd: row += u"<b>" + f + v + u"&nbsp;&nbsp;</b></td>"; break;
+            case TotalRow::Outer: row += f + u"<b>" + v + u"&nbsp;&nbsp;</b></Font></td>"; break;
+            case TotalRow::OuterAtEnd: row += f + u"<b>" + v + u"&nbsp;&nbsp;</b></td>"; break;
+            }
+            row += CrLf;
+        }
+        for (auto& column : m_columns)
+            (inner ? column.Group1Total : column.Group2Total) = 0;
+        return row + u"</tr>";
+    }
+
+    void writeTotalRow(TotalRow kind)
+    {
+        line(totalRow(kind));
+        m_used += m_rowHeight;
+    }
+
+    void writeHeading(Level level, bool afterOuter)
+    {
+        const Group& group = level == Level::Outer ? m_outer : m_inner;
+        const std::u16string value = escapeHtml(fieldText(m_rs.value(group.ordinal)));
+        const std::u16string start = u"<td align='left' colspan = " + strText(Variant(m_columnCount));
+        line(u"<tr>");
+        if (level == Level::Outer)
+            line(start + u"><b>" + group.fontTag + value + u"</b></Font></td>");
+        else
+            line(start + u">" + group.fontTag + u"<b>" + value + (afterOuter ? u"</b></font></td>" : u"</b></td>"));
+        line(u"</tr>");
+        m_used += m_rowHeight;
+    }
+
+    // Totals of the groups that end before this record, then the headings of those
+    // that begin with it.
+    void writeGroupBreaks(const Keys& keys)
+    {
+        if (m_outer.isSet() && keys.outer != m_previousKeys.outer) {
+            if (!m_previousKeys.outer.empty()) {
+                if (m_inner.isSet() && keys.inner != m_previousKeys.inner && !m_previousKeys.inner.empty())
+                    writeTotalRow(TotalRow::InnerBeforeOuter);
+                writeTotalRow(TotalRow::Outer);
+            }
+            writeHeading(Level::Outer, /*afterOuter=*/true);
+            if (m_inner.isSet())
+                writeHeading(Level::Inner, /*afterOuter=*/true);
+            return;
+        }
+        if (m_inner.isSet() && keys.inner != m_previousKeys.inner) {
+            if (!m_previousKeys.inner.empty())
+                writeTotalRow(TotalRow::Inner);
+            writeHeading(Level::Inner, /*afterOuter=*/false);
+        }
+    }
+
+    // A number or date column cannot show a Null: its formatted text would be Null.
+    static void requireValue(const ColumnFormat& column, const Variant& value)
+    {
+        if (value.isNull())
+            throw automation::AutomationError(
+                automation::err::InvalidUseOfNull, u"Invalid use of Null: the field " + column.fNM + u" is Null");
+    }
+
+    void writeDetail(bool duplicate)
+    {
+        line(u"<tr>");
+        if (m_serialColumn) {
+            line(u"<td align='right'> " + strText(Variant(m_serial)) + u"&nbsp;&nbsp;</td>");
+            if (m_serial == INT32_MAX)
+                automation::raise(automation::err::Overflow);
+            ++m_serial;
+        }
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            ColumnFormat& column = m_columns[i];
+            if (column.DupPrintYN == u"Y" && duplicate) {
+                line(u"<td>&nbsp;&nbsp;" + util::TxtL(u"", column.Sz) + u"&nbsp;</td>");
+                continue;
+            }
+            writeValueCell(column, m_plans[i].ordinal);
+            if (m_plans[i].innerTotal)
+                column.Group1Total += column.Group1Count ? 1 : m_lastNumber;
+            if (m_plans[i].outerTotal)
+                column.Group2Total += column.Group2Count ? 1 : m_lastNumber;
+        }
+        line(u"</tr>");
+        m_used += m_rowHeight;
+    }
+
+    void writeValueCell(ColumnFormat& column, int ordinal)
+    {
+        const std::u16string& f = column.FontTag;
+        const bool left = column.Ali == u'L';
+        switch (column.Dtyp) {
+        case u'T': {
+            // Fitted before it is escaped, so that an entity is never cut in half.
+            const std::u16string t = escapeHtml(util::TxtL(fieldText(m_rs.value(ordinal)), column.Sz));
+            line(left ? u"<td>&nbsp;&nbsp;" + f + t + u"&nbsp;</font></td>"
+                      : u"<td align='right'>&nbsp" + f + t + u"&nbsp;&nbsp;</font></td>");
+            break;
+        }
+        case u'N': {
+            const Variant value = m_rs.value(ordinal);
+            m_lastNumber = leadingNumber(value);
+            requireValue(column, value);
+            const std::u16string v = escapeHtml(automation::Format(value, column.Frmt));
+            line(left ? u"<td>&nbsp;&nbsp; " + f + v + u"&nbsp;</font></td>"
+                      : u"<td align='right'>&nbsp;" + f + v + u"&nbsp;&nbsp;</font></td>");
+            if (column.Lt == u'Y')
+                column.RunningTotal += m_lastNumber;
+            break;
+        }
+        case u'D': {
+            const Variant value = m_rs.value(ordinal);
+            requireValue(column, value);
+            const std::u16string d = util::TxtL(automation::Format(value, column.Frmt), column.Sz);
+            line(u"<td>&nbsp;&nbsp;" + f + escapeHtml(d) + u"</font></td>");
+            break;
+        }
+        default: break;
+        }
+    }
+
+    std::u16string pageTotalRow() const
+    {
+        std::u16string row = u"<tr>" + std::u16string(CrLf);
+        if (m_serialColumn)
+            row += u"<td align='right'></td>" + std::u16string(CrLf);
+        for (const auto& column : m_columns) {
+            if (hidden(column))
+                continue;
+            if (column.AllPageTot != u'Y') {
+                row += u"<td align='right'>&nbsp</td>" + std::u16string(CrLf);
+                continue;
+            }
+            const std::u16string& f = column.FontTag;
+            const std::u16string v = formatTotal(column.RunningTotal, column.Frmt);
+            row += column.Ali == u'L' ? u"<td>&nbsp;&nbsp; " + f + v + u"&nbsp;</font></td>"
+                                      : u"<td align='right'>&nbsp;" + f + v + u"&nbsp;&nbsp;</font></td>";
+            row += CrLf;
+        }
+        return row + u"</tr>";
+    }
+
+    void breakPage()
+    {
+        m_used = m_headerHeight;
+        if (m_pageTotals) {
+            line(pageTotalRow());
+            m_used += m_rowHeight;
+        }
+        line(u"</table> ");
+        line(PageBreak);
+        line(m_header);
+        if (m_pageTotals) {
+            line(pageTotalRow());
+            m_used += m_rowHeight;
+        }
+    }
+
+    std::u16string finalTotalRow() const
+    {
+        std::u16string row = u"<tr>" + std::u16string(CrLf);
+        if (m_serialColumn)
+            row += u"<td align='right'></td>" + std::u16string(CrLf);
+        for (const auto& column : m_columns) {
+            if (hidden(column))
+                continue;
+            if (column.Lt != u'Y') {
+                row += u"<td align='right'>&nbsp</td>" + std::u16string(CrLf);
+                continue;
+            }
+            const std::u16string& f = column.FontTag;
+            const std::u16string v = formatTotal(column.RunningTotal, column.Frmt);
+            row += column.Ali == u'L' ? u"<td>&nbsp;&nbsp;" + f + v + u"&nbsp;</Font></td>"
+                                      : u"<td align='right'><b>&nbsp;" + f + v + u"&nbsp;&nbsp;</b></Font></td>";
+            row += CrLf;
+        }
+        return row + u"</tr>";
+    }
+
+    void writeEnd()
+    {
+        if (m_inner.isSet() && !m_previousKeys.inner.empty())
+            writeTotalRow(TotalRow::InnerAtEnd);
+        if (m_outer.isSet() && !m_previousKeys.outer.empty())
+            writeTotalRow(TotalRow::OuterAtEnd);
+        line(finalTotalRow());
+        line(u"</font>");
+    }
+
+    std::span<ColumnFormat> m_columns;
+    Recordset& m_rs;
+    const HtmlExportRequest& m_request;
+    int32_t m_serial;
+    bool m_serialColumn;
+    std::u16string m_dupField;
+    int m_dupOrdinal = -1;
+    std::vector<ColumnPlan> m_plans;
+
+    float m_charWidth = 6;
+    double m_rowHeight = 0;
+    double m_usableHeight = 0;
+    double m_headerHeight = 0;
+    double m_used = 0;
+    std::u16string m_header;
+    bool m_pageTotals = false;
+    int32_t m_columnCount = 0;
+    Group m_inner;
+    Group m_outer;
+
+    TextReportWriter* m_out = nullptr;
+    double m_lastNumber = 0;
+    Keys m_previousKeys;
+};
+
+} // namespace
+
+HtmlExportResult HTML_Export(ColumnFormatList& formats, Recordset& Rs, const HtmlExportRequest& request, int32_t Srno,
+    std::u16string& PortraitLansscape)
+{
+    const auto target = platform::fs::mapPath(request.HTML_FileName);
+    deleteExistingFile(target);
+    if (formats.formatCount() == 0)
+        return HtmlExportResult::NoColumns;
+    HtmlExportRun run(formats.columns(), formats.at(0), Rs, request, Srno);
+    run.prepare(measureHtmlPage(/*extraBottomInches=*/0.5, PortraitLansscape));
+    TextReportWriter writer(target);
+    run.write(writer);
+    writer.commit();
+    return HtmlExportResult::Written;
+}
+
+} // namespace vm::reports
