@@ -8,6 +8,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "cli/BrowseCommand.h"
 #include "cli/PreviewCommand.h"
 #include "platform/ui/HeadlessUi.h"
 #include "reports/CsvRecordset.h"
@@ -93,14 +94,23 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
         std::vector<Variant> args { reports::recordsetVariant(data), fromUtf8(options.output) };
         for (size_t i = 0; i < 5; ++i)
             args.emplace_back(i < options.titles.size() ? fromUtf8(options.titles[i]) : std::u16string());
-        args.insert(args.end(),
-            { static_cast<uint8_t>(options.lines), static_cast<int32_t>(options.serial),
-                static_cast<uint8_t>(options.pitch), uint8_t { 0 } });
-        object->invoke(u"Text_Rpt", InvokeKind::Method, args);
+        if (options.kind == ReportKind::Html) {
+            const std::u16string noFont;
+            args.insert(args.end(),
+                { static_cast<int32_t>(options.serial), /*Preview1=*/uint8_t { 0 }, /*CenterHeder1Right2=*/uint8_t { 1 },
+                    noFont, noFont, noFont, noFont, noFont, /*ChrWidth=*/0.0f,
+                    std::u16string(options.landscape ? u"L" : u"P") });
+            object->invoke(u"HTML_Export", InvokeKind::Method, args);
+        } else {
+            args.insert(args.end(),
+                { static_cast<uint8_t>(options.lines), static_cast<int32_t>(options.serial),
+                    static_cast<uint8_t>(options.pitch), uint8_t { 0 } });
+            object->invoke(u"Text_Rpt", InvokeKind::Method, args);
+        }
         if (reportMessages(err))
             return 1;
         out << "Wrote " << options.output;
-        if (options.serial > 0)
+        if (options.kind == ReportKind::Text && options.serial > 0)
             out << "; the next serial number is " << args[8].longValue();
         out << '\n';
     } catch (const UsageError& error) {
@@ -112,6 +122,11 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
     }
     if (!options.preview)
         return 0;
+    if (options.kind == ReportKind::Html) {
+        BrowseOptions browse;
+        browse.file = options.output;
+        return runBrowse(argc, argv, browse, out, err);
+    }
     PreviewOptions preview;
     preview.file = options.output;
     return runPreview(argc, argv, preview, out, err);

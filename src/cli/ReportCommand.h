@@ -7,7 +7,11 @@
 
 namespace vm::cli {
 
+/// Which generator makes the report: the fixed-width print file or the HTML table.
+enum class ReportKind { Text, Html };
+
 struct ReportOptions {
+    ReportKind kind = ReportKind::Text;
     /// The format recordset and the data: each an SQLite database (read with the query
     /// in formatSql / sql) or a CSV file with the field names in its first line.
     std::string format;
@@ -20,12 +24,14 @@ struct ReportOptions {
     int64_t serial = 0; // first serial number; 0: no serial column
     int pitch = 0; // 80, 96, 136 or 0 (no pitch code)
     bool preview = false;
+    bool landscape = false;  // HTML: pages across
     std::string output;
 };
 
-/// `vm003 report text`: loads the format with Set_Repot_Format and writes the data as a
-/// text report with Text_Rpt, as a host does through the class; with `preview`, then
-/// opens the report window on it (or renders page 1 to a PNG without a display).
+/// `vm003 report text` and `vm003 report html`: loads the format with Set_Repot_Format
+/// and writes the data with Text_Rpt or HTML_Export, as a host does through the class;
+/// with `preview`, then opens the report window or the HTML preview window on it (or
+/// renders it to a PNG without a display).
 /// Returns 0 on success; 2 for arguments that do not fit (said on `err` as "Error: ...");
 /// 1 when the report cannot be made, with the component's message or
 /// "Error N: description" on `err`. The output file is then left as it was.

@@ -83,21 +83,25 @@ int main(int argc, char** argv)
 
     auto* report = app.add_subcommand("report", "Make a report from a recordset and its column format");
     report->require_subcommand(1);
+    vm::cli::ReportOptions reportOptions;
     auto* text = report->add_subcommand("text",
         "Write a paginated fixed-width print file (Text_Rpt): titles, ruled headings, group and page totals");
-    vm::cli::ReportOptions reportOptions;
-    text->add_option("--format", reportOptions.format, "Column format: an SQLite database or a CSV file")->required();
-    text->add_option("--data", reportOptions.data, "Data: an SQLite database or a CSV file")->required();
-    text->add_option("--sql", reportOptions.sql, "Query that reads the data from an SQLite database");
-    text->add_option("--format-sql", reportOptions.formatSql, "Query that reads the format from an SQLite database");
-    text->add_option("--title", reportOptions.titles,
-        "A title line, up to five in order; the first is double width, the fifth shares the page-number line");
+    auto* htmlReport = report->add_subcommand("html",
+        "Write an HTML table report (HTML_Export): titles, headings on every page, group and page totals");
+    for (auto* kind : {text, htmlReport}) {
+        kind->add_option("--format", reportOptions.format, "Column format: an SQLite database or a CSV file")->required();
+        kind->add_option("--data", reportOptions.data, "Data: an SQLite database or a CSV file")->required();
+        kind->add_option("--sql", reportOptions.sql, "Query that reads the data from an SQLite database");
+        kind->add_option("--format-sql", reportOptions.formatSql, "Query that reads the format from an SQLite database");
+        kind->add_option("--title", reportOptions.titles, "A title line, up to five in order");
+        kind->add_option("--serial", reportOptions.serial, "First serial number; 0: no serial column")
+            ->capture_default_str();
+        kind->add_flag("--preview", reportOptions.preview, "Open the report in its window when it is written");
+        kind->add_option("out", reportOptions.output, "The file to write")->required();
+    }
     text->add_option("--lines", reportOptions.lines, "Lines per page, 1 to 255")->capture_default_str();
-    text->add_option("--serial", reportOptions.serial, "First serial number; 0: no serial column")
-        ->capture_default_str();
     text->add_option("--pitch", reportOptions.pitch, "Pitch code: 80, 96 or 136 (condensed)");
-    text->add_flag("--preview", reportOptions.preview, "Open the report window on the file when it is written");
-    text->add_option("out", reportOptions.output, "The print file to write")->required();
+    htmlReport->add_flag("--landscape", reportOptions.landscape, "Lay the pages out across (landscape)");
 
     auto* html = app.add_subcommand("html",
         "Convert a print file to an HTML page in the viewer's stored colours (the class's expHTml); on failure "
@@ -110,8 +114,10 @@ int main(int argc, char** argv)
 
     CLI11_PARSE(app, argc, argv);
 
-    if (*text)
+    if (*text || *htmlReport) {
+        reportOptions.kind = *htmlReport ? vm::cli::ReportKind::Html : vm::cli::ReportKind::Text;
         return vm::cli::runReport(argc, argv, reportOptions, std::cout, std::cerr);
+    }
 
     if (*print)
         return vm::cli::runPrint(printOptions, std::cout, std::cerr);

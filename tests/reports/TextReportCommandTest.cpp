@@ -100,3 +100,31 @@ TEST(TextReportCommand, WritesTheReportOrSaysWhyNot)
 }
 
 } // namespace
+
+TEST(HtmlReportCommand, WritesTheTableWithEscapedData)
+{
+    vm::test::TempRoot root;
+    const std::string db = (root.path() / "sales.db").string();
+    vm::test::execSql(db,
+        "CREATE TABLE sales(customer TEXT, amount REAL);"
+        "INSERT INTO sales VALUES ('Mehta & Sons',10.5),('<Ravi>',4);"
+        "CREATE TABLE format(fNM, fHeder, Sz, Dtyp, Ali, Lt, AllPageTot, GTot1, GTot2, Frmt, Spc, BoldGroup1,"
+        " BoldGroup2, FontNm);"
+        "INSERT INTO format VALUES ('customer','Customer',20,'T','L','N','N',NULL,NULL,NULL,1,'N','N','Arial'),"
+        "('amount','Amount',8,'N','R','Y','N',NULL,NULL,'0.00',0,'N','N','Arial');");
+    vm::cli::ReportOptions options;
+    options.kind = vm::cli::ReportKind::Html;
+    options.format = db;
+    options.formatSql = "SELECT * FROM format";
+    options.data = db;
+    options.sql = "SELECT * FROM sales";
+    options.titles = {"SALES <2024>"};
+    options.output = (root.path() / "sales.html").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(vm::cli::runReport(0, nullptr, options, out, err), 0) << err.str();
+    const std::string html = readFile(options.output);
+    EXPECT_NE(html.find("Mehta &amp; Sons"), std::string::npos);
+    EXPECT_NE(html.find("&lt;Ravi&gt;"), std::string::npos);
+    EXPECT_NE(html.find("SALES <2024>"), std::string::npos);  // titles are the host's markup
+    EXPECT_NE(html.find("14.50"), std::string::npos);  // the final total
+}
