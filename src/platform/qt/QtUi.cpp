@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QStringList>
 
+#include "platform/qt/FileDialog.h"
+
 namespace vm::platform::qt {
 
 namespace {
@@ -50,18 +52,6 @@ std::vector<std::pair<QString, int>> buttonsOf(int buttons)
 
 }  // namespace
 
-std::u16string toQtFilter(std::u16string_view filter)
-{
-    const QStringList parts = q(filter).split(u'|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(u';', u' ');
-        filters << parts[i] + " (" + patterns.trimmed() + ")";
-    }
-    return u(filters.join(";;"));
-}
-
 int QtUi::messageBox(std::u16string_view prompt, int buttons, std::u16string_view title)
 {
     QMessageBox box(iconOf(buttons), q(title), q(prompt), QMessageBox::NoButton, QApplication::activeWindow());
@@ -98,6 +88,15 @@ std::optional<std::u16string> QtUi::saveFile(const ui::FileDialogRequest& reques
     if (path.isEmpty())
         return std::nullopt;
     return u(path);
+}
+
+ui::FileDialogOutcome QtUi::fileDialog(ui::FileDialogKind kind, const ui::FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    prepareFileDialog(dialog, kind, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return acceptedFileDialog(dialog, request);
 }
 
 std::optional<int32_t> QtUi::chooseColor(int32_t initial)

@@ -11,6 +11,7 @@ public:
     int messageBox(std::u16string_view prompt, int buttons, std::u16string_view title) override;
     std::optional<std::u16string> openFile(const ui::FileDialogRequest& request) override;
     std::optional<std::u16string> saveFile(const ui::FileDialogRequest& request) override;
+    ui::FileDialogOutcome fileDialog(ui::FileDialogKind kind, const ui::FileDialogRequest& request) override;
     std::optional<int32_t> chooseColor(int32_t initial) override;
     bool startProgram(std::u16string_view program) override;
     std::u16string clipboardText() override;
@@ -18,10 +19,5 @@ public:
     void doEvents() override;
     ui::ScreenTwips screenSize() override;
 };
-
-/// The platform's filter string ("Text (*.txt)|*.txt|All Files|*.*") as a Qt file
-/// dialog filter ("Text (*.txt) (*.txt);;All Files (*.*)"): description and patterns
-/// alternate, patterns separated by ";".
-std::u16string toQtFilter(std::u16string_view filter);
 
 }  // namespace vm::platform::qt

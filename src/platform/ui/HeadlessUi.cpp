@@ -61,20 +61,25 @@ int HeadlessUi::messageBox(std::u16string_view prompt, int buttons, std::u16stri
 
 std::optional<std::u16string> HeadlessUi::openFile(const FileDialogRequest& request)
 {
-    m_shown.push_back({ShownItem::Kind::Open, {}, 0, request.title, request.filter});
-    const auto answer = nextAnswer(ShownItem::Kind::Open);
-    if (!answer || answer->cancel)
-        return std::nullopt;
-    return answer->path;
+    return fileDialog(FileDialogKind::Open, request).path;
 }
 
 std::optional<std::u16string> HeadlessUi::saveFile(const FileDialogRequest& request)
 {
-    m_shown.push_back({ShownItem::Kind::Save, {}, 0, request.title, request.filter});
-    const auto answer = nextAnswer(ShownItem::Kind::Save);
+    return fileDialog(FileDialogKind::Save, request).path;
+}
+
+FileDialogOutcome HeadlessUi::fileDialog(FileDialogKind kind, const FileDialogRequest& request)
+{
+    const auto shownKind = kind == FileDialogKind::Open ? ShownItem::Kind::Open : ShownItem::Kind::Save;
+    m_shown.push_back({shownKind, {}, 0, request.title, request.filter, request.flags, request.initialFolder,
+        request.fileName, request.defaultExtension, request.filterIndex, request.fileBufferSize, request.owner});
+    const auto answer = nextAnswer(shownKind);
     if (!answer || answer->cancel)
-        return std::nullopt;
-    return answer->path;
+        return {};
+    if (answer->extendedError != 0)
+        return {std::nullopt, answer->extendedError};
+    return chosenPath(answer->path, request);
 }
 
 std::optional<int32_t> HeadlessUi::chooseColor(int32_t)

@@ -19,6 +19,14 @@ struct ShownItem {
     int buttons = 0;         // message box
     std::u16string title;    // message box, file dialogs
     std::u16string filter;   // file dialogs
+    // File dialogs: the rest of their request.
+    int32_t flags = 0;
+    std::u16string initialFolder;
+    std::u16string fileName;
+    std::u16string defaultExtension;
+    int filterIndex = 0;
+    int32_t fileBufferSize = 0;
+    int32_t owner = 0;
 };
 
 /// A queued answer for the next dialog of its kind; `cancel` answers Cancel.
@@ -27,17 +35,20 @@ struct QueuedAnswer {
     int number = 0;              // message box button, colour
     std::u16string path;         // file dialogs
     bool cancel = false;
+    int32_t extendedError = 0;   // file dialogs: fail with this code (a cancel to openFile/saveFile)
 };
 
 /// A desktop without a display: dialogs take their answers from a queue (a message box
 /// with none returns its default button, a file or colour dialog with none is
-/// cancelled), everything shown is recorded, programs are recorded instead of
+/// cancelled; a queued path that does not fit the request's file buffer fails as the
+/// platform's dialog does), everything shown is recorded, programs are recorded instead of
 /// started, and the clipboard is a string.
 class HeadlessUi : public Ui {
 public:
     int messageBox(std::u16string_view prompt, int buttons, std::u16string_view title) override;
     std::optional<std::u16string> openFile(const FileDialogRequest& request) override;
     std::optional<std::u16string> saveFile(const FileDialogRequest& request) override;
+    FileDialogOutcome fileDialog(FileDialogKind kind, const FileDialogRequest& request) override;
     std::optional<int32_t> chooseColor(int32_t initial) override;
     bool startProgram(std::u16string_view program) override;
     std::u16string clipboardText() override { return m_clipboard; }

@@ -31,15 +31,55 @@ inline constexpr int Yes = 6;
 inline constexpr int No = 7;
 }  // namespace msgbox
 
+/// Flags of a file dialog (the platform's OFN_ bits that this desktop honours) and the
+/// extended error codes it reports itself.
+namespace filedialog {
+inline constexpr int32_t OverwritePrompt = 0x2;
+inline constexpr int32_t ExtensionDifferent = 0x400;
+inline constexpr int32_t PathMustExist = 0x800;
+inline constexpr int32_t FileMustExist = 0x1000;
+// Extended errors.
+inline constexpr int32_t BufferTooSmall = 0x3003;
+}  // namespace filedialog
+
+enum class FileDialogKind { Open, Save };
+
 /// A file dialog's request: the platform's filter string ("Text (*.txt)|*.txt|All|*.*"),
-/// title, initial folder and file name.
+/// title, initial folder and file name. The fields after `filterIndex` carry what a
+/// file-dialog record holds; their defaults ask for a plain dialog.
 struct FileDialogRequest {
     std::u16string filter;
     std::u16string title;
     std::u16string initialFolder;
     std::u16string fileName;
+    /// 1-based index of the filter pair shown first; 0 or out of range: the first.
     int filterIndex = 1;
+    /// filedialog:: flags as the dialog is to see them.
+    int32_t flags = 0;
+    /// Appended to a typed name without an extension; no leading dot.
+    std::u16string defaultExtension;
+    /// Size of the buffer that takes the chosen path, in UTF-16 units with its
+    /// terminating NUL; 0: no limit.
+    int32_t fileBufferSize = 0;
+    /// Handle of the owner window as the caller knows it; recorded, not used.
+    int32_t owner = 0;
 };
+
+/// How a file dialog ended: a chosen path, a cancel (no path, extended error 0), or a
+/// failure with the platform's extended error code.
+struct FileDialogOutcome {
+    std::optional<std::u16string> path;
+    int32_t extendedError = 0;
+    /// With filedialog::BufferTooSmall: the buffer size the path needs, in UTF-16 units
+    /// with its terminating NUL.
+    int32_t requiredBufferSize = 0;
+    /// 1-based index of the filter chosen when a path was chosen; 0 when not known.
+    int filterIndex = 0;
+};
+
+/// The outcome of choosing `path` in answer to `request`: the path, or BufferTooSmall
+/// when the path and its NUL do not fit the request's file buffer.
+FileDialogOutcome chosenPath(std::u16string path, const FileDialogRequest& request);
 
 class Ui {
 public:
@@ -50,6 +90,8 @@ public:
     /// The chosen path, or nothing when the user cancels.
     virtual std::optional<std::u16string> openFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::u16string> saveFile(const FileDialogRequest& request) = 0;
+    /// Shows the open or save dialog for `request` with all its fields honoured.
+    virtual FileDialogOutcome fileDialog(FileDialogKind kind, const FileDialogRequest& request) = 0;
     /// The chosen colour (red + 256 x green + 65536 x blue), or nothing when cancelled.
     virtual std::optional<int32_t> chooseColor(int32_t initial) = 0;
     /// Starts a program without waiting for it; false when it could not be started.

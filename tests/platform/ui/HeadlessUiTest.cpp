@@ -44,6 +44,66 @@ TEST(HeadlessUi, DialogsWithoutAnAnswerAreCancelled)
     EXPECT_EQ(shown[2].filter, u"HTML|*.html");
 }
 
+TEST(HeadlessUi, FileDialogsRecordTheirRequest)
+{
+    HeadlessUi ui;
+    FileDialogRequest request {u"Excel|*.xls", u"Save as", u"C:\\data\\", u"book.xls", 2};
+    request.flags = filedialog::OverwritePrompt | filedialog::PathMustExist;
+    request.defaultExtension = u"xls";
+    request.fileBufferSize = 300;
+    request.owner = 17;
+    ui.fileDialog(FileDialogKind::Save, request);
+    ui.openFile({u"Text|*.txt", u"Open"});
+    const auto shown = ui.takeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, ShownItem::Kind::Save);
+    EXPECT_EQ(shown[0].title, u"Save as");
+    EXPECT_EQ(shown[0].filter, u"Excel|*.xls");
+    EXPECT_EQ(shown[0].flags, 0x802);
+    EXPECT_EQ(shown[0].initialFolder, u"C:\\data\\");
+    EXPECT_EQ(shown[0].fileName, u"book.xls");
+    EXPECT_EQ(shown[0].defaultExtension, u"xls");
+    EXPECT_EQ(shown[0].filterIndex, 2);
+    EXPECT_EQ(shown[0].fileBufferSize, 300);
+    EXPECT_EQ(shown[0].owner, 17);
+    EXPECT_EQ(shown[1].kind, ShownItem::Kind::Open);
+    EXPECT_EQ(shown[1].flags, 0);
+}
+
+TEST(HeadlessUi, FileDialogOutcomes)
+{
+    struct Case {
+        const char* what;
+        QueuedAnswer answer;
+        int32_t fileBufferSize;
+        std::optional<std::u16string> path;
+        int32_t extendedError;
+        int32_t requiredBufferSize;
+    };
+    const std::u16string path = u"/tmp/out.xls";  // 12 units, 13 with its NUL
+    const Case cases[] = {
+        {"chosen", {ShownItem::Kind::Open, 0, path}, 0, path, 0, 0},
+        {"fits exactly", {ShownItem::Kind::Open, 0, path}, 13, path, 0, 0},
+        {"one short", {ShownItem::Kind::Open, 0, path}, 12, std::nullopt, filedialog::BufferTooSmall, 13},
+        {"cancelled", {ShownItem::Kind::Open, 0, path, true}, 0, std::nullopt, 0, 0},
+        {"failed", {ShownItem::Kind::Open, 0, {}, false, 0x3002}, 0, std::nullopt, 0x3002, 0},
+    };
+    for (const auto& c : cases) {
+        HeadlessUi ui;
+        ui.queue(c.answer);
+        FileDialogRequest request;
+        request.fileBufferSize = c.fileBufferSize;
+        const auto outcome = ui.fileDialog(FileDialogKind::Open, request);
+        EXPECT_EQ(outcome.path, c.path) << c.what;
+        EXPECT_EQ(outcome.extendedError, c.extendedError) << c.what;
+        EXPECT_EQ(outcome.requiredBufferSize, c.requiredBufferSize) << c.what;
+    }
+    // The plain calls see a failure as a cancel.
+    HeadlessUi ui;
+    ui.queue({ShownItem::Kind::Save, 0, u"/tmp/x", false, 0x3002});
+    EXPECT_FALSE(ui.saveFile({u"Text|*.txt", u"Save"}));
+}
+
 TEST(HeadlessUi, DoEventsRunsWhatIsPending)
 {
     HeadlessUi ui;

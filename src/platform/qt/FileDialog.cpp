@@ -1,0 +1,86 @@
+#include "platform/qt/FileDialog.h"
+
+#include "platform/fs/Paths.h"
+
+namespace vm::platform::qt {
+
+namespace {
+
+QString q(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string u(const QString& text)
+{
+    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+QString mapped(std::u16string_view path)
+{
+    return QString::fromStdString(fs::mapPath(path).string());
+}
+
+}  // namespace
+
+QStringList nameFilters(std::u16string_view filter)
+{
+    const QStringList parts = q(filter).split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        filters << parts[i] + " (" + patterns.trimmed() + ")";
+    }
+    return filters;
+}
+
+std::u16string toQtFilter(std::u16string_view filter)
+{
+    return u(nameFilters(filter).join(";;"));
+}
+
+void prepareFileDialog(QFileDialog& dialog, ui::FileDialogKind kind, const ui::FileDialogRequest& request)
+{
+    namespace filedialog = ui::filedialog;
+    if (kind == ui::FileDialogKind::Open) {
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(request.flags & filedialog::FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    } else {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(request.flags & filedialog::OverwritePrompt));
+    }
+    // An empty title keeps the dialog's own ("Open", "Save As"), as on the platform.
+    if (!request.title.empty())
+        dialog.setWindowTitle(q(request.title));
+    const QStringList filters = nameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const bool inRange = request.filterIndex >= 1 && request.filterIndex <= filters.size();
+        dialog.selectNameFilter(filters[inRange ? request.filterIndex - 1 : 0]);
+    }
+    std::u16string_view extension = request.defaultExtension;
+    while (!extension.empty() && extension.front() == u'.')
+        extension.remove_prefix(1);
+    dialog.setDefaultSuffix(q(extension));
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(mapped(request.initialFolder));
+    if (!request.fileName.empty()) {
+        const bool hasFolder = request.fileName.find_first_of(u"/\\") != std::u16string::npos;
+        dialog.selectFile(hasFolder ? mapped(request.fileName) : q(request.fileName));
+    }
+}
+
+ui::FileDialogOutcome acceptedFileDialog(const QFileDialog& dialog, const ui::FileDialogRequest& request)
+{
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty() || files.front().isEmpty())
+        return {};
+    auto outcome = ui::chosenPath(u(files.front()), request);
+    if (outcome.path)
+        outcome.filterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()) + 1);
+    return outcome;
+}
+
+}  // namespace vm::platform::qt
