@@ -20,6 +20,11 @@ constexpr int ReadOnlyProperty = 383;
 constexpr int32_t ButtonFace = 13160660;
 constexpr int32_t White = 16777215;
 
+// A form's BorderStyle: 0 none, 1 fixed single, 2 sizable (the default), 3 fixed dialog,
+// 4 fixed tool window, 5 sizable tool window.
+constexpr int16_t BorderSizable = 2;
+constexpr int16_t LastBorderStyle = 5;
+
 bool hasCaption(ControlKind kind)
 {
     switch (kind) {
@@ -66,6 +71,9 @@ std::vector<std::pair<std::u16string, Variant>> defaultProperties(ControlKind ki
     switch (kind) {
     case ControlKind::Form:
         p.emplace_back(u"WindowState", int16_t {0});
+        p.emplace_back(u"BorderStyle", BorderSizable);
+        p.emplace_back(u"MinButton", true);
+        p.emplace_back(u"MaxButton", true);
         break;
     case ControlKind::Label:
     case ControlKind::Label3D:
@@ -266,6 +274,9 @@ void Control::set(std::u16string_view name, const Variant& value)
         raise(u"Change");
         return;
     }
+    if (k == u"borderstyle" && m_kind == ControlKind::Form
+        && (converted.integer() < 0 || converted.integer() > LastBorderStyle))
+        throw AutomationError(InvalidPropertyValue, u"Invalid property value");
     if (k == u"listindex" && isList(m_kind)) {
         setListIndex(converted.longValue());
         return;

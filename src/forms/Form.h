@@ -20,6 +20,10 @@ public:
 
 /// A window: its own properties and events (Load, Activate, Resize, Unload, and the
 /// mouse events of the window itself) through self(), and its controls in design order.
+/// Besides the common properties, self() has the window's WindowState (0 normal,
+/// 1 minimised, 2 maximised), BorderStyle (0 none, 1 fixed single, 2 sizable, the default,
+/// 3 fixed dialog, 4 fixed tool window, 5 sizable tool window; other values raise 380),
+/// MinButton and MaxButton (both True by default).
 /// Forms never block: show() returns once the window is loaded, shown and activated.
 class Form : public std::enable_shared_from_this<Form> {
 public:

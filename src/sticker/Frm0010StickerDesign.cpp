@@ -12,6 +12,7 @@ namespace {
 
 constexpr int32_t WindowColour = 0xE1F8FD;
 constexpr int16_t Centred = 2;
+constexpr int16_t FixedSingle = 1;
 constexpr double OptionLefts[] = { 90, 735, 1380, 2025, 2670 };
 constexpr const char16_t* Digits[] = { u"1", u"2", u"3", u"4", u"5" };
 
@@ -54,6 +55,9 @@ void Frm0010Sticker::design()
     self().set(u"BackColor", WindowColour);
     self().set(u"Width", 7785.0);
     self().set(u"Height", 4290.0);
+    self().set(u"BorderStyle", FixedSingle);
+    self().set(u"MinButton", false);
+    self().set(u"MaxButton", false);
     self().setVisible(false);
 
     auto& title = font(captioned(place(add(ControlKind::Label, u"Label1"), -3450, 30, 11625, 555), texts::Title),

@@ -103,6 +103,34 @@ TEST(Form, ControlsAreFoundByNameAndIndex)
     EXPECT_EQ(errorOf([&] { form->control(u"Nothing"); }), 730);
 }
 
+TEST(Form, TheWindowFrameHasThePlatformsDefaultsAndValues)
+{
+    forms::Form form(u"Test");
+    auto& self = form.self();
+    EXPECT_EQ(CInt(self.get(u"BorderStyle")), 2);
+    EXPECT_TRUE(CBool(self.get(u"MinButton")));
+    EXPECT_TRUE(CBool(self.get(u"MaxButton")));
+
+    struct Case {
+        int value;
+        int error;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {3, 0}, {5, 0}, {6, 380}, {-1, 380}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(errorOf([&] { self.set(u"borderstyle", c.value); }), c.error) << c.value;
+        if (c.error == 0) {
+            EXPECT_EQ(CInt(self.get(u"BorderStyle")), c.value);
+        }
+    }
+    self.set(u"MaxButton", false);
+    EXPECT_FALSE(CBool(self.get(u"MaxButton")));
+
+    // Controls have no window frame.
+    auto& label = form.add(ControlKind::Label, u"Label1");
+    for (auto name : {u"BorderStyle", u"MinButton", u"MaxButton"})
+        EXPECT_EQ(errorOf([&] { label.get(name); }), err::UnknownMember) << toUtf8(name);
+}
+
 TEST(Form, ClickRunsMouseValueAndClickInOrder)
 {
     LoggingForm t;

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <utility>
+
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
@@ -67,6 +69,81 @@ QString labelText(const std::u16string& caption)
         text += QChar(caption[i]);
     }
     return text;
+}
+
+// The platform's Alignment: 0 left, 1 right, 2 centre; text stays centred vertically.
+Qt::Alignment alignmentOf(const Control& control)
+{
+    switch (CInt(control.get(u"Alignment"))) {
+    case 1:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+// A form's BorderStyle values.
+namespace border {
+constexpr int None = 0;
+constexpr int FixedSingle = 1;
+constexpr int Sizable = 2;
+constexpr int FixedToolWindow = 4;
+constexpr int SizableToolWindow = 5;
+}  // namespace border
+
+bool sizable(const Control& self)
+{
+    const int style = CInt(self.get(u"BorderStyle"));
+    return style == border::Sizable || style == border::SizableToolWindow;
+}
+
+Qt::WindowFlags frameFlags(const Control& self)
+{
+    const int style = CInt(self.get(u"BorderStyle"));
+    if (style == border::None)
+        return Qt::Window | Qt::FramelessWindowHint;
+    // Naming every hint keeps the desktop from adding the buttons the form does not want.
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        | Qt::WindowCloseButtonHint;
+    if (style >= border::FixedToolWindow)
+        flags |= Qt::Tool;
+    // Dialog and tool-window frames never have minimise or maximise boxes.
+    if (style == border::FixedSingle || style == border::Sizable) {
+        if (CBool(self.get(u"MinButton")))
+            flags |= Qt::WindowMinimizeButtonHint;
+        if (CBool(self.get(u"MaxButton")))
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    return flags;
+}
+
+// Labels, frames, check boxes and option buttons are filled with their BackColor; buttons
+// keep the desktop's face, and boxes and lists take it as their base. A 3D label with a
+// model of its own paints its face itself, and an image is transparent.
+bool fillsBackground(const Control& control, const QWidget* widget)
+{
+    switch (control.kind()) {
+    case ControlKind::Label:
+    case ControlKind::Frame:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+        return true;
+    case ControlKind::Label3D:
+        return qobject_cast<const QLabel*>(widget) != nullptr;
+    default:
+        return false;
+    }
+}
+
+bool isGeometry(std::u16string_view property)
+{
+    for (auto name : {u"Left", u"Top", u"Width", u"Height", u"BorderStyle"}) {
+        if (equalsIgnoreCase(property, name))
+            return true;
+    }
+    return false;
 }
 
 bool clickable(ControlKind kind)
@@ -227,14 +304,99 @@ void FormWindow::refreshAll()
         refresh(*control);
 }
 
-void FormWindow::propertyChanged(Control& control, std::u16string_view)
+void FormWindow::propertyChanged(Control& control, std::u16string_view property)
 {
-    if (&control == &m_form->self() && !m_form->isLoaded()) {
-        hide();
-        deleteLater();
+    if (&control == &m_form->self()) {
+        if (!m_form->isLoaded()) {
+            hide();
+            deleteLater();
+            return;
+        }
+        refreshWindow(control, property);
         return;
     }
     refresh(control);
+}
+
+void FormWindow::refreshWindow(Control& self, std::u16string_view property)
+{
+    const bool wasRefreshing = std::exchange(m_refreshing, true);
+    setWindowTitle(q(self.caption()));
+    // A window always paints its background with the Window role.
+    const QColor back = colour(CLng(self.get(u"BackColor")));
+    if (palette().color(QPalette::Window) != back) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, back);
+        setPalette(palette);
+    }
+    const Qt::WindowFlags flags = frameFlags(self);
+    if (m_frameFlags != flags) {
+        setWindowFlags(flags);  // hides a shown window: it is shown again below
+        m_frameFlags = flags;
+    }
+    if (self.visible() && !isVisible()) {
+        applyWindowGeometry(self, {});
+        applyWindowState(self);
+    } else if (!self.visible() && isVisible()) {
+        hide();
+    } else if (isVisible() && equalsIgnoreCase(property, u"WindowState")) {
+        applyWindowState(self);
+    } else if (isVisible() && isGeometry(property)) {
+        applyWindowGeometry(self, property);
+    }
+    m_refreshing = wasRefreshing;
+}
+
+bool FormWindow::normalState() const
+{
+    return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+void FormWindow::applyWindowGeometry(const Control& self, std::u16string_view property)
+{
+    // The model's values are the normal placement; a maximised or minimised window keeps
+    // what the desktop gives it.
+    if (CInt(self.get(u"WindowState")) != 0 || !normalState())
+        return;
+    // Only what changed is applied: while the model hears of a resize from the window, its
+    // Width is new and its Height not yet, and the window must not shrink back meanwhile.
+    const bool all = property.empty() || equalsIgnoreCase(property, u"BorderStyle");
+    QSize size = this->size();
+    if (all || equalsIgnoreCase(property, u"Width"))
+        size.setWidth(px(self.width()));
+    if (all || equalsIgnoreCase(property, u"Height"))
+        size.setHeight(px(self.height()));
+    if (sizable(self)) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (size != this->size())
+            resize(size);
+    } else {
+        setFixedSize(size);
+    }
+    QPoint at = pos();
+    if (all || equalsIgnoreCase(property, u"Left"))
+        at.setX(px(self.left()));
+    if (all || equalsIgnoreCase(property, u"Top"))
+        at.setY(px(self.top()));
+    if (at != pos())
+        move(at);
+}
+
+void FormWindow::applyWindowState(const Control& self)
+{
+    const int state = CInt(self.get(u"WindowState"));
+    const Qt::WindowState wanted = state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState;
+    if (isVisible() && windowState() == wanted)
+        return;
+    if (wanted == Qt::WindowMaximized)
+        showMaximized();
+    else if (wanted == Qt::WindowMinimized)
+        showMinimized();
+    else if (isVisible())
+        showNormal();
+    else
+        show();
 }
 
 void FormWindow::refresh(Control& control)
@@ -242,20 +404,11 @@ void FormWindow::refresh(Control& control)
     QWidget* widget = widgetOf(control);
     if (!widget)
         return;
-    m_refreshing = true;
     if (widget == this) {
-        setWindowTitle(q(control.caption()));
-        if (control.visible() && !isVisible()) {
-            if (CInt(control.get(u"WindowState")) == 2)
-                showMaximized();
-            else
-                show();
-        } else if (!control.visible() && isVisible()) {
-            hide();
-        }
-        m_refreshing = false;
+        refreshWindow(control, {});
         return;
     }
+    m_refreshing = true;
     widget->setGeometry(px(control.left()), px(control.top()), px(control.width()), px(control.height()));
     widget->setVisible(control.visible());
     widget->setEnabled(control.enabled());
@@ -269,14 +422,22 @@ void FormWindow::refresh(Control& control)
         palette.setColor(QPalette::WindowText, colour(CLng(control.get(u"ForeColor"))));
         palette.setColor(QPalette::Text, colour(CLng(control.get(u"ForeColor"))));
         palette.setColor(QPalette::Base, colour(CLng(control.get(u"BackColor"))));
+        if (fillsBackground(control, widget)) {
+            // Check boxes and option buttons fill with the Button role, labels and frames
+            // with Window.
+            palette.setColor(widget->backgroundRole(), colour(CLng(control.get(u"BackColor"))));
+            widget->setAutoFillBackground(true);
+        }
         widget->setPalette(palette);
     }
 
     switch (control.kind()) {
     case ControlKind::Label:
     case ControlKind::Label3D:
-        if (auto* label = qobject_cast<QLabel*>(widget))
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(labelText(control.caption()));
+            label->setAlignment(alignmentOf(control));
+        }
         break;
     case ControlKind::CommandButton:
         static_cast<QPushButton*>(widget)->setText(q(control.caption()));
@@ -304,8 +465,7 @@ void FormWindow::refresh(Control& control)
             edit->setText(text);
         edit->setReadOnly(CBool(control.get(u"Locked")));
         edit->setMaxLength(CLng(control.get(u"MaxLength")) > 0 ? CLng(control.get(u"MaxLength")) : 32767);
-        const int alignment = CInt(control.get(u"Alignment"));
-        edit->setAlignment(alignment == 2 ? Qt::AlignCenter : alignment == 1 ? Qt::AlignRight : Qt::AlignLeft);
+        edit->setAlignment(alignmentOf(control));
         break;
     }
     case ControlKind::ComboBox: {
@@ -488,6 +648,29 @@ void FormWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (!m_refreshing && m_form->isLoaded())
         guarded([&] { m_form->resize(twips(width()), twips(height())); });
+}
+
+void FormWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // Left and Top follow a window the person moved: code reads where it stands, and the
+    // window opens there again when it is shown anew.
+    if (!m_refreshing && m_form->isLoaded() && normalState()) {
+        guarded([&] {
+            m_form->self().set(u"Left", twips(x()));
+            m_form->self().set(u"Top", twips(y()));
+        });
+    }
+}
+
+void FormWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || m_refreshing || !m_form->isLoaded())
+        return;
+    const Qt::WindowStates now = windowState();
+    const int16_t state = now.testFlag(Qt::WindowMinimized) ? 1 : now.testFlag(Qt::WindowMaximized) ? 2 : 0;
+    guarded([&] { m_form->self().set(u"WindowState", state); });
 }
 
 bool FormWindow::event(QEvent* event)

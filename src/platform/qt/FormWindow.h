@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <QWidget>
 
 #include "forms/Form.h"
@@ -13,7 +15,10 @@ namespace vm::platform::qt {
 /// does to a widget reaches the model as the platform's events (clicks, keys the model
 /// may refuse, mouse buttons with Shift and Ctrl, focus, resize, close). The model
 /// decides: a click on a check box changes the model's value, and the widget follows.
-/// Geometry is in twips in the model, in pixels on screen.
+/// Geometry is in twips in the model, in pixels on screen. A window's Left and Top place
+/// its frame on the screen, its Width and Height are its client area (what Resize reports);
+/// a maximised or minimised window keeps the size the desktop gives it. The form's
+/// BackColor fills the window, BorderStyle, MinButton and MaxButton choose its frame.
 class FormWindow : public QWidget, public forms::FormObserver {
 public:
     explicit FormWindow(std::shared_ptr<forms::Form> form);
@@ -33,12 +38,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     QWidget* createWidget(forms::Control& control, QWidget* parent);
     void refresh(forms::Control& control);
     void refreshAll();
+    /// The window itself; `property` names what changed, empty for everything.
+    void refreshWindow(forms::Control& self, std::u16string_view property);
+    void applyWindowGeometry(const forms::Control& self, std::u16string_view property);
+    void applyWindowState(const forms::Control& self);
+    bool normalState() const;
     bool handleMouse(forms::Control& control, QEvent* event);
     bool handleKey(forms::Control& control, QEvent* event);
     void syncSelection(forms::Control& control);
@@ -48,6 +60,7 @@ private:
     std::map<const QObject*, forms::Control*> m_controls;
     forms::Control* m_pressed = nullptr;
     bool m_refreshing = false;
+    std::optional<Qt::WindowFlags> m_frameFlags;  // as last applied
 };
 
 /// Presents every window the model shows from now on, on the running QApplication.

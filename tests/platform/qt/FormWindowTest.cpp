@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
 #include "platform/qt/EventLoop.h"
@@ -143,4 +144,27 @@ TEST_F(QtReportWindow, BoldTextIsPaintedInTheBoldColour)
         }
     }
     EXPECT_GT(boldPixels, 10);
+}
+
+TEST_F(QtReportWindow, AMaximisedWindowKeepsTheDesktopsSizeAndFollowsWindowState)
+{
+    auto& window = open(2);
+    EXPECT_TRUE(window.isMaximized());
+    const QSize maximised = window.size();
+    m_form->self().set(u"Width", 6000.0);
+    platform::qt::processPendingEvents();
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_EQ(window.size(), maximised);
+
+    // Restored by the person: the model hears of it, and its size then applies.
+    window.showNormal();
+    platform::qt::processPendingEvents();
+    EXPECT_EQ(automation::CInt(m_form->self().get(u"WindowState")), 0);
+    m_form->self().set(u"Width", 6000.0);
+    platform::qt::processPendingEvents();
+    EXPECT_EQ(window.width(), qRound(6000 / FormWindow::twipsPerPixel()));
+
+    m_form->self().set(u"WindowState", int16_t {2});
+    platform::qt::processPendingEvents();
+    EXPECT_TRUE(window.isMaximized());
 }
