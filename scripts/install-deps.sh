@@ -11,6 +11,7 @@ packages=(
   libcups2-dev cups cups-client cups-bsd
   xvfb xauth poppler-utils python3
   libsqlite3-dev sqlite3
+  libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
 )
 
 missing=()

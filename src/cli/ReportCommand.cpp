@@ -94,7 +94,15 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
         std::vector<Variant> args { reports::recordsetVariant(data), fromUtf8(options.output) };
         for (size_t i = 0; i < 5; ++i)
             args.emplace_back(i < options.titles.size() ? fromUtf8(options.titles[i]) : std::u16string());
-        if (options.kind == ReportKind::Html) {
+        if (options.kind == ReportKind::Workbook) {
+            const std::u16string noFont;
+            const int16_t noMargin = 0;
+            args.insert(args.end(),
+                {fromUtf8(options.landscape ? "L" : "P"), fromUtf8(options.leftFooter), fromUtf8(options.rightFooter),
+                    noMargin, noMargin, noMargin, noMargin, noMargin, static_cast<int32_t>(options.serial), noFont,
+                    noFont, noFont, noFont, noFont});
+            object->invoke(u"Excel_Export", InvokeKind::Method, args);
+        } else if (options.kind == ReportKind::Html) {
             const std::u16string noFont;
             args.insert(args.end(),
                 { static_cast<int32_t>(options.serial), /*Preview1=*/uint8_t { 0 }, /*CenterHeder1Right2=*/uint8_t { 1 },
@@ -112,6 +120,8 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
         out << "Wrote " << options.output;
         if (options.kind == ReportKind::Text && options.serial > 0)
             out << "; the next serial number is " << args[8].longValue();
+        if (options.kind == ReportKind::Workbook && options.serial > 0)
+            out << "; the next serial number is " << args[15].longValue();
         out << '\n';
     } catch (const UsageError& error) {
         err << "Error: " << error.what() << '\n';

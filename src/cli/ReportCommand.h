@@ -7,8 +7,9 @@
 
 namespace vm::cli {
 
-/// Which generator makes the report: the fixed-width print file or the HTML table.
-enum class ReportKind { Text, Html };
+/// Which generator makes the report: the fixed-width print file, the HTML table or the
+/// workbook.
+enum class ReportKind { Text, Html, Workbook };
 
 struct ReportOptions {
     ReportKind kind = ReportKind::Text;
@@ -24,12 +25,15 @@ struct ReportOptions {
     int64_t serial = 0; // first serial number; 0: no serial column
     int pitch = 0; // 80, 96, 136 or 0 (no pitch code)
     bool preview = false;
-    bool landscape = false;  // HTML: pages across
+    bool landscape = false;  // HTML and workbook: pages across
+    std::string leftFooter;   // workbook page footers
+    std::string rightFooter;
     std::string output;
 };
 
-/// `vm003 report text` and `vm003 report html`: loads the format with Set_Repot_Format
-/// and writes the data with Text_Rpt or HTML_Export, as a host does through the class;
+/// `vm003 report text`, `vm003 report html` and `vm003 report xlsx`: loads the format
+/// with Set_Repot_Format and writes the data with Text_Rpt, HTML_Export or Excel_Export,
+/// as a host does through the class;
 /// with `preview`, then opens the report window or the HTML preview window on it (or
 /// renders it to a PNG without a display).
 /// Returns 0 on success; 2 for arguments that do not fit (said on `err` as "Error: ...");

@@ -88,7 +88,10 @@ int main(int argc, char** argv)
         "Write a paginated fixed-width print file (Text_Rpt): titles, ruled headings, group and page totals");
     auto* htmlReport = report->add_subcommand("html",
         "Write an HTML table report (HTML_Export): titles, headings on every page, group and page totals");
-    for (auto* kind : {text, htmlReport}) {
+    auto* workbook = report->add_subcommand("xlsx",
+        "Write a workbook (Excel_Export): titles, a bold heading row, typed values, sum formulas for the "
+        "totalled columns, borders and the page setup; an OOXML workbook whatever the file's extension");
+    for (auto* kind : {text, htmlReport, workbook}) {
         kind->add_option("--format", reportOptions.format, "Column format: an SQLite database or a CSV file")->required();
         kind->add_option("--data", reportOptions.data, "Data: an SQLite database or a CSV file")->required();
         kind->add_option("--sql", reportOptions.sql, "Query that reads the data from an SQLite database");
@@ -96,12 +99,16 @@ int main(int argc, char** argv)
         kind->add_option("--title", reportOptions.titles, "A title line, up to five in order");
         kind->add_option("--serial", reportOptions.serial, "First serial number; 0: no serial column")
             ->capture_default_str();
-        kind->add_flag("--preview", reportOptions.preview, "Open the report in its window when it is written");
         kind->add_option("out", reportOptions.output, "The file to write")->required();
     }
+    for (auto* kind : {text, htmlReport})
+        kind->add_flag("--preview", reportOptions.preview, "Open the report in its window when it is written");
     text->add_option("--lines", reportOptions.lines, "Lines per page, 1 to 255")->capture_default_str();
     text->add_option("--pitch", reportOptions.pitch, "Pitch code: 80, 96 or 136 (condensed)");
-    htmlReport->add_flag("--landscape", reportOptions.landscape, "Lay the pages out across (landscape)");
+    for (auto* kind : {htmlReport, workbook})
+        kind->add_flag("--landscape", reportOptions.landscape, "Lay the pages out across (landscape)");
+    workbook->add_option("--left-footer", reportOptions.leftFooter, "Footer text at the left of every page");
+    workbook->add_option("--right-footer", reportOptions.rightFooter, "Footer text at the right of every page");
 
     auto* html = app.add_subcommand("html",
         "Convert a print file to an HTML page in the viewer's stored colours (the class's expHTml); on failure "
@@ -114,8 +121,10 @@ int main(int argc, char** argv)
 
     CLI11_PARSE(app, argc, argv);
 
-    if (*text || *htmlReport) {
-        reportOptions.kind = *htmlReport ? vm::cli::ReportKind::Html : vm::cli::ReportKind::Text;
+    if (*text || *htmlReport || *workbook) {
+        reportOptions.kind = *htmlReport ? vm::cli::ReportKind::Html
+            : *workbook                  ? vm::cli::ReportKind::Workbook
+                                         : vm::cli::ReportKind::Text;
         return vm::cli::runReport(argc, argv, reportOptions, std::cout, std::cerr);
     }
 

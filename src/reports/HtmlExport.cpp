@@ -11,6 +11,7 @@
 #include "platform/fs/Paths.h"
 #include "reports/HtmlExportPage.h"
 #include "reports/HtmlExportText.h"
+#include "reports/LeadingNumber.h"
 #include "reports/TextReportWriter.h"
 #include "util/TextColumns.h"
 

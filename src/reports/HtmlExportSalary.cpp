@@ -13,6 +13,7 @@
 #include "reports/HtmlExportPage.h"
 #include "reports/HtmlExportSalaryHeader.h"
 #include "reports/HtmlExportText.h"
+#include "reports/LeadingNumber.h"
 #include "reports/UniToHex.h"
 #include "util/TextColumns.h"
 

@@ -27,9 +27,6 @@ std::u16string fieldText(const automation::Variant& value);
 /// one blank for Null.
 std::u16string groupKeyText(const automation::Variant& value);
 
-/// The number at the start of a field's text; 0 for Null or no number.
-double leadingNumber(const automation::Variant& value);
-
 /// A total formatted with a column's pattern, taken as a decimal number.
 std::u16string formatTotal(double total, std::u16string_view pattern);
 

@@ -1,7 +1,5 @@
 #include "reports/TextReport.h"
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Ui.h"
+#include "reports/LeadingNumber.h"
 #include "reports/TextReportLines.h"
 #include "reports/TextReportWriter.h"
 #include "util/TextColumns.h"
@@ -30,38 +29,6 @@ constexpr std::u16string_view FormFeed = u"\f";
 std::u16string keyText(const Variant& value)
 {
     return value.isNull() ? std::u16string(u" ") : automation::upperCase(CStr(value));
-}
-
-// A Double's text holds 15 significant digits, so reading its leading number back
-// rounds it to them; to_chars and from_chars do that without the text's formatting.
-std::optional<double> roundedTo15Digits(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    char digits[32];
-    const auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 15);
-    double rounded = 0;
-    std::from_chars(digits, written.ptr, rounded);
-    return rounded + 0.0; // the text of -0 is "0"
-}
-
-// The number at the start of a value's text (0 for Null or no number). Whole numbers
-// and Doubles skip the round trip through text, which they would survive unchanged
-// or rounded to 15 digits.
-double leadingNumber(const Variant& value)
-{
-    switch (value.type()) {
-    case automation::VarType::Null: return 0;
-    case automation::VarType::Byte: return value.byte();
-    case automation::VarType::Integer: return value.integer();
-    case automation::VarType::Long: return value.longValue();
-    case automation::VarType::Double:
-        if (const auto rounded = roundedTo15Digits(value.doubleValue()))
-            return *rounded;
-        break;
-    default: break;
-    }
-    return automation::Val(CStr(value));
 }
 
 std::u16string_view pitchCode(const util::DOSEFONTcHR& codes, uint8_t pitch)

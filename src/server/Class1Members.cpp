@@ -19,6 +19,7 @@ Class1Table buildTable(settings::Edition edition)
     addExportMembers(table, edition);
     addTextReportMembers(table, edition);
     addHtmlReportMembers(table, edition);
+    addWorkbookMembers(table, edition);
     addStickerMembers(table, edition);
     return table;
 }

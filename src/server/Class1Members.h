@@ -23,6 +23,7 @@ void addReportMembers(Class1Table& table, settings::Edition edition);
 void addExportMembers(Class1Table& table, settings::Edition edition);
 void addTextReportMembers(Class1Table& table, settings::Edition edition);
 void addHtmlReportMembers(Class1Table& table, settings::Edition edition);
+void addWorkbookMembers(Class1Table& table, settings::Edition edition);
 void addStickerMembers(Class1Table& table, settings::Edition edition);
 
 }  // namespace vm::server

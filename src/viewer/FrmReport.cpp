@@ -64,14 +64,19 @@ void FrmReport::RenderPage()
     viewer::RenderPage(m_rt1, m_codes, renderOptions());
 }
 
-void FrmReport::showAsHtml()
+exporters::HtmlColours FrmReport::htmlColours() const
 {
     exporters::HtmlColours colours;
     colours.background = CLng(control(u"TXt", 4).get(u"BackColor"));
     colours.doubleWidth = CLng(control(u"TXt", 0).get(u"BackColor"));
     colours.bold = CLng(control(u"TXt", 1).get(u"BackColor"));
     colours.condensed = CLng(control(u"TXt", 3).get(u"BackColor"));
-    settings::moduleState().BrowserPath = exporters::writeHtmlView(m_filePath, colours, m_codes);
+    return colours;
+}
+
+void FrmReport::showAsHtml()
+{
+    settings::moduleState().BrowserPath = exporters::writeHtmlView(m_filePath, htmlColours(), m_codes);
     browser::FrmBrowser::present(m_edition, u"", /*RPrint=*/1);
 }
 
@@ -199,6 +204,9 @@ void FrmReport::wireHandlers()
     control(u"CmdPrint").onClick([this] { openPrintPanel(); });
     for (auto name : {u"Label8", u"Label10"})
         control(name).onClick([this] { showAsHtml(); });
+    control(u"JeweledButton1").onClick([this] { exportDialog(); });
+    control(u"CmdExelExp").onClick([this] { columnExport(); });
+    control(u"CmdImport").onClick([this] { importFile(); });
 }
 
 }  // namespace vm::viewer

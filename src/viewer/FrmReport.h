@@ -6,6 +6,8 @@
 #include <string>
 
 #include "forms/Form.h"
+#include "export/ColumnMarks.h"
+#include "export/HtmlColours.h"
 #include "settings/Edition.h"
 #include "settings/SettingsStore.h"
 #include "util/ControlCodes.h"
@@ -97,6 +99,15 @@ private:
     void openPrintPanel();
     /// The "Window" links: the print file as an HTML page in the HTML preview window.
     void showAsHtml();
+    exporters::HtmlColours htmlColours() const;
+
+    // Export and import.
+    /// The pages the print panel's page options choose, each followed by a form feed.
+    std::u16string chosenPagesText() const;
+    void exportDialog();
+    void columnExport();
+    void takeColumnMark(int32_t column);
+    void importFile();
 
     // Print job.
     bool validateRange();
@@ -111,8 +122,7 @@ private:
     std::u16string m_filePath;
     PageModel m_pages;
     util::DOSEFONTcHR m_codes;
-    std::array<int16_t, 11> m_columnPositions {};
-    uint8_t m_columnCount = 0;
+    exporters::ColumnMarks m_columnMarks;
     bool m_returningFromContinuous = false;
 
     RichText m_rt1;

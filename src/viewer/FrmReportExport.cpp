@@ -14,7 +14,7 @@ namespace vm::viewer {
 
 using namespace automation;
 
-void FrmReport::PrintExport()
+std::u16string FrmReport::chosenPagesText() const
 {
     int32_t first = 0;
     int32_t last = 0;
@@ -29,7 +29,12 @@ void FrmReport::PrintExport()
     // A typed range is not validated here; what lies outside the report is left out.
     first = std::max(first, 0);
     last = std::min(last, pageCount() - 1);
-    m_rt3.setText(first <= last ? pageRangeText(m_pages, first, last) : std::u16string());
+    return first <= last ? pageRangeText(m_pages, first, last) : std::u16string();
+}
+
+void FrmReport::PrintExport()
+{
+    m_rt3.setText(chosenPagesText());
     m_rt3.setVisible(false);
     if (control(u"CmdOk").tag() != u"1") {
         renderRange(m_rt3, m_codes, renderOptions());

@@ -48,8 +48,7 @@ void FrmReport::loadSequence()
     applyFeatureFlags();
     if (m_edition != settings::Edition::First)
         readTearAmounts();
-    m_columnPositions.fill(0);
-    m_columnCount = 0;
+    m_columnMarks = exporters::ColumnMarks();
     readStoredSettings();
     m_rt1.setBackColor(CLng(control(u"TXt", 4).get(u"BackColor")));
     FillPrinterList();

@@ -127,6 +127,8 @@ void FrmReport::UpdateStatus()
     self().setCaption(std::u16string(texts::StatusStart) + number(col) + std::u16string(texts::StatusLine)
         + number(line + 1) + std::u16string(texts::StatusEnd) + number(static_cast<int64_t>(m_rt1.selText().size()))
         + std::u16string(texts::StatusCompany) + number(settings::revision(m_edition)) + std::u16string(texts::StatusClose));
+    if (control(u"CmdExelExp").tag() == u"1")
+        takeColumnMark(col);
     control(u"Timer1").setTag(u"1");
 }
 

@@ -86,4 +86,19 @@ inline constexpr std::u16string_view PrintingTitle = u"Printing.... ";
 inline constexpr std::u16string_view CurrentPageFile = u"Currnt.prn";
 inline constexpr std::u16string_view RangeFile = u"RANGE.prn";
 
+// Export and import.
+inline constexpr std::u16string_view ExportFilter
+    = u" Rich Text Format (*.rtf)|*.rtf| Text  (*.txt) |*.txt| Excel WorkBook (*.xls)|*.xls| Web Page (*.HTML)|*.html";
+inline constexpr std::u16string_view ExcelExportHint
+    = u" Click Excel Export Button Then click for Column Width on Text and then Click 'Finsh Record Click'";
+inline constexpr std::u16string_view FinishRecord = u"Finsh Record Click";
+inline constexpr std::u16string_view ExcelExport = u"Excel Export";
+inline constexpr std::u16string_view ImportFilter = u" Txt File(*.txt)|*.txt";
+inline constexpr std::u16string_view ImportTitle = u"[ TXT File Only ]Select A File From Which To Retrive Data";
+// Our own messages where the window had none.
+inline constexpr std::u16string_view TooManyMarks
+    = u"No more column marks fit a sheet row. Click 'Finsh Record Click' to export the columns marked so far.";
+inline constexpr std::u16string_view WorkbookNotWritten = u"The workbook was not written: ";
+inline constexpr std::u16string_view ImportNotLoaded = u"The file could not be loaded: ";
+
 }  // namespace vm::viewer::texts

@@ -11,6 +11,7 @@
 #include "settings/IniFile.h"
 #include "settings/ModuleState.h"
 #include "support/TempRoot.h"
+#include "viewer/ReportWindowFixture.h"
 #include "viewer/FrmReport.h"
 
 using namespace vm;
@@ -19,66 +20,10 @@ using platform::ui::ShownItem;
 using settings::Edition;
 using viewer::FrmReport;
 
-namespace {
-
-constexpr char16_t FF = u'\f';
-
-int errorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-    return 0;
-}
-
-// A print file of `count` pages, page i holding "Page i" and a Total line.
-std::string pagesFile(int count)
-{
-    std::string text;
-    for (int i = 1; i <= count; ++i)
-        text += "Page " + std::to_string(i) + "\r\nTotal 10\r\n\f";
-    return text;
-}
-
-class ReportWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        settings::moduleState() = {};
-        settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
-        std::filesystem::create_directories(root.path() / "c/temp1");
-        platform::ui::headlessUi().takeShown();
-    }
-    void TearDown() override
-    {
-        auto& application = forms::Application::current();
-        while (!application.forms().empty())
-            application.forms().front().form->unload();
-        application.collect();
-    }
-
-    std::shared_ptr<FrmReport> open(const std::string& bytes, Edition edition = Edition::Current)
-    {
-        const auto file = root.path() / ("report" + std::to_string(++files) + ".prn");
-        std::ofstream(file, std::ios::binary) << bytes;
-        settings::moduleState().ReportPath = fromUtf8(file.string());
-        auto window = FrmReport::create(edition);
-        window->show();
-        return window;
-    }
-
-    std::u16string caption(FrmReport& w, const char16_t* name, std::optional<int> index = std::nullopt)
-    {
-        return w.control(name, index).caption();
-    }
-
-    test::TempRoot root;
-    int files = 0;
-};
-
-}  // namespace
+using test::FF;
+using test::ReportWindow;
+using test::errorOf;
+using test::pagesFile;
 
 TEST_F(ReportWindow, OpensOnTheFirstPageOfItsFile)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -9,6 +8,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "support/XlsxDump.h"
 
 namespace vm::platform::sheet {
 
@@ -28,29 +28,7 @@ template <typename Call> Raised raisedBy(Call&& call)
     return {};
 }
 
-/// The output of tests/support/xlsx_dump.py for `workbook` and its exit status.
-struct Dump {
-    int status = -1;
-    nlohmann::json json;
-};
-
-inline Dump dumpWorkbook(const std::filesystem::path& workbook, bool evaluate = false)
-{
-    const std::string command
-        = std::string("'") + VM003_XLSX_DUMP + "'" + (evaluate ? " --evaluate" : "") + " '" + workbook.string() + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string output;
-    char chunk[4096];
-    while (const size_t got = std::fread(chunk, 1, sizeof chunk, pipe))
-        output.append(chunk, got);
-    const int status = ::pclose(pipe);
-    Dump dump;
-    dump.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (dump.status == 0)
-        dump.json = nlohmann::json::parse(output);
-    return dump;
-}
+using test::Dump;
+using test::dumpWorkbook;
 
 } // namespace vm::platform::sheet

@@ -1,0 +1,236 @@
+#include "reports/ExcelExport.h"
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "automation/AutomationError.h"
+#include "automation/Conversions.h"
+#include "automation/Format.h"
+#include "automation/Text.h"
+#include "controls/OpenSaveDialog.h"
+#include "platform/fs/Paths.h"
+#include "platform/sheet/Workbook.h"
+#include "platform/ui/Ui.h"
+#include "reports/GetExcelCol.h"
+#include "reports/LeadingNumber.h"
+
+namespace vm::reports {
+
+using automation::AutomationError;
+using automation::Variant;
+using platform::sheet::Worksheet;
+
+namespace {
+
+constexpr std::u16string_view DefaultTitleFont = u"Arial Narrow";
+constexpr std::u16string_view DateColumnPattern = u"dd-mmm-yyyy";
+constexpr std::u16string_view CenterFooter = u"Page &P of &N";
+constexpr std::u16string_view SaveDialogTitle = u"Please Enter New Excel File";
+constexpr std::u16string_view NoFileNameMessage = u" Please Enter File Name ";
+constexpr int A4 = 9;
+constexpr int Landscape = 2;
+// A sheet of the file format the component was made for has 256 columns ("IV").
+constexpr size_t MaxSheetColumns = 256;
+
+std::u16string number(int64_t value)
+{
+    return automation::ascii(std::to_string(value));
+}
+
+std::u16string withoutFontTag(std::u16string_view fontTag)
+{
+    std::u16string name(fontTag);
+    for (const std::u16string_view part : {std::u16string_view(u"<font face='"), std::u16string_view(u"'>")}) {
+        for (size_t at; (at = name.find(part)) != std::u16string::npos;)
+            name.erase(at, part.size());
+    }
+    return name;
+}
+
+// The columns that blank a repeating key show their key only once, so the current
+// edition leaves them out of the number formats, totals and fonts.
+bool blanksRepeatingKey(const ColumnFormat& column, settings::Edition edition)
+{
+    return edition == settings::Edition::Current && column.DupPrintYN == u"Y" && column.fNM == column.DupPrintField;
+}
+
+// Field ordinals are looked up once, on the first record: a field the data lacks
+// raises there, as reading it would.
+class FieldOrdinals {
+public:
+    explicit FieldOrdinals(std::span<const ColumnFormat> columns) : m_ordinals(columns.size()) { }
+
+    Variant value(const Recordset& rs, size_t column, const std::u16string& field)
+    {
+        auto& ordinal = m_ordinals[column];
+        if (!ordinal) {
+            ordinal = rs.fieldIndex(field);
+            if (!ordinal)
+                return rs.value(field);
+        }
+        return rs.value(*ordinal);
+    }
+
+private:
+    std::vector<std::optional<int>> m_ordinals;
+};
+
+void writeRecord(Worksheet& sheet, int32_t row, int32_t c0, std::span<const ColumnFormat> columns, const Recordset& rs,
+    FieldOrdinals& ordinals)
+{
+    for (size_t j = 0; j < columns.size(); ++j) {
+        const ColumnFormat& column = columns[j];
+        const int32_t col = c0 + static_cast<int32_t>(j);
+        switch (column.Dtyp) {
+        case u'T': sheet.setValue(row, col, ordinals.value(rs, j, column.fNM)); break;
+        case u'D': {
+            const std::u16string text = automation::Format(ordinals.value(rs, j, column.fNM), DateColumnPattern);
+            sheet.setValue(row, col, text.empty() ? Variant() : Variant(text));
+            break;
+        }
+        case u'N': {
+            // Rounded as the format shows it: the cell holds what the report prints.
+            const double value = leadingNumber(ordinals.value(rs, j, column.fNM));
+            sheet.setValue(row, col, automation::CDbl(automation::Format(Variant(value), column.Frmt)));
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+void setPageSetup(Worksheet& sheet, const ExcelExportRequest& request)
+{
+    auto& setup = sheet.pageSetup();
+    setup.PaperSize = A4;
+    if (request.PageOriantationPL == u"L")
+        setup.Orientation = Landscape;
+    const std::array<std::pair<int16_t, double*>, 5> margins {{
+        {request.PageTopMargin, &setup.TopMargin},
+        {request.PageBottomMargin, &setup.BottomMargin},
+        {request.PageRightMargin, &setup.RightMargin},
+        {request.PageLeftMargin, &setup.LeftMargin},
+        {request.PageFooterMargin, &setup.FooterMargin},
+    }};
+    for (const auto& [points, margin] : margins) {
+        if (points > 0)
+            *margin = points;
+    }
+    setup.CenterFooter = CenterFooter;
+    setup.LeftFooter = request.LeftFooter;
+    setup.RightFooter = request.RightFooter;
+}
+
+std::u16string askForFileName()
+{
+    controls::cOpenSaveDialog dialog;
+    dialog.setDialogTitle(SaveDialogTitle);
+    dialog.ShowSave(/*ownerHwnd=*/0);
+    return dialog.FileName();
+}
+
+}  // namespace
+
+void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& request, settings::Edition edition)
+{
+    const std::span<const ColumnFormat> columns = formats.columns();
+    const int32_t c0 = request.Srno > 0 ? 2 : 1;
+    if (columns.empty())
+        throw AutomationError(automation::err::InvalidProcedureCall,
+            u"The column format list has no columns: there is nothing to export");
+    if (columns.size() + c0 - 1 > MaxSheetColumns)
+        throw AutomationError(automation::err::InvalidProcedureCall,
+            u"A sheet holds at most 256 columns; this report needs " + number(columns.size() + c0 - 1));
+
+    auto workbook = platform::sheet::Workbook::create();
+    Worksheet& sheet = workbook->sheet(1);
+    int32_t r = 1;
+
+    const std::array<std::pair<const std::u16string*, std::u16string*>, 5> titles {{
+        {&request.Tital1, &request.TFontNM1},
+        {&request.Tital2, &request.TFontNM2},
+        {&request.Tital3, &request.TFontNM3},
+        {&request.Tital4, &request.TFontNM4},
+        {&request.Tital5, &request.TFontNM5},
+    }};
+    for (const auto& [title, font] : titles) {
+        if (font->empty())
+            *font = DefaultTitleFont;
+    }
+    for (const auto& [title, font] : titles) {
+        if (title->empty())
+            continue;
+        sheet.setValue(r, 1, *title);
+        sheet.setFontName(r, 1, *font);
+        ++r;
+    }
+
+    if (request.Srno > 0)
+        sheet.setValue(r, 1, std::u16string(u"#"));
+    for (size_t j = 0; j < columns.size(); ++j) {
+        const int32_t col = c0 + static_cast<int32_t>(j);
+        sheet.setValue(r, col, columns[j].fHeder);
+        sheet.setColumnWidth(col, columns[j].Sz * 1.2);
+    }
+    sheet.range(u"A" + number(r) + u":IV" + number(r)).setBold(true);
+    const int32_t h = r;
+    ++r;
+
+    FieldOrdinals ordinals(columns);
+    for (; !Rs.isEOF(); Rs.MoveNext()) {
+        if (request.Srno > 0)
+            sheet.setValue(r, 1, request.Srno);
+        writeRecord(sheet, r, c0, columns, Rs, ordinals);
+        ++r;
+        if (request.Srno > 0) {
+            if (request.Srno == std::numeric_limits<int32_t>::max())
+                automation::raise(automation::err::Overflow);
+            ++request.Srno;
+        }
+    }
+
+    for (size_t j = 0; j < columns.size(); ++j) {
+        const ColumnFormat& column = columns[j];
+        if (blanksRepeatingKey(column, edition))
+            continue;
+        const int32_t col = c0 + static_cast<int32_t>(j);
+        const std::u16string letters = GetExcelCol(col);
+        auto range = sheet.range(letters + number(h) + u":" + letters + number(r));
+        if (column.Dtyp == u'N') {
+            range.setNumberFormat(column.Frmt);
+            if (column.Lt == u'Y')
+                sheet.setFormulaR1C1(r, col, u"=SUM(R[-" + number(r - h - 1) + u"]C:R[-1]C)");
+        }
+        // A column without a font keeps the sheet's font rather than failing the export.
+        if (const std::u16string font = withoutFontTag(column.FontTag); !font.empty())
+            range.setFontName(font);
+    }
+
+    auto table = sheet.range(u"A" + number(h) + u":" + GetExcelCol(static_cast<int32_t>(columns.size()) + c0 - 1)
+        + number(r));
+    for (const int index : {platform::sheet::border::EdgeTop, platform::sheet::border::EdgeBottom,
+             platform::sheet::border::EdgeRight, platform::sheet::border::EdgeLeft,
+             platform::sheet::border::InsideVertical, platform::sheet::border::InsideHorizontal})
+        table.setBorderLineStyle(index, platform::sheet::linestyle::Continuous);
+
+    setPageSetup(sheet, request);
+
+    if (edition == settings::Edition::Current) {
+        if (request.Excel_FileName.empty())
+            request.Excel_FileName = askForFileName();
+        if (request.Excel_FileName.empty()) {
+            workbook->close();
+            platform::ui::ui().messageBox(
+                NoFileNameMessage, platform::ui::msgbox::OkOnly, settings::projectName(edition));
+            return;
+        }
+    }
+    sheet.pageSetup().PrintTitleRows = u"$1:$" + number(h);
+    workbook->saveAs(platform::fs::mapPath(request.Excel_FileName));
+    workbook->close();
+}
+
+}  // namespace vm::reports
