@@ -7,6 +7,7 @@
 #include "cli/ReportCommand.h"
 #include "reports/ReportsTestSupport.h"
 #include "support/TempRoot.h"
+#include "support/XlsxDump.h"
 
 namespace {
 
@@ -127,4 +128,45 @@ TEST(HtmlReportCommand, WritesTheTableWithEscapedData)
     EXPECT_NE(html.find("&lt;Ravi&gt;"), std::string::npos);
     EXPECT_NE(html.find("SALES <2024>"), std::string::npos);  // titles are the host's markup
     EXPECT_NE(html.find("14.50"), std::string::npos);  // the final total
+}
+
+TEST(WorkbookReportCommand, WritesTheWorkbookOrSaysWhyNot)
+{
+    vm::test::TempRoot root;
+    const std::string db = (root.path() / "sales.db").string();
+    vm::test::execSql(db,
+        "CREATE TABLE sales(customer TEXT, amount REAL);"
+        "INSERT INTO sales VALUES ('Mehta & Sons',10.5),('007',4);"
+        "CREATE TABLE format(fNM, fHeder, Sz, Dtyp, Ali, Lt, AllPageTot, GTot1, GTot2, Frmt, Spc, BoldGroup1,"
+        " BoldGroup2, FontNm);"
+        "INSERT INTO format VALUES ('customer','Customer',20,'T','L','N','N',NULL,NULL,NULL,1,'N','N','Arial'),"
+        "('amount','Amount',8,'N','R','Y','N',NULL,NULL,'0.00',0,'N','N','Arial');");
+    vm::cli::ReportOptions options;
+    options.kind = vm::cli::ReportKind::Workbook;
+    options.format = db;
+    options.formatSql = "SELECT * FROM format";
+    options.data = db;
+    options.sql = "SELECT * FROM sales";
+    options.titles = {"SALES"};
+    options.serial = 1;
+    options.landscape = true;
+    options.leftFooter = "Velmora";
+    options.output = (root.path() / "sales.xls").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(vm::cli::runReport(0, nullptr, options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(), "Wrote " + options.output + "; the next serial number is 3\n");
+    const auto dump = vm::test::dumpWorkbook(options.output);
+    ASSERT_EQ(dump.status, 0);
+    EXPECT_EQ(vm::test::cellAt(dump.json, "B3").at("value"), "Mehta & Sons");
+    EXPECT_EQ(vm::test::cellAt(dump.json, "B4").at("value"), "007");
+    EXPECT_EQ(vm::test::cellAt(dump.json, "A4").at("value"), 2);
+    EXPECT_EQ(vm::test::cellAt(dump.json, "C5").at("value"), "=SUM(C3:C4)");
+    EXPECT_EQ(dump.json.at("page_setup").at("orientation"), "landscape");
+    EXPECT_EQ(dump.json.at("page_setup").at("footer").at("left"), "Velmora");
+
+    options.output = (root.path() / "missing" / "sales.xlsx").string();
+    std::ostringstream out2, err2;
+    EXPECT_EQ(vm::cli::runReport(0, nullptr, options, out2, err2), 1);
+    EXPECT_EQ(err2.str().rfind("Error 1004: ", 0), 0u) << err2.str();
+    EXPECT_FALSE(stdfs::exists(options.output));
 }
