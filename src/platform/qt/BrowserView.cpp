@@ -113,6 +113,26 @@ void sendKeys(const std::u16string& keys)
     }
 }
 
+// The keys wait for the dialog to be up with its focus set: under load it may come up
+// later than the delay, and keys sent before would reach the page or the dialog itself
+// instead of its first field. Gives up after about two seconds.
+bool dialogReady()
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal->isVisible() && modal->focusWidget();
+}
+
+void sendKeysWhenDialogIsUp(std::u16string keys, int attemptsLeft)
+{
+    if (!dialogReady() && attemptsLeft > 0) {
+        QTimer::singleShot(10, [keys = std::move(keys), attemptsLeft]() mutable {
+            sendKeysWhenDialogIsUp(std::move(keys), attemptsLeft - 1);
+        });
+        return;
+    }
+    sendKeys(keys);
+}
+
 } // namespace
 
 BrowserView::BrowserView()
@@ -182,7 +202,9 @@ void BrowserView::typePendingKeys()
 {
     if (m_pendingKeys.empty())
         return;
-    QTimer::singleShot(m_pendingDelayMs, [keys = std::exchange(m_pendingKeys, {})] { sendKeys(keys); });
+    QTimer::singleShot(m_pendingDelayMs, [keys = std::exchange(m_pendingKeys, {})]() mutable {
+        sendKeysWhenDialogIsUp(std::move(keys), /*attemptsLeft=*/200);
+    });
 }
 
 void BrowserView::setZoom(int32_t step)
