@@ -1,6 +1,5 @@
 #include <chrono>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,21 +67,12 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The plain copy the job is measured against: read and write in 1 MiB blocks, synced
-// as the spool job is.
-void copyFile(const stdfs::path& from, const stdfs::path& to)
+// The copy the job is measured against: `cat` of the file into the same printer
+// folder, then `sync` of the copy, as the spool job's file is synced.
+bool catFile(const stdfs::path& from, const stdfs::path& to)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    std::string buffer(size_t {1} << 20, '\0');
-    ssize_t n;
-    while ((n = ::read(in, buffer.data(), buffer.size())) > 0) {
-        if (::write(out, buffer.data(), static_cast<size_t>(n)) != n)
-            std::abort();
-    }
-    ::fsync(out);
-    ::close(out);
-    ::close(in);
+    const std::string command = "cat '" + from.string() + "' > '" + to.string() + "' && sync '" + to.string() + "'";
+    return std::system(command.c_str()) == 0;
 }
 
 void removeJobs(const stdfs::path& folder)
@@ -112,15 +102,18 @@ void BM_PrintFile100MB(benchmark::State& state)
             break;
         }
         start = std::chrono::steady_clock::now();
-        copyFile(files.printFile, files.printer / "copy.prn");
+        if (!catFile(files.printFile, files.printer / "copy.prn")) {
+            state.SkipWithError("cat or sync failed");
+            break;
+        }
         const double copy = secondsSince(start);
         removeJobs(files.printer);
         jobSeconds += job;
         copySeconds += copy;
         state.SetIterationTime(job);
     }
-    state.counters["copy_ms"] = 1000 * copySeconds / static_cast<double>(state.iterations());
-    state.counters["ratio_to_copy"] = jobSeconds / copySeconds;
+    state.counters["cat_ms"] = 1000 * copySeconds / static_cast<double>(state.iterations());
+    state.counters["ratio_to_cat"] = jobSeconds / copySeconds;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * PrintBenchFiles::bytes));
 }
 BENCHMARK(BM_PrintFile100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,25 @@ std::string plainRead(const stdfs::path& path)
     return bytes;
 }
 
+// Resident memory from /proc/self/status: "VmRSS" now, "VmHWM" the peak since the last
+// resetPeakResident(). Bytes; 0 when the kernel does not say.
+int64_t residentBytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::atoll(line.c_str() + key.size() + 1) * 1024;
+    }
+    return 0;
+}
+
+// Writing 5 to clear_refs starts the peak (VmHWM) again from the current size, so that
+// the peak of one step is measured apart from the plain read before it.
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -42,6 +63,7 @@ void BM_LoadLargePrintFile(benchmark::State& state)
     const stdfs::path& path = LargePrintFile::path();
     double plainSeconds = 0;
     double modelSeconds = 0;
+    int64_t peakGrowth = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         {
@@ -50,6 +72,8 @@ void BM_LoadLargePrintFile(benchmark::State& state)
         }
         plainSeconds += secondsSince(start);
 
+        resetPeakResident();
+        const int64_t residentBefore = residentBytes("VmRSS");
         start = std::chrono::steady_clock::now();
         {
             const PageModel model = PageModel::load(path);
@@ -59,11 +83,14 @@ void BM_LoadLargePrintFile(benchmark::State& state)
             benchmark::DoNotOptimize(view.runs().size());
         }
         const double seconds = secondsSince(start);
+        peakGrowth = std::max(peakGrowth, residentBytes("VmHWM") - residentBefore);
         modelSeconds += seconds;
         state.SetIterationTime(seconds);
     }
     state.counters["plain_read_ms"] = 1000 * plainSeconds / static_cast<double>(state.iterations());
     state.counters["ratio_to_plain_read"] = modelSeconds / plainSeconds;
+    state.counters["peak_memory_to_file_size"]
+        = static_cast<double>(peakGrowth) / static_cast<double>(stdfs::file_size(path));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * stdfs::file_size(path)));
 }
 BENCHMARK(BM_LoadLargePrintFile)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
