@@ -1,6 +1,9 @@
 #pragma once
 
-// Print files the benchmarks share.
+// What the benchmarks share: temporary folders, clocks, memory readings and print files.
+#include <sys/resource.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +16,28 @@
 namespace vm::bench {
 
 namespace stdfs = std::filesystem;
+
+// A fresh folder "<temporary folder>/<prefix>XXXXXX"; the caller removes it.
+inline stdfs::path makeTempFolder(const std::string& prefix)
+{
+    std::string pattern = (stdfs::temp_directory_path() / (prefix + "XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    return pattern;
+}
+
+inline double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The process's peak resident memory so far, in KiB.
+inline long peakRssKiB()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 inline std::string toBytes(std::u16string_view text)
 {
@@ -61,10 +86,7 @@ public:
 private:
     LargePrintFile()
     {
-        std::string pattern = (stdfs::temp_directory_path() / "vm003-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
+        m_folder = makeTempFolder("vm003-bench-");
         m_path = m_folder / "large.prn";
         std::ofstream out(m_path, std::ios::binary);
         const size_t pageSize = bytes / pages;

@@ -7,11 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
+
 #include "automation/Text.h"
 #include "platform/spool/SpoolDirectoryPrinter.h"
 #include "print/PrintFile.h"
 
 namespace {
+
+using vm::bench::secondsSince;
 
 namespace stdfs = std::filesystem;
 
@@ -39,10 +43,7 @@ public:
 private:
     PrintBenchFiles()
     {
-        std::string pattern = (stdfs::temp_directory_path() / "vm003-print-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
+        m_folder = vm::bench::makeTempFolder("vm003-print-bench-");
         printFile = m_folder / "large.prn";
         spool = m_folder / "spool";
         printer = spool / "Bench";
@@ -62,10 +63,6 @@ private:
     stdfs::path m_folder;
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The copy the job is measured against: `cat` of the file into the same printer
 // folder, then `sync` of the copy, as the spool job's file is synced.

@@ -1,6 +1,4 @@
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -9,12 +7,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
+
 #include "automation/Text.h"
 #include "reports/MemoryRecordset.h"
 #include "reports/SqliteRecordset.h"
 #include "reports/TextReport.h"
 
 namespace {
+
+using vm::bench::secondsSince;
+using vm::bench::peakRssKiB;
 
 namespace stdfs = std::filesystem;
 using vm::automation::Variant;
@@ -43,10 +46,7 @@ public:
 private:
     ReportBenchFiles()
     {
-        std::string pattern = (stdfs::temp_directory_path() / "vm003-report-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
+        folder = vm::bench::makeTempFolder("vm003-report-bench-");
         database = folder / "sales.db";
         sqlite3* db = nullptr;
         sqlite3_open(database.c_str(), &db);
@@ -101,17 +101,7 @@ vm::reports::ColumnFormatList benchFormat()
     return formats;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-long peakRssKiB()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 void BM_TextReport1MFromSqlite(benchmark::State& state)
 {

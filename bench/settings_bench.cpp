@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
+
 #include "settings/IniFile.h"
 
 namespace {
@@ -21,10 +23,7 @@ class SettingsFile {
 public:
     explicit SettingsFile(size_t bytes)
     {
-        std::string pattern = (stdfs::temp_directory_path() / "vm003-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_root = pattern;
+        m_root = vm::bench::makeTempFolder("vm003-bench-");
         ::setenv("VM003_ROOT", m_root.c_str(), 1);
         stdfs::create_directories(m_root / "c" / "temp1");
         std::string text = "[Fill]\r\n";

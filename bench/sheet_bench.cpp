@@ -1,5 +1,3 @@
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +6,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "BenchFiles.h"
 #include <xlsxwriter.h>
 
 #include "automation/Text.h"
@@ -15,6 +15,9 @@
 #include "platform/sheet/Workbook.h"
 
 namespace {
+
+using vm::bench::secondsSince;
+using vm::bench::peakRssKiB;
 
 namespace stdfs = std::filesystem;
 using vm::automation::Variant;
@@ -28,10 +31,7 @@ class BenchFolder {
 public:
     BenchFolder()
     {
-        std::string pattern = (stdfs::temp_directory_path() / "vm003-sheet-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_path = pattern;
+        m_path = vm::bench::makeTempFolder("vm003-sheet-bench-");
     }
     ~BenchFolder()
     {
@@ -55,17 +55,7 @@ size_t textAt(int32_t row, int32_t column)
     return static_cast<size_t>((row * 7 + column) % distinctTexts);
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-long peakRssKiB()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 void writeWithModel(const stdfs::path& path, const std::vector<std::u16string>& texts)
 {

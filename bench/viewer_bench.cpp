@@ -17,6 +17,7 @@
 namespace {
 
 using vm::bench::LargePrintFile;
+using vm::bench::secondsSince;
 using vm::bench::typicalPage;
 const vm::util::DOSEFONTcHR codes;
 
@@ -53,10 +54,6 @@ void resetPeakResident()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 void BM_LoadLargePrintFile(benchmark::State& state)
 {

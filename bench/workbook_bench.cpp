@@ -1,6 +1,4 @@
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -8,6 +6,8 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+
+#include "BenchFiles.h"
 #include <xlsxwriter.h>
 
 #include "automation/Text.h"
@@ -16,6 +16,9 @@
 #include "reports/SqliteRecordset.h"
 
 namespace {
+
+using vm::bench::secondsSince;
+using vm::bench::peakRssKiB;
 
 namespace stdfs = std::filesystem;
 using vm::automation::Variant;
@@ -45,10 +48,7 @@ public:
 private:
     WorkbookBenchFiles()
     {
-        std::string pattern = (stdfs::temp_directory_path() / "vm003-workbook-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        folder = pattern;
+        folder = vm::bench::makeTempFolder("vm003-workbook-bench-");
         database = folder / "sales.db";
         sqlite3* db = nullptr;
         sqlite3_open(database.c_str(), &db);
@@ -136,17 +136,7 @@ bool writeDirectly(const stdfs::path& database, const stdfs::path& path)
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-long peakRssKiB()
-{
-    rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 void BM_ExcelExport1MFromSqlite(benchmark::State& state)
 {
