@@ -7,8 +7,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 
 #include "browser/HeaderFooter.h"
 
@@ -34,6 +36,46 @@ void drawBand(QPainter& painter, const QRectF& band, const browser::HeaderFooter
     painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, toQString(text.right));
 }
 
+// The pages write their breaks as empty "page-break-after:always" paragraphs, mostly
+// between tables, but Qt's layout honours a block's break-after only when a block follows
+// in the same frame: before a table the break is lost. So the break moves onto whatever
+// follows the paragraph, as a break-before, which Qt honours for blocks and tables alike;
+// keeping both would leave an empty page between two blocks.
+void moveBreaksAfterToWhatFollows(QTextFrame::iterator item)
+{
+    QTextBlock breaking; // the previous block, when it breaks the page after itself
+    for (; !item.atEnd(); ++item) {
+        QTextFrame* frame = item.currentFrame();
+        if (breaking.isValid()) {
+            QTextBlockFormat before = breaking.blockFormat();
+            before.setPageBreakPolicy(before.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysAfter);
+            QTextCursor(breaking).setBlockFormat(before);
+            if (frame) {
+                QTextFrameFormat format = frame->frameFormat();
+                format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+                frame->setFrameFormat(format);
+            } else {
+                QTextBlockFormat format = item.currentBlock().blockFormat();
+                format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+                QTextCursor(item.currentBlock()).setBlockFormat(format);
+            }
+        }
+        breaking = QTextBlock();
+        if (const auto* table = qobject_cast<QTextTable*>(frame)) {
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    if (cell.row() == row && cell.column() == column) // a spanned cell once
+                        moveBreaksAfterToWhatFollows(cell.begin());
+                }
+        } else if (frame) {
+            moveBreaksAfterToWhatFollows(frame->begin());
+        } else if (item.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) {
+            breaking = item.currentBlock();
+        }
+    }
+}
+
 } // namespace
 
 bool printDocument(
@@ -54,6 +96,7 @@ bool printDocument(
 
     // Laid out again in the printer's resolution, cut into pages of the body's height.
     std::unique_ptr<QTextDocument> pages(document.clone());
+    moveBreaksAfterToWhatFollows(pages->rootFrame()->begin());
     pages->documentLayout()->setPaintDevice(&printer);
     pages->setPageSize(body.size());
     QTextFrameFormat frame = pages->rootFrame()->frameFormat();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include "browser/BrowserTexts.h"
 #include "browser/FrmBrowser.h"
 #include "browser/PageSetupValues.h"
+#include "export/TextToHtml.h"
 #include "forms/Application.h"
 #include "platform/qt/BrowserView.h"
 #include "platform/qt/FormWindow.h"
@@ -106,6 +108,46 @@ TEST_F(BrowserViewTest, FooterPrintsCentredPageNumbers)
     EXPECT_NE(text.find("Page 1 of 2"), std::string::npos) << text;
     EXPECT_NE(text.find("Page 2 of 2"), std::string::npos) << text;
     EXPECT_NE(text.find("Sales"), std::string::npos) << text; // the header's window title
+}
+
+// Qt keeps such a paragraph's break only when a CR LF follows it; before a table on the
+// same line or after a bare LF the break was lost.
+TEST_F(BrowserViewTest, EmptyBreakAfterParagraphsStartNewPagesInPrint)
+{
+    struct Case {
+        std::string name;
+        std::u16string page;
+        const char* pages;
+    };
+    std::vector<Case> cases;
+    const std::string table = "<table border='1'><tr><td>Group</td></tr></table>";
+    // The report generators' break, then the text conversion's.
+    for (const std::string breakAfter :
+        { "<p style = page-break-after:always> </p>", "<p style=page-break-after:always></p>" }) {
+        for (const std::string lineEnd : { "\r\n", "\n", "" }) {
+            const std::string page
+                = table + lineEnd + breakAfter + lineEnd + table + lineEnd + breakAfter + lineEnd + table;
+            cases.push_back({ page, m_spool.file("page-" + std::to_string(cases.size()) + ".html", page), "3" });
+        }
+    }
+    const auto printFile = m_spool.root() / "bill.prn";
+    platform::fs::writeBytesAtomically(printFile, "One\r\n\fTwo\r\n\fThree\r\n");
+    const auto converted = m_spool.root() / "bill.html";
+    exporters::convertToHtml(
+        printFile, converted, exporters::HtmlScheme::Page, exporters::HtmlColours {}, util::DOSEFONTcHR {});
+    cases.push_back({ "converted print file with two form feeds", automation::fromUtf8(converted.string()), "3" });
+    cases.push_back({ "golden conversion with one form feed",
+        automation::fromUtf8(VM003_EXPORT_DATA "/all-codes.page.html"), "2" });
+
+    int job = 0;
+    for (const auto& c : cases) {
+        BrowserView view;
+        view.navigate(c.page);
+        view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
+        EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / name), c.pages) << c.name;
+    }
 }
 
 TEST_F(BrowserViewTest, ZoomHasFiveStepsOfGrowingText)
