@@ -22,6 +22,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/qt/BrowserPageSetupDialog.h"
 #include "platform/qt/BrowserPrinting.h"
+#include "platform/qt/HtmlTableRepair.h"
 #include "platform/qt/PrinterDevice.h"
 #include "platform/spool/PrinterSettings.h"
 
@@ -44,6 +45,26 @@ QString withHexColours(QString html)
         const auto match = matches.next();
         result += QStringView(html).mid(last, match.capturedStart() - last);
         result += QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()).name();
+        last = match.capturedEnd();
+    }
+    result += QStringView(html).mid(last);
+    return result;
+}
+
+// Qt's HTML reader takes "<link ...>" for an element with content, and as its content is
+// not shown, nothing after it was (a report's stylesheet link comes first). Browsers take
+// it as having none: the same with its end tag.
+QString withLinksClosed(const QString& html)
+{
+    static const QRegularExpression link(QStringLiteral("<link\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
+    QString result;
+    qsizetype last = 0;
+    auto matches = link.globalMatch(html);
+    while (matches.hasNext()) {
+        const auto match = matches.next();
+        result += QStringView(html).mid(last, match.capturedEnd() - last);
+        if (!match.capturedView().endsWith(u"/>"))
+            result += u"</link>";
         last = match.capturedEnd();
     }
     result += QStringView(html).mid(last);
@@ -162,7 +183,8 @@ void BrowserView::navigate(std::u16string_view path)
     std::error_code error;
     QString html = errorPage(path);
     if (std::filesystem::is_regular_file(file, error)) {
-        html = withHexColours(toQString(fs::systemCodePage().decode(fs::readBytes(file))));
+        html = repairHtmlTables(
+            withLinksClosed(withHexColours(toQString(fs::systemCodePage().decode(fs::readBytes(file))))));
         m_view->setSearchPaths({ toQString(fs::fromPath(file.parent_path())) });
     }
     m_view->setHtml(html);

@@ -7,6 +7,11 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTimer>
 
 #include "automation/AutomationError.h"
@@ -52,6 +57,52 @@ std::string pdfPages(const std::filesystem::path& pdf)
         return info;
     const size_t start = info.find_first_not_of(' ', at + 6);
     return info.substr(start, info.find('\n', start) - start);
+}
+
+// The text of every table cell under `item` that has any, in document order, a cell's own
+// paragraphs joined and followed by the cells of the tables inside it. (Qt fills short rows
+// up with empty cells.)
+void collectCellTexts(QTextFrame::iterator item, QStringList& texts)
+{
+    for (; !item.atEnd(); ++item) {
+        QTextFrame* frame = item.currentFrame();
+        const auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table) {
+            if (frame)
+                collectCellTexts(frame->begin(), texts);
+            continue;
+        }
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() != row || cell.column() != column) // a spanned cell once
+                    continue;
+                QString text;
+                for (auto in = cell.begin(); !in.atEnd(); ++in)
+                    if (!in.currentFrame())
+                        text += in.currentBlock().text() + u' ';
+                if (!text.simplified().isEmpty())
+                    texts.append(text.simplified());
+                collectCellTexts(cell.begin(), texts);
+            }
+        }
+    }
+}
+
+// The text of every "<td>...</td>" of a page that has any, as Qt reads each alone (in an
+// element, as an entity without its ";" is read only before a tag).
+QStringList tdTexts(const QString& html)
+{
+    static const QRegularExpression td(QStringLiteral("<td\\b[^>]*>(.*?)</td>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QStringList texts;
+    for (auto matches = td.globalMatch(html); matches.hasNext();) {
+        const QString cell = QStringLiteral("<span>%1</span>").arg(matches.next().captured(1));
+        const QString text = QTextDocumentFragment::fromHtml(cell).toPlainText().simplified();
+        if (!text.isEmpty())
+            texts.append(text);
+    }
+    return texts;
 }
 
 class Events final : public browser::BrowserEvents {
@@ -147,6 +198,61 @@ TEST_F(BrowserViewTest, EmptyBreakAfterParagraphsStartNewPagesInPrint)
         char name[32];
         std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
         EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / name), c.pages) << c.name;
+    }
+}
+
+// The reports leave each group's title table open, with its cell in no row: Qt put the
+// next table inside it, laid the groups out side by side and lost their page breaks.
+TEST_F(BrowserViewTest, ReportTitleTablesLeftOpenDoNotTakeInTheTablesThatFollow)
+{
+    struct Case {
+        const char* file;
+        int tables;
+        const char* pages; // one more than the report's page breaks
+    };
+    const Case cases[] = { { "table-groups.html", 6, "3" }, { "salary.html", 4, "2" } };
+    int job = 0;
+    for (const auto& c : cases) {
+        BrowserView view;
+        view.navigate(automation::fromUtf8(std::string(VM003_REPORTS_HTML_DATA "/") + c.file));
+        int tables = 0;
+        for (auto item = view.view()->document()->rootFrame()->begin(); !item.atEnd(); ++item) {
+            if (const auto* table = qobject_cast<QTextTable*>(item.currentFrame())) {
+                ++tables;
+                EXPECT_TRUE(table->childFrames().isEmpty()) << c.file << " table " << tables;
+            }
+        }
+        EXPECT_EQ(tables, c.tables) << c.file;
+
+        view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
+        EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / name), c.pages) << c.file;
+    }
+}
+
+TEST_F(BrowserViewTest, RepairedReportTablesKeepEveryCell)
+{
+    for (const char* file : { "table-groups.html", "salary.html" }) {
+        const std::string path = std::string(VM003_REPORTS_HTML_DATA "/") + file;
+        const QStringList expected = tdTexts(QString::fromLatin1(platform::fs::readBytes(path)));
+        BrowserView view;
+        view.navigate(automation::fromUtf8(path));
+        QStringList cells;
+        collectCellTexts(view.view()->document()->rootFrame()->begin(), cells);
+        EXPECT_GT(expected.size(), 20) << file;
+        EXPECT_EQ(cells.join(u'|').toStdString(), expected.join(u'|').toStdString()) << file;
+    }
+}
+
+// Qt's reader hid all that follows a "<link>", as if it were the link's content.
+TEST_F(BrowserViewTest, TextAfterAStylesheetLinkIsShown)
+{
+    for (const std::string link : { "<LINK href='sales.css' rel='stylesheet' type='Text/css'>",
+             "<link rel=stylesheet href=sales.css>", "<link rel='stylesheet' href='sales.css' />" }) {
+        BrowserView view;
+        view.navigate(m_spool.file("linked.html", link + "<p>Sales</p><table><tr><td>Total</td></tr></table>"));
+        EXPECT_EQ(view.view()->toPlainText().simplified().toStdString(), "Sales Total") << link;
     }
 }
 
