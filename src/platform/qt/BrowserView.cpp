@@ -71,6 +71,14 @@ QString withLinksClosed(const QString& html)
     return result;
 }
 
+// The reports write "&nbsp" without its ";" in places, which browsers read as a blank
+// and Qt's reader shows as the letters.
+QString withEntitiesEnded(QString html)
+{
+    static const QRegularExpression bareNbsp(QStringLiteral("&nbsp(?!;)"));
+    return html.replace(bareNbsp, QStringLiteral("&nbsp;"));
+}
+
 constexpr int PrinterError = 482;
 // The text size of each zoom step against the medium one.
 constexpr std::array<double, 5> ZoomFactors { 0.75, 0.875, 1.0, 1.25, 1.5 };
@@ -183,8 +191,8 @@ void BrowserView::navigate(std::u16string_view path)
     std::error_code error;
     QString html = errorPage(path);
     if (std::filesystem::is_regular_file(file, error)) {
-        html = repairHtmlTables(
-            withLinksClosed(withHexColours(toQString(fs::systemCodePage().decode(fs::readBytes(file))))));
+        html = repairHtmlTables(withLinksClosed(
+            withEntitiesEnded(withHexColours(toQString(fs::systemCodePage().decode(fs::readBytes(file)))))));
         m_view->setSearchPaths({ toQString(fs::fromPath(file.parent_path())) });
     }
     m_view->setHtml(html);

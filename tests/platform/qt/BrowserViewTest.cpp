@@ -97,7 +97,10 @@ QStringList tdTexts(const QString& html)
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QStringList texts;
     for (auto matches = td.globalMatch(html); matches.hasNext();) {
-        const QString cell = QStringLiteral("<span>%1</span>").arg(matches.next().captured(1));
+        // A bare "&nbsp" is a blank to a browser, as it must be to the view.
+        static const QRegularExpression bareNbsp(QStringLiteral("&nbsp(?!;)"));
+        const QString cell
+            = QStringLiteral("<span>%1</span>").arg(matches.next().captured(1).replace(bareNbsp, QStringLiteral("&nbsp;")));
         const QString text = QTextDocumentFragment::fromHtml(cell).toPlainText().simplified();
         if (!text.isEmpty())
             texts.append(text);
@@ -254,6 +257,14 @@ TEST_F(BrowserViewTest, TextAfterAStylesheetLinkIsShown)
         view.navigate(m_spool.file("linked.html", link + "<p>Sales</p><table><tr><td>Total</td></tr></table>"));
         EXPECT_EQ(view.view()->toPlainText().simplified().toStdString(), "Sales Total") << link;
     }
+}
+
+TEST_F(BrowserViewTest, NbspWithoutItsSemicolonIsABlank)
+{
+    BrowserView view;
+    view.navigate(m_spool.file("nbsp.html", "<p>A&nbspB&nbsp;C &amp;nbsp &nbspx</p>"));
+    // toPlainText gives non-breaking spaces as plain blanks.
+    EXPECT_EQ(view.view()->toPlainText().toStdString(), "A B C &nbsp  x");
 }
 
 TEST_F(BrowserViewTest, ZoomHasFiveStepsOfGrowingText)
