@@ -10,7 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFiles.h"
+#include "export/OutputBuffer.h"
+#include "export/StagedFile.h"
 #include "export/TextToHtml.h"
+#include "print/LineReader.h"
 
 namespace {
 
@@ -80,11 +83,36 @@ double plainWriteSeconds(const stdfs::path& path, size_t bytes)
     return seconds;
 }
 
+// What convertToHtml does short of its commit: the print file is read, converted and
+// written, but the page is neither flushed to the disk (the fsync) nor put in place, and
+// then removed. The difference to the headline time is what the fsync and the rename
+// cost on this disk.
+double secondsWithoutCommit(const HtmlBenchFiles& files, vm::exporters::HtmlScheme scheme)
+{
+    using namespace vm::exporters;
+    const auto start = std::chrono::steady_clock::now();
+    const HtmlLineConverter converter(scheme, HtmlColours {}, vm::util::DOSEFONTcHR {});
+    vm::print::LineReader reader(files.printFile);
+    StagedFile file(files.htmlFile.string() + ".uncommitted");
+    OutputBuffer out(size_t {1} << 20, &file);
+    out.append(converter.head());
+    while (const auto line = reader.next()) {
+        converter.append(*line, out);
+        out.append("<br>\r\n");
+    }
+    out.append(HtmlLineConverter::tail());
+    out.flush();
+    // Measured before the file is removed.
+    const double seconds = secondsSince(start);
+    return seconds;
+}
+
 void convert(benchmark::State& state, vm::exporters::HtmlScheme scheme)
 {
     const auto& files = HtmlBenchFiles::get();
     double convertSeconds = 0;
     double writeSeconds = 0;
+    double uncommittedSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         vm::exporters::convertToHtml(files.printFile, files.htmlFile, scheme, vm::exporters::HtmlColours {},
@@ -92,12 +120,15 @@ void convert(benchmark::State& state, vm::exporters::HtmlScheme scheme)
         const double seconds = secondsSince(start);
         convertSeconds += seconds;
         writeSeconds += plainWriteSeconds(files.htmlFile.string() + ".plain", stdfs::file_size(files.htmlFile));
+        uncommittedSeconds += secondsWithoutCommit(files, scheme);
         state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * files.printBytes));
     state.counters["html_MB"] = static_cast<double>(stdfs::file_size(files.htmlFile)) / (1 << 20);
     state.counters["write_ms"] = 1000 * writeSeconds / static_cast<double>(state.iterations());
     state.counters["ratio_to_write"] = convertSeconds / writeSeconds;
+    state.counters["no_fsync_MB_per_s"] =
+        static_cast<double>(state.iterations() * files.printBytes) / (1 << 20) / uncommittedSeconds;
 }
 
 void BM_HtmlPlain100MB(benchmark::State& state)

@@ -1,5 +1,7 @@
 #include "export/HtmlLineConverter.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "util/Colours.h"
@@ -31,16 +33,24 @@ std::string colourText(int32_t colour)
     return " color:" + rgb(colour) + ";";
 }
 
+// Searching on from the removal's place, not its start, finds exactly the occurrences of
+// the original text: a code formed by the join starts before that place.
 void removeAll(std::string& text, std::string_view find)
 {
-    std::string kept;
-    size_t from = 0;
-    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, from)) {
-        kept.append(text, from, at - from);
-        from = at + find.size();
+    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at))
+        text.erase(at, find.size());
+}
+
+bool startsWithAt(std::string_view text, size_t at, std::string_view code)
+{
+    // Codes are a few bytes long: comparing them in a loop costs less than calling memcmp.
+    if (text.size() - at < code.size())
+        return false;
+    for (size_t i = 0; i < code.size(); ++i) {
+        if (text[at + i] != code[i])
+            return false;
     }
-    kept.append(text, from);
-    text = std::move(kept);
+    return true;
 }
 
 }  // namespace
@@ -88,12 +98,17 @@ HtmlLineConverter::HtmlLineConverter(HtmlScheme scheme, const HtmlColours& colou
         const auto& steps = m_replacing[byte];
         if (!steps.empty() && m_steps[steps.front()].find.size() == 1)
             m_direct[byte] = m_steps[steps.front()].replacement;
-        m_plain[byte] = steps.empty() && !m_startsRemoval[byte];
     }
     // The file's own markup is escaped before any step sees it.
-    for (const auto& [byte, escaped] : {std::pair {'&', "&amp;"}, std::pair {'<', "&lt;"}, std::pair {'>', "&gt;"}}) {
+    for (const auto& [byte, escaped] : {std::pair {'&', "&amp;"}, std::pair {'<', "&lt;"}, std::pair {'>', "&gt;"}})
         m_direct[static_cast<uint8_t>(byte)] = escaped;
-        m_plain[static_cast<uint8_t>(byte)] = false;
+    for (size_t byte = 0; byte < 256; ++byte) {
+        const bool plain = m_replacing[byte].empty() && !m_startsRemoval[byte] && m_direct[byte].empty();
+        const std::string text = plain ? std::string(1, static_cast<char>(byte)) : m_direct[byte];
+        if (text.empty() || text.size() > m_shortText[byte].size())
+            continue;
+        text.copy(m_shortText[byte].data(), text.size());
+        m_shortSize[byte] = static_cast<uint8_t>(text.size());
     }
 }
 
@@ -114,7 +129,7 @@ std::string_view HtmlLineConverter::tail()
 const HtmlLineConverter::Step* HtmlLineConverter::replacingStepAt(std::string_view line, size_t at) const
 {
     for (const size_t index : m_replacing[byteAt(line, at)]) {
-        if (line.substr(at).starts_with(m_steps[index].find))
+        if (startsWithAt(line, at, m_steps[index].find))
             return &m_steps[index];
     }
     return nullptr;
@@ -122,32 +137,63 @@ const HtmlLineConverter::Step* HtmlLineConverter::replacingStepAt(std::string_vi
 
 void HtmlLineConverter::append(std::string_view line, std::string& out) const
 {
+    OutputBuffer buffer(/*blockBytes=*/256);
+    append(line, buffer);
+    out += buffer.contents();
+}
+
+void HtmlLineConverter::append(std::string_view line, OutputBuffer& out) const
+{
     size_t at = 0;
     while (at < line.size()) {
-        size_t end = at;
-        while (end < line.size() && m_plain[byteAt(line, end)])
-            ++end;
-        out.append(line, at, end - at);
-        if (end == line.size())
-            return;
-        at = end;
-        const uint8_t byte = byteAt(line, at);
-        if (!m_direct[byte].empty()) {
-            out += m_direct[byte];
-            ++at;
-        } else if (const Step* step = replacingStepAt(line, at)) {
-            out += step->replacement;
-            at += step->find.size();
-        } else if (m_startsRemoval[byte]) {
-            at = appendRemovals(line, at, out);
-        } else {
-            out += line[at];
-            ++at;
-        }
+        at = appendShortTexts(line, at, out);
+        if (at < line.size())
+            at = appendCode(line, at, out);
     }
 }
 
-size_t HtmlLineConverter::appendRemovals(std::string_view line, size_t at, std::string& out) const
+size_t HtmlLineConverter::appendShortTexts(std::string_view line, size_t at, OutputBuffer& out) const
+{
+    // Most bytes are text or blanks. Each is one table look-up and one fixed-size copy of
+    // its padded text, of which its size counts, with the room checked once per run:
+    // appending the texts one by one costs several times as much.
+    constexpr size_t RunBytes = 4096;
+    constexpr size_t MostPerByte = sizeof(m_shortText[0]);
+    while (at < line.size()) {
+        const size_t runEnd = std::min(line.size(), at + RunBytes);
+        char* put = out.reserve((runEnd - at) * MostPerByte);
+        for (; at < runEnd; ++at) {
+            const uint8_t byte = byteAt(line, at);
+            if (m_shortSize[byte] == 0)
+                break;
+            std::memcpy(put, m_shortText[byte].data(), MostPerByte);
+            put += m_shortSize[byte];
+        }
+        out.advance(put);
+        if (at < runEnd)
+            break;
+    }
+    return at;
+}
+
+size_t HtmlLineConverter::appendCode(std::string_view line, size_t at, OutputBuffer& out) const
+{
+    const uint8_t byte = byteAt(line, at);
+    if (!m_direct[byte].empty()) {
+        out.append(m_direct[byte]);
+        return at + 1;
+    }
+    if (const Step* step = replacingStepAt(line, at)) {
+        out.append(step->replacement);
+        return at + step->find.size();
+    }
+    if (m_startsRemoval[byte])
+        return appendRemovals(line, at, out);
+    out.append(line.substr(at, 1));
+    return at + 1;
+}
+
+size_t HtmlLineConverter::appendRemovals(std::string_view line, size_t at, OutputBuffer& out) const
 {
     // Removing a code joins its neighbours, and they may form a code that a later
     // removal takes away; so the removals run in their order over the whole stretch of
@@ -160,7 +206,7 @@ size_t HtmlLineConverter::appendRemovals(std::string_view line, size_t at, std::
     std::string stretch(line.substr(at, end - at));
     for (const size_t index : m_removals)
         removeAll(stretch, m_steps[index].find);
-    out += stretch;
+    out.append(stretch);
     return end;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/HtmlColours.h"
+#include "export/OutputBuffer.h"
 #include "util/ControlCodes.h"
 
 namespace vm::exporters {
@@ -36,6 +37,8 @@ public:
     HtmlLineConverter(HtmlScheme scheme, const HtmlColours& colours, const util::DOSEFONTcHR& codes);
 
     /// Appends the converted `line` to `out`.
+    void append(std::string_view line, OutputBuffer& out) const;
+    /// The same for a single line kept in memory.
     void append(std::string_view line, std::string& out) const;
 
     /// The page's opening lines, up to the paragraph the lines go into; CR LF after each.
@@ -52,7 +55,10 @@ private:
     void addStep(std::u16string_view find, std::string replacement);
     // The replacing step whose code starts at `at`, or nullptr.
     const Step* replacingStepAt(std::string_view line, size_t at) const;
-    size_t appendRemovals(std::string_view line, size_t at, std::string& out) const;
+    // Each returns where the line goes on.
+    size_t appendShortTexts(std::string_view line, size_t at, OutputBuffer& out) const;
+    size_t appendCode(std::string_view line, size_t at, OutputBuffer& out) const;
+    size_t appendRemovals(std::string_view line, size_t at, OutputBuffer& out) const;
 
     std::string m_head;
     std::vector<Step> m_steps;
@@ -64,7 +70,11 @@ private:
     // Per byte: its text when the byte alone decides it (an escaped character, or a
     // byte whose first step is that byte alone); empty otherwise.
     std::array<std::string, 256> m_direct;
-    std::array<bool, 256> m_plain {};
+    // Per byte: its text when the byte alone decides it and the text is short (the byte
+    // itself when nothing concerns it), padded so that it is copied in one move; and the
+    // text's size, 0 when the byte needs appendCode().
+    std::array<std::array<char, 8>, 256> m_shortText {};
+    std::array<uint8_t, 256> m_shortSize {};
 };
 
 }  // namespace vm::exporters

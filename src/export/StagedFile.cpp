@@ -13,6 +13,10 @@ namespace vm::exporters {
 
 namespace {
 
+// How much is written before the disk is asked to start on it: enough that the request
+// costs little, little enough that the disk is kept busy.
+constexpr off_t WritebackBytes = off_t {1} << 20;
+
 std::error_code lastError()
 {
     return std::error_code(errno, std::generic_category());
@@ -61,7 +65,21 @@ void StagedFile::write(std::string_view bytes)
         if (n < 0)
             fail();
         bytes.remove_prefix(static_cast<size_t>(n));
+        m_written += n;
     }
+    startWriteback();
+}
+
+void StagedFile::startWriteback()
+{
+    // Left to itself the kernel writes the pages out only after a delay, and commit()'s
+    // fsync would then wait for nearly the whole file after the last write; asked early,
+    // the disk works while the caller still produces the rest. Only a request: fsync
+    // still decides durability and reports failures, so an error here is ignored.
+    if (m_written - m_writebackFrom < WritebackBytes)
+        return;
+    ::sync_file_range(m_fd, m_writebackFrom, m_written - m_writebackFrom, SYNC_FILE_RANGE_WRITE);
+    m_writebackFrom = m_written;
 }
 
 void StagedFile::commit()

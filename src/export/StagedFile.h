@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <sys/types.h>
 
 namespace vm::exporters {
 
@@ -18,16 +19,21 @@ public:
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
+    /// Writes `bytes` and asks the disk to start on what is written, so that commit() has
+    /// little left to wait for.
     void write(std::string_view bytes);
     /// Flushes the contents to the disk and puts the file in place.
     void commit();
 
 private:
     [[noreturn]] void fail();
+    void startWriteback();
 
     std::filesystem::path m_path;
     std::filesystem::path m_temp;
     int m_fd = -1;
+    off_t m_written = 0;         // bytes written so far
+    off_t m_writebackFrom = 0;  // the first byte the disk has not been asked to write yet
 };
 
 }  // namespace vm::exporters

@@ -1,9 +1,8 @@
 #include "export/TextToHtml.h"
 
-#include <optional>
-#include <string>
 #include <system_error>
 
+#include "export/OutputBuffer.h"
 #include "export/StagedFile.h"
 #include "platform/fs/Files.h"
 #include "print/LineReader.h"
@@ -12,8 +11,9 @@ namespace vm::exporters {
 
 namespace {
 
-// Large enough that writing costs few system calls, small enough to stay in cache.
-constexpr size_t FlushBytes = size_t {1} << 20;
+// Large enough that writing costs few system calls and the disk gets long runs, small
+// enough to stay mostly in cache.
+constexpr size_t BlockBytes = size_t {1} << 20;
 
 }  // namespace
 
@@ -23,20 +23,16 @@ void convertToHtml(const std::filesystem::path& printFile, const std::filesystem
     const HtmlLineConverter converter(scheme, colours, codes);
     try {
         print::LineReader reader(printFile);
-        StagedFile out(htmlFile);
-        std::string buffer = converter.head();
-        buffer.reserve(FlushBytes + FlushBytes / 4);
+        StagedFile file(htmlFile);
+        OutputBuffer out(BlockBytes, &file);
+        out.append(converter.head());
         while (const auto line = reader.next()) {
-            converter.append(*line, buffer);
-            buffer += "<br>\r\n";
-            if (buffer.size() >= FlushBytes) {
-                out.write(buffer);
-                buffer.clear();
-            }
+            converter.append(*line, out);
+            out.append("<br>\r\n");
         }
-        buffer += HtmlLineConverter::tail();
-        out.write(buffer);
-        out.commit();
+        out.append(HtmlLineConverter::tail());
+        out.flush();
+        file.commit();
     } catch (const std::system_error& failure) {
         // Only the line reader throws these: the print file could not be read.
         platform::fs::raiseFor(failure.code(), printFile);

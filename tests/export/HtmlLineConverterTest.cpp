@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "ExportTestSupport.h"
 #include "automation/AutomationError.h"
 #include "export/HtmlLineConverter.h"
+#include "export/StagedFile.h"
+#include "support/TempRoot.h"
 
 namespace {
 
@@ -145,6 +148,29 @@ TEST(HtmlLineConverter, OnePassEqualsTheReplacementsInOrder)
             converter.append(line, out);
             ASSERT_EQ(out, reference(scheme, line)) << testing::PrintToString(line);
         }
+    }
+}
+
+// A line longer than the converter's runs, converted into a block far smaller than its
+// HTML, comes out whole however the block is written out between its pieces. The blanks
+// make a long run whose HTML is six times its size.
+TEST(HtmlLineConverter, ALineLongerThanTheOutputBlockConvertsWhole)
+{
+    std::string line(10000, ' ');
+    for (int i = 0; line.size() < 30000; ++i)
+        line += (i % 7 == 0 ? Bon + "x<" + Boff : i % 5 == 0 ? UnLOn + "&" + UnLoff : "word word ") + Con + Coff;
+    vm::test::TempRoot root;
+    for (const HtmlScheme scheme : {HtmlScheme::Plain, HtmlScheme::Page}) {
+        const auto path = root.path() / "line.html";
+        {
+            vm::exporters::StagedFile file(path);
+            vm::exporters::OutputBuffer out(/*blockBytes=*/100, &file);
+            HtmlLineConverter(scheme, HtmlColours {}, codes).append(line, out);
+            out.flush();
+            file.commit();
+        }
+        EXPECT_EQ(vm::test::readFile(path), reference(scheme, line));
+        EXPECT_EQ(convert(scheme, line), reference(scheme, line));
     }
 }
 
