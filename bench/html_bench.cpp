@@ -18,6 +18,7 @@
 namespace {
 
 namespace stdfs = std::filesystem;
+using vm::bench::secondsSince;
 
 // A 100 MB print file of typical pages, each ended by a form feed; written once per
 // run beside the page it becomes, and removed at exit.
@@ -43,10 +44,7 @@ public:
 private:
     HtmlBenchFiles()
     {
-        std::string pattern = (stdfs::temp_directory_path() / "vm003-html-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        m_folder = pattern;
+        m_folder = vm::bench::makeTempFolder("vm003-html-bench-");
         printFile = m_folder / "large.prn";
         htmlFile = m_folder / "large.html";
         std::ofstream out(printFile, std::ios::binary);
@@ -59,11 +57,6 @@ private:
 
     stdfs::path m_folder;
 };
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The floor the conversion is measured against: writing as many bytes as the page has
 // with plain 1 MiB writes and an fsync, as the staged write does.
