@@ -145,6 +145,7 @@ void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& 
         throw AutomationError(automation::err::InvalidProcedureCall,
             u"A sheet holds at most 256 columns; this report needs " + number(columns.size() + c0 - 1));
 
+    std::optional<platform::ui::Hourglass> hourglass(std::in_place);
     auto workbook = platform::sheet::Workbook::create();
     Worksheet& sheet = workbook->sheet(1);
     int32_t r = 1;
@@ -217,6 +218,7 @@ void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& 
         table.setBorderLineStyle(index, platform::sheet::linestyle::Continuous);
 
     setPageSetup(sheet, request);
+    hourglass.reset();
 
     if (edition == settings::Edition::Current) {
         if (request.Excel_FileName.empty())

@@ -1,5 +1,6 @@
 // The Export button, the spreadsheet column export and the Import button.
 #include <filesystem>
+#include <optional>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
@@ -87,6 +88,7 @@ void FrmReport::columnExport()
     m_columnMarks.finishRecording();
     self().setEnabled(false);
     std::u16string failure;
+    std::optional<platform::ui::Hourglass> hourglass(std::in_place);
     try {
         auto workbook = platform::sheet::Workbook::create();
         auto& text4 = control(u"Text4");
@@ -104,6 +106,7 @@ void FrmReport::columnExport()
     }
     control(u"Text4").setText(u"");
     button.setVisible(false);
+    hourglass.reset();
     // A workbook that could not be written is said so, not reported as complete.
     if (failure.empty())
         platform::ui::ui().messageBox(exporters::ExportComplete, msgbox::Information, u"");

@@ -257,6 +257,7 @@ TEST_F(WorkbookExport, FaultsWriteNothing)
         auto args = exportArgs(c.data, path(c.file), 1);
         EXPECT_EQ(errorOf([&] { object->invoke(u"Excel_Export", InvokeKind::Method, args); }), c.error) << c.label;
         EXPECT_FALSE(stdfs::exists(root.path() / c.file)) << c.label;
+        EXPECT_EQ(platform::ui::headlessUi().screenMousePointer(), 0) << c.label;  // no hourglass left behind
     }
     server::Class1 unloaded(Edition::Current);
     auto args = exportArgs(salesData(1), path("unloaded.xlsx"), 0);

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "automation/Text.h"
@@ -116,7 +117,14 @@ TEST_F(ReportExport, ColumnRecordingTakesTheCaretColumnOnEachStatusRefresh)
         forms::Application::current().tick(300);
     }
     platform::ui::headlessUi().takeShown();
+    std::vector<int16_t> pointersWhileExporting;
+    platform::ui::headlessUi().setPendingEvents(
+        [&] { pointersWhileExporting.push_back(platform::ui::headlessUi().screenMousePointer()); });
     w->click(button);
+    platform::ui::headlessUi().setPendingEvents(nullptr);
+    // One per line of the file (the form feed is a line of its own), all under the hourglass.
+    EXPECT_EQ(pointersWhileExporting, (std::vector<int16_t> {11, 11, 11}));
+    EXPECT_EQ(platform::ui::headlessUi().screenMousePointer(), 0);
     const auto shown = platform::ui::headlessUi().takeShown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].prompt, u" Export Complete ");

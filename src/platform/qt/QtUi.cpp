@@ -132,6 +132,16 @@ void QtUi::doEvents()
     QCoreApplication::processEvents();
 }
 
+void QtUi::setScreenMousePointer(int16_t pointer)
+{
+    // One override cursor at a time stands for the screen's single pointer setting.
+    if (m_pointer != ui::pointer::Default)
+        QApplication::restoreOverrideCursor();
+    m_pointer = pointer;
+    if (pointer != ui::pointer::Default)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
 ui::ScreenTwips QtUi::screenSize()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -18,6 +18,11 @@ public:
     void setClipboardText(std::u16string_view text) override;
     void doEvents() override;
     ui::ScreenTwips screenSize() override;
+    void setScreenMousePointer(int16_t pointer) override;
+    int16_t screenMousePointer() const override { return m_pointer; }
+
+private:
+    int16_t m_pointer = 0;
 };
 
 }  // namespace vm::platform::qt

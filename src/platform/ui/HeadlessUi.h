@@ -55,6 +55,8 @@ public:
     void setClipboardText(std::u16string_view text) override { m_clipboard = text; }
     void doEvents() override;
     ScreenTwips screenSize() override { return platform::ui::screenSize(); }
+    void setScreenMousePointer(int16_t pointer) override { m_pointer = pointer; }
+    int16_t screenMousePointer() const override { return m_pointer; }
 
     void queue(QueuedAnswer answer) { m_answers.push_back(std::move(answer)); }
     /// What was shown since the last call, and forgets it.
@@ -69,6 +71,7 @@ private:
     std::vector<ShownItem> m_shown;
     std::u16string m_clipboard;
     std::function<void()> m_pending;
+    int16_t m_pointer = 0;
 };
 
 /// The headless desktop of the calling thread (the default ui()).

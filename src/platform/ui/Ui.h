@@ -101,6 +101,28 @@ public:
     /// Lets pending user input and window messages run once (the platform's DoEvents).
     virtual void doEvents() = 0;
     virtual ScreenTwips screenSize() = 0;
+    /// The screen's mouse pointer over every window of the component (the platform's
+    /// Screen.MousePointer): pointer::Default or pointer::Hourglass.
+    virtual void setScreenMousePointer(int16_t pointer) = 0;
+    virtual int16_t screenMousePointer() const = 0;
+};
+
+namespace pointer {
+inline constexpr int16_t Default = 0;
+inline constexpr int16_t Hourglass = 11;
+}  // namespace pointer
+
+/// Shows the hourglass for the life of the object, then the pointer there was before:
+/// how long work tells the user to wait, also when it ends with an error.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    int16_t m_before;
 };
 
 /// The desktop of the calling thread: headless unless a front end installed another.
