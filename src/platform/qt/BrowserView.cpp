@@ -142,13 +142,13 @@ void sendKeys(const std::u16string& keys)
     }
 }
 
-// The keys wait for the dialog to be up with its focus set: under load it may come up
-// later than the delay, and keys sent before would reach the page or the dialog itself
-// instead of its first field. Gives up after about two seconds.
+// The keys wait for the dialog to be up, active and with its focus set: under load it may
+// come up later than the delay, and keys sent before would reach the page, or move the
+// focus of a window the desktop has not activated yet. Gives up after about two seconds.
 bool dialogReady()
 {
     const QWidget* modal = QApplication::activeModalWidget();
-    return modal && modal->isVisible() && modal->focusWidget();
+    return modal && modal->isVisible() && modal->isActiveWindow() && modal->focusWidget();
 }
 
 void sendKeysWhenDialogIsUp(std::u16string keys, int attemptsLeft)
