@@ -132,24 +132,10 @@ std::u16string askForFileName()
     return dialog.FileName();
 }
 
-}  // namespace
-
-void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& request, settings::Edition edition)
+// Titles in column 1 from row 1, each in its font (an empty font becomes the default and
+// is given back). Returns the row after them.
+int32_t writeTitles(Worksheet& sheet, ExcelExportRequest& request)
 {
-    const std::span<const ColumnFormat> columns = formats.columns();
-    const int32_t c0 = request.Srno > 0 ? 2 : 1;
-    if (columns.empty())
-        throw AutomationError(automation::err::InvalidProcedureCall,
-            u"The column format list has no columns: there is nothing to export");
-    if (columns.size() + c0 - 1 > MaxSheetColumns)
-        throw AutomationError(automation::err::InvalidProcedureCall,
-            u"A sheet holds at most 256 columns; this report needs " + number(columns.size() + c0 - 1));
-
-    std::optional<platform::ui::Hourglass> hourglass(std::in_place);
-    auto workbook = platform::sheet::Workbook::create();
-    Worksheet& sheet = workbook->sheet(1);
-    int32_t r = 1;
-
     const std::array<std::pair<const std::u16string*, std::u16string*>, 5> titles {{
         {&request.Tital1, &request.TFontNM1},
         {&request.Tital2, &request.TFontNM2},
@@ -161,6 +147,7 @@ void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& 
         if (font->empty())
             *font = DefaultTitleFont;
     }
+    int32_t r = 1;
     for (const auto& [title, font] : titles) {
         if (title->empty())
             continue;
@@ -168,18 +155,26 @@ void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& 
         sheet.setFontName(r, 1, *font);
         ++r;
     }
+    return r;
+}
 
-    if (request.Srno > 0)
-        sheet.setValue(r, 1, std::u16string(u"#"));
+void writeHeading(Worksheet& sheet, int32_t h, int32_t c0, std::span<const ColumnFormat> columns, bool serials)
+{
+    if (serials)
+        sheet.setValue(h, 1, std::u16string(u"#"));
     for (size_t j = 0; j < columns.size(); ++j) {
         const int32_t col = c0 + static_cast<int32_t>(j);
-        sheet.setValue(r, col, columns[j].fHeder);
+        sheet.setValue(h, col, columns[j].fHeder);
         sheet.setColumnWidth(col, columns[j].Sz * 1.2);
     }
-    sheet.range(u"A" + number(r) + u":IV" + number(r)).setBold(true);
-    const int32_t h = r;
-    ++r;
+    sheet.range(u"A" + number(h) + u":IV" + number(h)).setBold(true);
+}
 
+// One row per record from row `r` on, serials counted up in the request. Returns the row
+// below the data.
+int32_t writeRecords(Worksheet& sheet, int32_t r, int32_t c0, std::span<const ColumnFormat> columns, Recordset& Rs,
+    ExcelExportRequest& request)
+{
     FieldOrdinals ordinals(columns);
     for (; !Rs.isEOF(); Rs.MoveNext()) {
         if (request.Srno > 0)
@@ -192,7 +187,13 @@ void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& 
             ++request.Srno;
         }
     }
+    return r;
+}
 
+// Number formats, totals in row `r` and fonts of each column from the heading row `h` down.
+void formatColumns(Worksheet& sheet, int32_t h, int32_t r, int32_t c0, std::span<const ColumnFormat> columns,
+    settings::Edition edition)
+{
     for (size_t j = 0; j < columns.size(); ++j) {
         const ColumnFormat& column = columns[j];
         if (blanksRepeatingKey(column, edition))
@@ -209,16 +210,48 @@ void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& 
         if (const std::u16string font = withoutFontTag(column.FontTag); !font.empty())
             range.setFontName(font);
     }
+}
 
-    auto table = sheet.range(u"A" + number(h) + u":" + GetExcelCol(static_cast<int32_t>(columns.size()) + c0 - 1)
-        + number(r));
+void drawBorders(Worksheet& sheet, int32_t h, int32_t r, int32_t lastColumn)
+{
+    auto table = sheet.range(u"A" + number(h) + u":" + GetExcelCol(lastColumn) + number(r));
     for (const int index : {platform::sheet::border::EdgeTop, platform::sheet::border::EdgeBottom,
              platform::sheet::border::EdgeRight, platform::sheet::border::EdgeLeft,
              platform::sheet::border::InsideVertical, platform::sheet::border::InsideHorizontal})
         table.setBorderLineStyle(index, platform::sheet::linestyle::Continuous);
+}
 
+// Everything but the file name, under the hourglass. Returns the heading row.
+int32_t fillSheet(Worksheet& sheet, std::span<const ColumnFormat> columns, Recordset& Rs, ExcelExportRequest& request,
+    settings::Edition edition)
+{
+    const platform::ui::Hourglass hourglass;
+    const int32_t c0 = request.Srno > 0 ? 2 : 1;
+    const int32_t h = writeTitles(sheet, request);
+    writeHeading(sheet, h, c0, columns, request.Srno > 0);
+    const int32_t r = writeRecords(sheet, h + 1, c0, columns, Rs, request);
+    formatColumns(sheet, h, r, c0, columns, edition);
+    drawBorders(sheet, h, r, static_cast<int32_t>(columns.size()) + c0 - 1);
     setPageSetup(sheet, request);
-    hourglass.reset();
+    return h;
+}
+
+}  // namespace
+
+void Excel_Export(ColumnFormatList& formats, Recordset& Rs, ExcelExportRequest& request, settings::Edition edition)
+{
+    const std::span<const ColumnFormat> columns = formats.columns();
+    const size_t sheetColumns = columns.size() + (request.Srno > 0 ? 1 : 0);
+    if (columns.empty())
+        throw AutomationError(automation::err::InvalidProcedureCall,
+            u"The column format list has no columns: there is nothing to export");
+    if (sheetColumns > MaxSheetColumns)
+        throw AutomationError(automation::err::InvalidProcedureCall,
+            u"A sheet holds at most 256 columns; this report needs " + number(sheetColumns));
+
+    auto workbook = platform::sheet::Workbook::create();
+    Worksheet& sheet = workbook->sheet(1);
+    const int32_t h = fillSheet(sheet, columns, Rs, request, edition);
 
     if (edition == settings::Edition::Current) {
         if (request.Excel_FileName.empty())

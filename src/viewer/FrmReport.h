@@ -106,6 +106,9 @@ private:
     std::u16string chosenPagesText() const;
     void exportDialog();
     void columnExport();
+    /// Cuts the print file at the marks into the workbook chosen in the export dialog,
+    /// under the hourglass; the reason when it could not be written, else empty.
+    std::u16string writeColumnWorkbook();
     void takeColumnMark(int32_t column);
     void importFile();
 

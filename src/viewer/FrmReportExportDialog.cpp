@@ -1,6 +1,5 @@
 // The Export button, the spreadsheet column export and the Import button.
 #include <filesystem>
-#include <optional>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
@@ -87,8 +86,21 @@ void FrmReport::columnExport()
     button.setTag(u"0");
     m_columnMarks.finishRecording();
     self().setEnabled(false);
-    std::u16string failure;
-    std::optional<platform::ui::Hourglass> hourglass(std::in_place);
+    const std::u16string failure = writeColumnWorkbook();
+    control(u"Text4").setText(u"");
+    button.setVisible(false);
+    // A workbook that could not be written is said so, not reported as complete.
+    if (failure.empty())
+        platform::ui::ui().messageBox(exporters::ExportComplete, msgbox::Information, u"");
+    else
+        platform::ui::ui().messageBox(std::u16string(texts::WorkbookNotWritten) + failure, msgbox::Critical, u"");
+    self().setEnabled(true);
+    button.setCaption(std::u16string(texts::ExcelExport));
+}
+
+std::u16string FrmReport::writeColumnWorkbook()
+{
+    const platform::ui::Hourglass hourglass;
     try {
         auto workbook = platform::sheet::Workbook::create();
         auto& text4 = control(u"Text4");
@@ -97,23 +109,12 @@ void FrmReport::columnExport()
                 text4.setText(ascii(std::to_string(nextRow)));
                 platform::ui::ui().doEvents();
             });
-        text4.setText(u"");
-        button.setVisible(false);
         workbook->saveAs(platform::fs::mapPath(CStr(control(u"CommonDialog1").get(u"FileName"))));
         workbook->close();
     } catch (const AutomationError& error) {
-        failure = error.description();
+        return error.description();
     }
-    control(u"Text4").setText(u"");
-    button.setVisible(false);
-    hourglass.reset();
-    // A workbook that could not be written is said so, not reported as complete.
-    if (failure.empty())
-        platform::ui::ui().messageBox(exporters::ExportComplete, msgbox::Information, u"");
-    else
-        platform::ui::ui().messageBox(std::u16string(texts::WorkbookNotWritten) + failure, msgbox::Critical, u"");
-    self().setEnabled(true);
-    button.setCaption(std::u16string(texts::ExcelExport));
+    return {};
 }
 
 void FrmReport::takeColumnMark(int32_t column)

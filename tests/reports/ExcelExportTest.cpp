@@ -76,6 +76,16 @@ protected:
 
     std::u16string path(const std::string& name) { return fromUtf8((root.path() / name).string()); }
 
+    // Exports `records` sales rows through the current edition's member into `file` and
+    // reads the workbook back (recalculated with `evaluate`).
+    test::Dump exported(int records, const std::string& file, int32_t srno, bool evaluate = false)
+    {
+        auto object = loaded(Edition::Current);
+        auto args = exportArgs(salesData(records), path(file), srno);
+        object->invoke(u"Excel_Export", InvokeKind::Method, args);
+        return test::dumpWorkbook(root.path() / file, evaluate);
+    }
+
     test::TempRoot root;
 };
 
@@ -137,10 +147,7 @@ TEST_F(WorkbookExport, TitlesHeadingsTypedValuesAndSerials)
 
 TEST_F(WorkbookExport, BordersFromTheHeadingToTheTotalRow)
 {
-    auto object = loaded(Edition::Current);
-    auto args = exportArgs(salesData(2), path("borders.xlsx"), 0);
-    object->invoke(u"Excel_Export", InvokeKind::Method, args);
-    const auto dump = test::dumpWorkbook(root.path() / "borders.xlsx");
+    const auto dump = exported(2, "borders.xlsx", 0);
     ASSERT_EQ(dump.status, 0);
     // No serial column: headings in row 3 from A, data in rows 4 and 5, totals in 6.
     for (const char* coordinate : {"A3", "D3", "B4", "D6", "A6"}) {
@@ -155,10 +162,7 @@ TEST_F(WorkbookExport, BordersFromTheHeadingToTheTotalRow)
 
 TEST_F(WorkbookExport, PageSetupAndPrintTitles)
 {
-    auto object = loaded(Edition::Current);
-    auto args = exportArgs(salesData(1), path("setup.xlsx"), 1);
-    object->invoke(u"Excel_Export", InvokeKind::Method, args);
-    const auto dump = test::dumpWorkbook(root.path() / "setup.xlsx");
+    const auto dump = exported(1, "setup.xlsx", 1);
     ASSERT_EQ(dump.status, 0);
     const json& setup = dump.json.at("page_setup");
     EXPECT_EQ(setup.at("paper_size"), 9);
@@ -174,10 +178,7 @@ TEST_F(WorkbookExport, PageSetupAndPrintTitles)
 
 TEST_F(WorkbookExport, TotalsEvaluateInASpreadsheet)
 {
-    auto object = loaded(Edition::Current);
-    auto args = exportArgs(salesData(4), path("totals.xlsx"), 0);
-    object->invoke(u"Excel_Export", InvokeKind::Method, args);
-    const auto dump = test::dumpWorkbook(root.path() / "totals.xlsx", /*evaluate=*/true);
+    const auto dump = exported(4, "totals.xlsx", 0, /*evaluate=*/true);
     ASSERT_EQ(dump.status, 0) << "xlsx_dump.py --evaluate needs LibreOffice (libreoffice-calc-nogui)";
     EXPECT_EQ(test::cellAt(dump.json, "C8").at("value"), "=SUM(C4:C7)");
     // 12.35 + 13.35 + 14.35 + 15.35: the cells hold the rounded values.
@@ -186,10 +187,7 @@ TEST_F(WorkbookExport, TotalsEvaluateInASpreadsheet)
 
 TEST_F(WorkbookExport, EmptyDataPutsTheTotalRightUnderTheHeading)
 {
-    auto object = loaded(Edition::Current);
-    auto args = exportArgs(salesData(0), path("empty.xlsx"), 0);
-    object->invoke(u"Excel_Export", InvokeKind::Method, args);
-    const auto dump = test::dumpWorkbook(root.path() / "empty.xlsx");
+    const auto dump = exported(0, "empty.xlsx", 0);
     ASSERT_EQ(dump.status, 0);
     EXPECT_EQ(test::cellAt(dump.json, "C4").at("value"), "=SUM(C4:C3)");  // R[-0]C:R[-1]C
 }

@@ -23,6 +23,31 @@ std::string readFile(const stdfs::path& path)
 
 const std::string data = std::string(VM003_TEST_DATA) + "/text-report/";
 
+// A database of two customers and their amounts, with a format of the two columns (the
+// amount totalled), as the options of a `kind` report read them.
+vm::cli::ReportOptions customerAmounts(
+    const vm::test::TempRoot& root, vm::cli::ReportKind kind, const std::string& secondCustomer)
+{
+    const std::string db = (root.path() / "sales.db").string();
+    vm::test::execSql(db,
+        ("CREATE TABLE sales(customer TEXT, amount REAL);"
+         "INSERT INTO sales VALUES ('Mehta & Sons',10.5),('"
+            + secondCustomer
+            + "',4);"
+              "CREATE TABLE format(fNM, fHeder, Sz, Dtyp, Ali, Lt, AllPageTot, GTot1, GTot2, Frmt, Spc, BoldGroup1,"
+              " BoldGroup2, FontNm);"
+              "INSERT INTO format VALUES ('customer','Customer',20,'T','L','N','N',NULL,NULL,NULL,1,'N','N','Arial'),"
+              "('amount','Amount',8,'N','R','Y','N',NULL,NULL,'0.00',0,'N','N','Arial');")
+            .c_str());
+    vm::cli::ReportOptions options;
+    options.kind = kind;
+    options.format = db;
+    options.formatSql = "SELECT * FROM format";
+    options.data = db;
+    options.sql = "SELECT * FROM sales";
+    return options;
+}
+
 TEST(TextReportCommand, WritesTheReportOrSaysWhyNot)
 {
     vm::test::TempRoot root;
@@ -105,20 +130,7 @@ TEST(TextReportCommand, WritesTheReportOrSaysWhyNot)
 TEST(HtmlReportCommand, WritesTheTableWithEscapedData)
 {
     vm::test::TempRoot root;
-    const std::string db = (root.path() / "sales.db").string();
-    vm::test::execSql(db,
-        "CREATE TABLE sales(customer TEXT, amount REAL);"
-        "INSERT INTO sales VALUES ('Mehta & Sons',10.5),('<Ravi>',4);"
-        "CREATE TABLE format(fNM, fHeder, Sz, Dtyp, Ali, Lt, AllPageTot, GTot1, GTot2, Frmt, Spc, BoldGroup1,"
-        " BoldGroup2, FontNm);"
-        "INSERT INTO format VALUES ('customer','Customer',20,'T','L','N','N',NULL,NULL,NULL,1,'N','N','Arial'),"
-        "('amount','Amount',8,'N','R','Y','N',NULL,NULL,'0.00',0,'N','N','Arial');");
-    vm::cli::ReportOptions options;
-    options.kind = vm::cli::ReportKind::Html;
-    options.format = db;
-    options.formatSql = "SELECT * FROM format";
-    options.data = db;
-    options.sql = "SELECT * FROM sales";
+    auto options = customerAmounts(root, vm::cli::ReportKind::Html, "<Ravi>");
     options.titles = {"SALES <2024>"};
     options.output = (root.path() / "sales.html").string();
     std::ostringstream out, err;
@@ -133,20 +145,7 @@ TEST(HtmlReportCommand, WritesTheTableWithEscapedData)
 TEST(WorkbookReportCommand, WritesTheWorkbookOrSaysWhyNot)
 {
     vm::test::TempRoot root;
-    const std::string db = (root.path() / "sales.db").string();
-    vm::test::execSql(db,
-        "CREATE TABLE sales(customer TEXT, amount REAL);"
-        "INSERT INTO sales VALUES ('Mehta & Sons',10.5),('007',4);"
-        "CREATE TABLE format(fNM, fHeder, Sz, Dtyp, Ali, Lt, AllPageTot, GTot1, GTot2, Frmt, Spc, BoldGroup1,"
-        " BoldGroup2, FontNm);"
-        "INSERT INTO format VALUES ('customer','Customer',20,'T','L','N','N',NULL,NULL,NULL,1,'N','N','Arial'),"
-        "('amount','Amount',8,'N','R','Y','N',NULL,NULL,'0.00',0,'N','N','Arial');");
-    vm::cli::ReportOptions options;
-    options.kind = vm::cli::ReportKind::Workbook;
-    options.format = db;
-    options.formatSql = "SELECT * FROM format";
-    options.data = db;
-    options.sql = "SELECT * FROM sales";
+    auto options = customerAmounts(root, vm::cli::ReportKind::Workbook, "007");
     options.titles = {"SALES"};
     options.serial = 1;
     options.landscape = true;
