@@ -2,32 +2,20 @@
 // and initial state.
 #include "browser/BrowserTexts.h"
 #include "browser/FrmBrowser.h"
+#include "forms/Design.h"
 
 namespace vm::browser {
 
 using forms::Control;
 using forms::ControlKind;
+using forms::captioned;
+using forms::place;
 using settings::Edition;
 
 namespace {
 
 constexpr int32_t WindowColour = 0xC0E0FF;
 constexpr int16_t Centred = 2;
-
-Control& place(Control& control, double left, double top, double width, double height)
-{
-    control.set(u"Left", left);
-    control.set(u"Top", top);
-    control.set(u"Width", width);
-    control.set(u"Height", height);
-    return control;
-}
-
-Control& captioned(Control& control, std::u16string_view caption)
-{
-    control.setCaption(caption);
-    return control;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The sticker window's design table: every control with its caption, font, geometry
 // (twips) and initial state.
+#include "forms/Design.h"
 #include "sticker/Frm0010Sticker.h"
 #include "sticker/StickerTexts.h"
 
@@ -7,6 +8,8 @@ namespace vm::sticker {
 
 using forms::Control;
 using forms::ControlKind;
+using forms::captioned;
+using forms::place;
 
 namespace {
 
@@ -15,21 +18,6 @@ constexpr int16_t Centred = 2;
 constexpr int16_t FixedSingle = 1;
 constexpr double OptionLefts[] = { 90, 735, 1380, 2025, 2670 };
 constexpr const char16_t* Digits[] = { u"1", u"2", u"3", u"4", u"5" };
-
-Control& place(Control& control, double left, double top, double width, double height)
-{
-    control.set(u"Left", left);
-    control.set(u"Top", top);
-    control.set(u"Width", width);
-    control.set(u"Height", height);
-    return control;
-}
-
-Control& captioned(Control& control, std::u16string_view caption)
-{
-    control.setCaption(caption);
-    return control;
-}
 
 Control& font(Control& control, std::u16string_view name, double size, bool bold)
 {

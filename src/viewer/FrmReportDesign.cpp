@@ -1,6 +1,7 @@
 // The report window's design table: every control with its caption, geometry (twips)
 // and initial state.
 #include "automation/Text.h"
+#include "forms/Design.h"
 #include "viewer/FrmReport.h"
 #include "viewer/ReportTexts.h"
 
@@ -8,25 +9,8 @@ namespace vm::viewer {
 
 using forms::Control;
 using forms::ControlKind;
-
-namespace {
-
-Control& place(Control& control, double left, double top, double width, double height)
-{
-    control.set(u"Left", left);
-    control.set(u"Top", top);
-    control.set(u"Width", width);
-    control.set(u"Height", height);
-    return control;
-}
-
-Control& captioned(Control& control, std::u16string_view caption)
-{
-    control.setCaption(caption);
-    return control;
-}
-
-}  // namespace
+using forms::captioned;
+using forms::place;
 
 void FrmReport::design()
 {

@@ -13,20 +13,11 @@
 #include <QTextTable>
 
 #include "browser/HeaderFooter.h"
+#include "platform/qt/QtText.h"
 
 namespace vm::platform::qt {
 
 namespace {
-
-std::u16string toU16(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
-
-QString toQString(const std::u16string& text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // One header or footer line in its band: left, centre and right parts.
 void drawBand(QPainter& painter, const QRectF& band, const browser::HeaderFooterText& text)

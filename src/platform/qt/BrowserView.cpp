@@ -25,6 +25,7 @@
 #include "platform/qt/HtmlTableRepair.h"
 #include "platform/qt/PrinterDevice.h"
 #include "platform/spool/PrinterSettings.h"
+#include "platform/qt/QtText.h"
 
 namespace vm::platform::qt {
 
@@ -82,16 +83,6 @@ QString withEntitiesEnded(QString html)
 constexpr int PrinterError = 482;
 // The text size of each zoom step against the medium one.
 constexpr std::array<double, 5> ZoomFactors { 0.75, 0.875, 1.0, 1.25, 1.5 };
-
-QString toQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string toU16(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 
 // A local file as a path, anything else (a URL the browser cannot fetch) as it is.
 std::filesystem::path localPath(std::u16string_view location)

@@ -1,20 +1,11 @@
 #include "platform/qt/FileDialog.h"
 
 #include "platform/fs/Paths.h"
+#include "platform/qt/QtText.h"
 
 namespace vm::platform::qt {
 
 namespace {
-
-QString q(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string u(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 
 QString mapped(std::u16string_view path)
 {
@@ -25,7 +16,7 @@ QString mapped(std::u16string_view path)
 
 QStringList nameFilters(std::u16string_view filter)
 {
-    const QStringList parts = q(filter).split(u'|');
+    const QStringList parts = toQString(filter).split(u'|');
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -37,7 +28,7 @@ QStringList nameFilters(std::u16string_view filter)
 
 std::u16string toQtFilter(std::u16string_view filter)
 {
-    return u(nameFilters(filter).join(";;"));
+    return toU16(nameFilters(filter).join(";;"));
 }
 
 void prepareFileDialog(QFileDialog& dialog, ui::FileDialogKind kind, const ui::FileDialogRequest& request)
@@ -53,7 +44,7 @@ void prepareFileDialog(QFileDialog& dialog, ui::FileDialogKind kind, const ui::F
     }
     // An empty title keeps the dialog's own ("Open", "Save As"), as on the platform.
     if (!request.title.empty())
-        dialog.setWindowTitle(q(request.title));
+        dialog.setWindowTitle(toQString(request.title));
     const QStringList filters = nameFilters(request.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
@@ -63,12 +54,12 @@ void prepareFileDialog(QFileDialog& dialog, ui::FileDialogKind kind, const ui::F
     std::u16string_view extension = request.defaultExtension;
     while (!extension.empty() && extension.front() == u'.')
         extension.remove_prefix(1);
-    dialog.setDefaultSuffix(q(extension));
+    dialog.setDefaultSuffix(toQString(extension));
     if (!request.initialFolder.empty())
         dialog.setDirectory(mapped(request.initialFolder));
     if (!request.fileName.empty()) {
         const bool hasFolder = request.fileName.find_first_of(u"/\\") != std::u16string::npos;
-        dialog.selectFile(hasFolder ? mapped(request.fileName) : q(request.fileName));
+        dialog.selectFile(hasFolder ? mapped(request.fileName) : toQString(request.fileName));
     }
 }
 
@@ -77,7 +68,7 @@ ui::FileDialogOutcome acceptedFileDialog(const QFileDialog& dialog, const ui::Fi
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.front().isEmpty())
         return {};
-    auto outcome = ui::chosenPath(u(files.front()), request);
+    auto outcome = ui::chosenPath(toU16(files.front()), request);
     if (outcome.path)
         outcome.filterIndex = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()) + 1);
     return outcome;

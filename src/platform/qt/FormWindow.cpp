@@ -28,6 +28,7 @@
 #include "platform/qt/Label3DWidget.h"
 #include "platform/qt/RichTextBinding.h"
 #include "platform/ui/Ui.h"
+#include "platform/qt/QtText.h"
 
 namespace vm::platform::qt {
 
@@ -36,11 +37,6 @@ using forms::ControlKind;
 using namespace automation;
 
 namespace {
-
-QString q(const std::u16string& text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int px(double twips)
 {
@@ -321,7 +317,7 @@ void FormWindow::propertyChanged(Control& control, std::u16string_view property)
 void FormWindow::refreshWindow(Control& self, std::u16string_view property)
 {
     const bool wasRefreshing = std::exchange(m_refreshing, true);
-    setWindowTitle(q(self.caption()));
+    setWindowTitle(toQString(self.caption()));
     // A window always paints its background with the Window role.
     const QColor back = colour(CLng(self.get(u"BackColor")));
     if (palette().color(QPalette::Window) != back) {
@@ -412,9 +408,9 @@ void FormWindow::refresh(Control& control)
     widget->setGeometry(px(control.left()), px(control.top()), px(control.width()), px(control.height()));
     widget->setVisible(control.visible());
     widget->setEnabled(control.enabled());
-    widget->setToolTip(q(control.toolTipText()));
+    widget->setToolTip(toQString(control.toolTipText()));
     if (control.kind() != ControlKind::RichTextBox) {
-        QFont font(q(CStr(control.get(u"FontName"))));
+        QFont font(toQString(CStr(control.get(u"FontName"))));
         font.setPointSizeF(CDbl(control.get(u"FontSize")));
         font.setBold(control.fontBold());
         widget->setFont(font);
@@ -440,18 +436,18 @@ void FormWindow::refresh(Control& control)
         }
         break;
     case ControlKind::CommandButton:
-        static_cast<QPushButton*>(widget)->setText(q(control.caption()));
+        static_cast<QPushButton*>(widget)->setText(toQString(control.caption()));
         break;
     case ControlKind::CheckBox: {
         auto* box = static_cast<QCheckBox*>(widget);
-        box->setText(q(control.caption()));
+        box->setText(toQString(control.caption()));
         const int value = control.value();
         box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
         break;
     }
     case ControlKind::OptionButton: {
         auto* option = static_cast<QRadioButton*>(widget);
-        option->setText(q(control.caption()));
+        option->setText(toQString(control.caption()));
         option->setChecked(control.value() != 0);
         break;
     }
@@ -460,7 +456,7 @@ void FormWindow::refresh(Control& control)
         break;
     case ControlKind::TextBox: {
         auto* edit = static_cast<QLineEdit*>(widget);
-        const QString text = q(control.text());
+        const QString text = toQString(control.text());
         if (edit->text() != text)
             edit->setText(text);
         edit->setReadOnly(CBool(control.get(u"Locked")));
@@ -472,7 +468,7 @@ void FormWindow::refresh(Control& control)
         auto* combo = static_cast<QComboBox*>(widget);
         QStringList items;
         for (const auto& item : control.items())
-            items << q(item);
+            items << toQString(item);
         QStringList shown;
         for (int i = 0; i < combo->count(); ++i)
             shown << combo->itemText(i);
@@ -483,7 +479,7 @@ void FormWindow::refresh(Control& control)
         combo->setEditable(CInt(control.get(u"Style")) != 2);
         combo->setCurrentIndex(control.listIndex());
         if (combo->isEditable())
-            combo->setEditText(q(control.text()));
+            combo->setEditText(toQString(control.text()));
         break;
     }
     case ControlKind::ListBox: {
@@ -491,7 +487,7 @@ void FormWindow::refresh(Control& control)
         if (list->count() != static_cast<int>(control.items().size())) {
             list->clear();
             for (const auto& item : control.items())
-                list->addItem(q(item));
+                list->addItem(toQString(item));
         }
         list->setCurrentRow(control.listIndex());
         break;
@@ -528,7 +524,7 @@ void FormWindow::popupRequested(Control& menu, double xTwips, double yTwips)
             popup.addSeparator();
             continue;
         }
-        QAction* action = popup.addAction(q(item->caption()));
+        QAction* action = popup.addAction(toQString(item->caption()));
         action->setEnabled(item->enabled());
         connect(action, &QAction::triggered, this, [item] { guarded([item] { item->raise(u"Click"); }); });
     }

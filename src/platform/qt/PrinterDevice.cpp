@@ -15,6 +15,7 @@
 #include "platform/spool/PrinterSettings.h"
 #include "platform/spool/RawPrinter.h"
 #include "platform/spool/SpoolJobFile.h"
+#include "platform/qt/QtText.h"
 
 namespace vm::platform::qt {
 
@@ -23,16 +24,6 @@ namespace {
 constexpr double PointsPerTwip = 1.0 / 20;
 // What a printer typically cannot print at its edges; a PDF has no such border of its own.
 constexpr double PdfMarginPoints = 18;
-
-QString toQString(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string fromQString(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 
 // The paper in portrait and the orientation separately, as QPrinter keeps them; a size
 // close to a standard one becomes that one (A4, Letter, ...), so drivers know it by name.
@@ -103,7 +94,7 @@ bool PrinterDevice::publish(std::u16string& reason)
         return true;
     try {
         spool::SpoolJobFile job(*m_spoolFolder, "pdf");
-        job.write(fs::readBytes(fs::toPath(fromQString(m_printer->outputFileName()))));
+        job.write(fs::readBytes(fs::toPath(toU16(m_printer->outputFileName()))));
         job.publish(m_documentName);
     } catch (const std::exception& error) {
         reason = automation::fromUtf8(error.what());

@@ -11,20 +11,11 @@
 #include <QStringList>
 
 #include "platform/qt/FileDialog.h"
+#include "platform/qt/QtText.h"
 
 namespace vm::platform::qt {
 
 namespace {
-
-QString q(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::u16string u(const QString& text)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
 
 QMessageBox::Icon iconOf(int buttons)
 {
@@ -54,7 +45,7 @@ std::vector<std::pair<QString, int>> buttonsOf(int buttons)
 
 int QtUi::messageBox(std::u16string_view prompt, int buttons, std::u16string_view title)
 {
-    QMessageBox box(iconOf(buttons), q(title), q(prompt), QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(iconOf(buttons), toQString(title), toQString(prompt), QMessageBox::NoButton, QApplication::activeWindow());
     std::vector<std::pair<QAbstractButton*, int>> answers;
     for (const auto& [caption, answer] : buttonsOf(buttons))
         answers.emplace_back(box.addButton(caption, QMessageBox::AcceptRole), answer);
@@ -74,20 +65,20 @@ int QtUi::messageBox(std::u16string_view prompt, int buttons, std::u16string_vie
 
 std::optional<std::u16string> QtUi::openFile(const ui::FileDialogRequest& request)
 {
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), q(request.title),
-        q(request.initialFolder.empty() ? request.fileName : request.initialFolder), q(toQtFilter(request.filter)));
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), toQString(request.title),
+        toQString(request.initialFolder.empty() ? request.fileName : request.initialFolder), toQString(toQtFilter(request.filter)));
     if (path.isEmpty())
         return std::nullopt;
-    return u(path);
+    return toU16(path);
 }
 
 std::optional<std::u16string> QtUi::saveFile(const ui::FileDialogRequest& request)
 {
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), q(request.title),
-        q(request.initialFolder.empty() ? request.fileName : request.initialFolder), q(toQtFilter(request.filter)));
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(request.title),
+        toQString(request.initialFolder.empty() ? request.fileName : request.initialFolder), toQString(toQtFilter(request.filter)));
     if (path.isEmpty())
         return std::nullopt;
-    return u(path);
+    return toU16(path);
 }
 
 ui::FileDialogOutcome QtUi::fileDialog(ui::FileDialogKind kind, const ui::FileDialogRequest& request)
@@ -110,7 +101,7 @@ std::optional<int32_t> QtUi::chooseColor(int32_t initial)
 
 bool QtUi::startProgram(std::u16string_view program)
 {
-    QStringList words = QProcess::splitCommand(q(program));
+    QStringList words = QProcess::splitCommand(toQString(program));
     if (words.isEmpty())
         return false;
     const QString executable = words.takeFirst();
@@ -119,12 +110,12 @@ bool QtUi::startProgram(std::u16string_view program)
 
 std::u16string QtUi::clipboardText()
 {
-    return u(QGuiApplication::clipboard()->text());
+    return toU16(QGuiApplication::clipboard()->text());
 }
 
 void QtUi::setClipboardText(std::u16string_view text)
 {
-    QGuiApplication::clipboard()->setText(q(text));
+    QGuiApplication::clipboard()->setText(toQString(text));
 }
 
 void QtUi::doEvents()
