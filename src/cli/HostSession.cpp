@@ -36,6 +36,19 @@ std::u16string textField(const json& request, const char* name)
     return fromUtf8(value.get<std::string>());
 }
 
+// Requests are flat; a deep nesting is an attack on the converters' recursion, not data.
+constexpr int MaxNesting = 64;
+
+json parseRequest(const std::string& line)
+{
+    return json::parse(line, [](int depth, json::parse_event_t event, json&) {
+        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+        if (opens && depth >= MaxNesting)
+            badRequest("values nest deeper than " + std::to_string(MaxNesting) + " levels");
+        return true;
+    });
+}
+
 nlohmann::ordered_json failure(const AutomationError& error)
 {
     return nlohmann::ordered_json {{"ok", false},
@@ -50,7 +63,7 @@ std::string HostSession::handleLine(const std::string& line)
 {
     Response response;
     try {
-        const json request = json::parse(line);
+        const json request = parseRequest(line);
         if (!request.is_object())
             badRequest("a request is a JSON object");
         response = handle(request);

@@ -32,12 +32,38 @@ std::string dateText(Date date)
     return buffer;
 }
 
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+// "YYYY-MM-DD" with an optional " HH:MM:SS"; every field inside its range, nothing after.
 Date parseDateText(const std::string& text)
 {
-    int y, mo, d, h = 0, mi = 0, s = 0;
-    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) < 3)
-        badValue("a Date is written \"YYYY-MM-DD HH:MM:SS\"");
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, used = 0;
+    const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%n %2d:%2d:%2d%n", &y, &mo, &d, &used, &h, &mi, &s, &used);
+    const bool shapeOk = (fields == 3 || fields == 6) && static_cast<size_t>(used) == text.size();
+    if (!shapeOk)
+        badValue("a Date is written \"YYYY-MM-DD HH:MM:SS\", not \"" + text + "\"");
+    const bool inRange = y >= 100 && y <= 9999 && mo >= 1 && mo <= 12 && d >= 1 && d <= daysInMonth(y, mo) && h >= 0
+        && h <= 23 && mi >= 0 && mi <= 59 && s >= 0 && s <= 59;
+    if (!inRange)
+        badValue("\"" + text + "\" is not a date between 0100-01-01 and 9999-12-31");
     return makeDate(y, mo, d, h, mi, s);
+}
+
+// JSON has no form for infinity or NaN (the parser refuses 1e400 too).
+double finiteNumber(double number)
+{
+    if (!std::isfinite(number))
+        throw AutomationError(err::Overflow);
+    return number;
 }
 
 std::u16string textOf(const json& value, const char* name)
@@ -85,12 +111,21 @@ ordered_json typed(const char* type, ordered_json value)
 
 int64_t integerOf(const json& value, int64_t low, int64_t high, const char* type)
 {
-    if (!value.is_number_integer() && !(value.is_number_float() && std::trunc(value.get<double>()) == value.get<double>()))
-        badValue(std::string(type) + " needs a whole number");
-    const auto number = value.get<int64_t>();
-    if (number < low || number > high)
+    if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(high))
         throw AutomationError(err::Overflow);
-    return number;
+    if (value.is_number_integer()) {
+        const auto number = value.get<int64_t>();
+        if (number < low || number > high)
+            throw AutomationError(err::Overflow);
+        return number;
+    }
+    if (!value.is_number_float() || std::trunc(value.get<double>()) != value.get<double>())
+        badValue(std::string(type) + " needs a whole number");
+    // Compared as a double: converting an out-of-range double to an integer is undefined.
+    const double number = value.get<double>();
+    if (number < static_cast<double>(low) || number > static_cast<double>(high))
+        throw AutomationError(err::Overflow);
+    return static_cast<int64_t>(number);
 }
 
 Variant fromTyped(const json& value, const IdToObject& objectById)
@@ -173,8 +208,8 @@ ordered_json toJson(const Variant& value, const ObjectToId& objectId)
     case VarType::Byte: return typed("Byte", value.byte());
     case VarType::Integer: return typed("Integer", value.integer());
     case VarType::Long: return typed("Long", value.longValue());
-    case VarType::Single: return typed("Single", static_cast<double>(value.single()));
-    case VarType::Double: return typed("Double", value.doubleValue());
+    case VarType::Single: return typed("Single", finiteNumber(value.single()));
+    case VarType::Double: return typed("Double", finiteNumber(value.doubleValue()));
     case VarType::Currency: return typed("Currency", static_cast<double>(value.currency().scaled) / 10000.0);
     case VarType::Date: return typed("Date", dateText(value.date()));
     case VarType::String: return typed("String", jsonString(value.string()));
@@ -199,11 +234,14 @@ Variant fromJson(const json& value, const IdToObject& objectById)
     switch (value.type()) {
     case json::value_t::null: return Variant::null();
     case json::value_t::boolean: return value.get<bool>();
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned: {
+    case json::value_t::number_unsigned:
+        if (value.get<uint64_t>() > INT32_MAX)
+            return static_cast<double>(value.get<uint64_t>());  // too large for a Long: still the number
+        return static_cast<int32_t>(value.get<uint64_t>());
+    case json::value_t::number_integer: {
         const auto number = value.get<int64_t>();
         if (number < INT32_MIN || number > INT32_MAX)
-            return static_cast<double>(number);  // too large for a Long: still the number
+            return static_cast<double>(number);
         return static_cast<int32_t>(number);
     }
     case json::value_t::number_float: return value.get<double>();

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
+#include "automation/AutomationError.h"
 #include "cli/HostSession.h"
+#include "cli/JsonValues.h"
 #include "support/TempRoot.h"
 
 using nlohmann::json;
@@ -95,6 +99,55 @@ TEST(HostSession, FailuresAnswerAndTheSessionGoesOn)
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorNumberOf(session.handleLine(c.request)), c.outcome) << c.request;
+}
+
+// Deep nesting crashed the process (recursion in the conversion), integers past 2^63
+// wrapped to -1, impossible dates were taken, and infinity came back as null.
+TEST(HostSession, ValuesThatCannotBeTakenAreRefusedNeverChanged)
+{
+    vm::test::TempRoot root;
+    vm::cli::HostSession session;
+    ASSERT_EQ(errorNumberOf(session.handleLine(R"({"op": "create", "progid": "vm.Class1"})")), "ok");
+    const std::string call = R"({"op": "call", "object": 1, "member": "round_curr", "args": [)";
+    std::string deep;
+    for (int i = 0; i < 21000; ++i)
+        deep += '[';
+    for (int i = 0; i < 21000; ++i)
+        deep += ']';
+    struct Case {
+        std::string argument;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {deep, "5"},
+        {R"({"t": "Long", "v": 18446744073709551615})", "6"},
+        {R"({"t": "Integer", "v": 9223372036854775808})", "6"},
+        {R"({"t": "Long", "v": -1e300})", "6"},
+        {R"({"t": "Date", "v": "2024-13-45 25:61:61"})", "5"},
+        {R"({"t": "Date", "v": "2023-02-29"})", "5"},
+        {R"({"t": "Date", "v": "2024-02-29 10:00:00 tomorrow"})", "5"},
+        {R"({"t": "Date", "v": "2024-02-29"})", "ok"},
+        {R"({"t": "Double", "v": 1e400})", "5"},
+        {"-1e400", "5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorNumberOf(session.handleLine(call + c.argument + "]}")), c.outcome) << c.argument.substr(0, 60);
+
+    // Shorthand integers beyond a Long are still the number, as a Double.
+    const json big = json::parse(session.handleLine(call + "18446744073709551615]}"));
+    ASSERT_TRUE(big["ok"].get<bool>()) << big.dump();
+    EXPECT_EQ(big["args"][0]["t"], "Double");
+    EXPECT_EQ(big["args"][0]["v"].get<double>(), 18446744073709551615.0);
+
+    // A result that is not a finite number has no JSON form: Overflow, not null.
+    for (const vm::automation::Variant value : {vm::automation::Variant(HUGE_VAL), vm::automation::Variant(std::nan(""))}) {
+        try {
+            vm::cli::toJson(value, [](const auto&) { return int64_t {0}; });
+            ADD_FAILURE() << "written as JSON";
+        } catch (const vm::automation::AutomationError& error) {
+            EXPECT_EQ(error.number(), 6);
+        }
+    }
 }
 
 TEST(HostSession, ReturnedObjectsGetIdsAndAnswerRequests)
