@@ -1,5 +1,7 @@
 #include "settings/IniText.h"
 
+#include <optional>
+
 #include "automation/Text.h"
 
 namespace vm::settings {
@@ -51,13 +53,65 @@ std::u16string collapseBlankLineRuns(std::u16string_view text)
     return out;
 }
 
+std::u16string_view trimLeadingControlCharacters(std::u16string_view text)
+{
+    while (!text.empty() && text.front() <= 13)
+        text.remove_prefix(1);
+    return text;
+}
+
 std::u16string_view trimControlCharacters(std::u16string_view text)
 {
     while (!text.empty() && text.back() <= 13)
         text.remove_suffix(1);
-    while (!text.empty() && text.front() <= 13)
-        text.remove_prefix(1);
-    return text;
+    return trimLeadingControlCharacters(text);
+}
+
+// One line as the reader sees it: it ends at CR or CR LF (a lone LF belongs to the
+// line) or at the end of the text. `next` is where the following line starts; past the
+// end of the text when the line had no terminator.
+struct IniLine {
+    size_t start;
+    size_t length;
+    size_t next;
+};
+
+IniLine lineAt(std::u16string_view text, size_t start)
+{
+    size_t end = text.find(u'\r', start);
+    if (end == npos)
+        return {start, text.size() - start, text.size() + 1};
+    size_t next = end + 1;
+    if (next < text.size() && text[next] == u'\n')
+        ++next;
+    return {start, end - start, next};
+}
+
+// Where the writer puts a value: the first header line of the section, and in that
+// occurrence (up to the next line holding "[") the first line of the key.
+struct IniPlace {
+    std::optional<IniLine> header;
+    std::optional<IniLine> key;
+};
+
+IniPlace findPlace(std::u16string_view text, std::u16string_view loweredHeader, std::u16string_view loweredName)
+{
+    IniPlace place;
+    for (size_t start = 0; start < text.size();) {
+        const IniLine line = lineAt(text, start);
+        const std::u16string_view content = text.substr(line.start, line.length);
+        if (!place.header) {
+            if (equalsLowered(content, loweredHeader))
+                place.header = line;
+        } else if (content.find(u'[') != npos) {
+            break;
+        } else if (startsWithLowered(content, loweredName)) {
+            place.key = line;
+            break;
+        }
+        start = line.next;
+    }
+    return place;
 }
 
 }  // namespace
@@ -67,13 +121,12 @@ std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
 {
     const std::u16string header = u"[" + lowerCase(KEY) + u"]";
     const std::u16string name = lowerCase(Variable) + u"=";
+    // Leading control characters are not part of the first line: the writer drops them.
+    text = trimLeadingControlCharacters(text);
     bool inSection = false;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(u'\r', start);
-        if (end == npos)
-            end = text.size();
-        const std::u16string_view line = text.substr(start, end - start);
+    for (size_t start = 0; start < text.size();) {
+        const IniLine at = lineAt(text, start);
+        const std::u16string_view line = text.substr(at.start, at.length);
         const bool hasBracket = line.find(u'[') != npos;
         if (hasBracket)
             inSection = false;
@@ -81,9 +134,7 @@ std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
             inSection = true;
         if (!hasBracket && inSection && startsWithLowered(line, name))
             return std::u16string(line.substr(name.size()));
-        start = end + 1;
-        if (start < text.size() && text[start] == u'\n')
-            ++start;
+        start = at.next;
     }
     return std::u16string(DefultVal);
 }
@@ -91,48 +142,29 @@ std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
 std::u16string withIniValue(std::u16string_view text, std::u16string_view PutKey,
                             std::u16string_view PutVariable, std::u16string_view PutValue)
 {
-    const std::u16string tag = u"\r\n[" + lowerCase(PutKey) + u"]\r";
-    const std::u16string keytag = u"\n" + lowerCase(PutVariable) + u"=";
     std::u16string keyLine(PutVariable);
     keyLine += u'=';
     keyLine += PutValue;
 
-    // The leading CR LF lets a header on the first line match the tag. The end of the
-    // text stops the next-section search; no "[]" stop is needed.
-    std::u16string t = u"\r\n";
-    t += text;
-    const std::u16string lower = lowerCase(t);
-
-    const size_t a = lower.find(tag);
-    if (a == npos) {
+    // Sections and keys are looked for on the lines the reader will see, in the text as
+    // it will be written (its leading control characters go), so a value written is the
+    // value read back whatever the file's line ends.
+    std::u16string t(trimLeadingControlCharacters(text));
+    const IniPlace place = findPlace(t, u"[" + lowerCase(PutKey) + u"]", lowerCase(PutVariable) + u"=");
+    if (!place.header) {
         t += u"\r\n\r\n[";
         t += PutKey;
         t += u"]\r\n";
         t += keyLine;
+    } else if (place.key) {
+        t.replace(place.key->start, place.key->length, keyLine);
+    } else if (place.header->next > t.size()) {
+        t += u"\r\n" + keyLine;
     } else {
-        const size_t body = a + tag.size();
-        size_t h = lower.find(u'[', body);
-        if (h == npos)
-            h = t.size();
-        const size_t v = lower.find(keytag, a);
-        if (v == npos || v > h) {
-            // The tag ends at the header's CR; the new line goes after its LF, or right
-            // after the CR when lines end with CR alone (one character further would cut
-            // the section's first key in two).
-            size_t split = body;
-            if (split < t.size() && t[split] == u'\n')
-                ++split;
-            t.insert(split, keyLine + u"\r\n");
-        } else {
-            // A last line without CR runs to the end of the text rather than failing.
-            size_t e = t.find(u'\r', v);
-            if (e == npos)
-                e = t.size();
-            t.replace(v + 1, e - (v + 1), keyLine);
-        }
+        t.insert(place.header->next, keyLine + u"\r\n");
     }
 
-    std::u16string result(trimControlCharacters(collapseBlankLineRuns(std::u16string_view(t).substr(1))));
+    std::u16string result(trimControlCharacters(collapseBlankLineRuns(t)));
     result += u"\r\n";
     return result;
 }

@@ -10,7 +10,8 @@
 namespace vm::settings {
 
 /// The value of `Variable` in section `KEY` of the file text `text`, or `DefultVal`.
-/// A line ends at CR or CR LF (a lone LF belongs to the line). The first matching line
+/// A line ends at CR or CR LF (a lone LF belongs to the line); characters with codes of
+/// 13 or less at the start of the text are skipped, as the writer drops them. The first matching line
 /// in file order wins; any line containing "[" ends the current section, even when the
 /// "[" stands inside a value. Linear in the length of `text`.
 std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
@@ -20,6 +21,8 @@ std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
 /// section `PutKey` to `PutValue`, ending with CR LF.
 /// - A missing section is appended after one blank line, as "[" + PutKey + "]" with the
 ///   key line under it.
+/// - Sections and keys are found on the lines `findIniValue` reads, whatever their
+///   line ends, so the value written is the value read back.
 /// - A missing key becomes the first line of the section's first occurrence.
 /// - A present key has its value replaced on its own line and takes the letter case of
 ///   `PutVariable`.

@@ -146,5 +146,44 @@ TEST(WithIniValue, WorksPastSixteenBitPositions)
     EXPECT_EQ(shown(findIniValue(inserted, u"ReportView", u"Highlight", u"x")), "2");
 }
 
+// The writer once looked for sections and keys by CR LF patterns while the reader splits
+// lines at CR or CR LF: a second section with CR-only ends got a duplicate the reader
+// never reached, and a key after a leading control character or a lone LF was replaced
+// where the reader does not look.
+TEST(WithIniValue, ReadingAndWritingAgreeOnEveryLineEnd)
+{
+    const std::u16string_view texts[] = {
+        u"[A]\r\na=1\r\n[B]\r\nb=2\r\n",
+        u"[A]\ra=1\r[B]\rb=2\r",
+        u"[A]\ra=1\r\n[B]\rb=2",
+        u"[A]\na=1\r\n[B]\r\nb=2\r\n",
+        u"[A]\r\n\nb=9\r\n[B]\r\n\nb=8\r\nb=2\r\n",
+        u"\x01[B]\r\nb=7\r\n[A]\r\na=1\r\n[B]\r\nb=2\r\n",
+        u"\n[B]\r\nb=7\r\n[A]\ra=1\r\r\n[B]\rb=2\r",
+        u"[B]",
+    };
+    const std::pair<std::u16string_view, std::u16string_view> writes[] = {
+        {u"B", u"b"}, {u"B", u"new"}, {u"A", u"a"}, {u"C", u"c"},
+    };
+    const std::pair<std::u16string_view, std::u16string_view> others[] = {
+        {u"A", u"a"}, {u"B", u"b"}, {u"B", u"new"}, {u"C", u"c"},
+    };
+    for (const auto text : texts) {
+        for (const auto& [section, key] : writes) {
+            const std::u16string after = withIniValue(text, section, key, u"Written");
+            EXPECT_EQ(shown(findIniValue(after, section, key, u"none")), "Written")
+                << shown(text) << " [" << shown(section) << "] " << shown(key);
+            for (const auto& [otherSection, otherKey] : others) {
+                if (otherSection == section && otherKey == key)
+                    continue;
+                EXPECT_EQ(shown(findIniValue(after, otherSection, otherKey, u"none")),
+                          shown(findIniValue(text, otherSection, otherKey, u"none")))
+                    << shown(text) << " after writing [" << shown(section) << "] " << shown(key) << ", reading ["
+                    << shown(otherSection) << "] " << shown(otherKey);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vm::settings
