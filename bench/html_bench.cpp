@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFiles.h"
+#include "export/HtmlLineConverter.h"
 #include "export/OutputBuffer.h"
 #include "export/StagedFile.h"
 #include "export/TextToHtml.h"
@@ -135,5 +136,42 @@ void BM_HtmlPage100MB(benchmark::State& state)
     convert(state, vm::exporters::HtmlScheme::Page);
 }
 BENCHMARK(BM_HtmlPage100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Runs of hidden codes (underline on and off, nothing between) once cost time growing
+// with the square of their length: 4.8 MB took a minute. The fit should say N, and the
+// time per byte stay near that of a line of plain text.
+void BM_HtmlRunOfHiddenCodes(benchmark::State& state)
+{
+    const auto bytes = static_cast<size_t>(state.range(0));
+    std::string line;
+    while (line.size() < bytes)
+        line += (line.size() / 3) % 2 == 0 ? "\x1b-1" : "\x1b-0";
+    const vm::exporters::HtmlLineConverter converter(vm::exporters::HtmlScheme::Plain, vm::exporters::HtmlColours {},
+                                                     vm::util::DOSEFONTcHR {});
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        converter.append(line, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+    state.SetComplexityN(static_cast<int64_t>(line.size()));
+}
+BENCHMARK(BM_HtmlRunOfHiddenCodes)->RangeMultiplier(4)->Range(1 << 16, 1 << 22)->Complexity();
+
+void BM_HtmlLineOfPlainText(benchmark::State& state)
+{
+    const std::string line(static_cast<size_t>(state.range(0)), 'x');
+    const vm::exporters::HtmlLineConverter converter(vm::exporters::HtmlScheme::Plain, vm::exporters::HtmlColours {},
+                                                     vm::util::DOSEFONTcHR {});
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        converter.append(line, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+}
+BENCHMARK(BM_HtmlLineOfPlainText)->Arg(1 << 22);
 
 }  // namespace

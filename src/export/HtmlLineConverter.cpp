@@ -33,12 +33,21 @@ std::string colourText(int32_t colour)
     return " color:" + rgb(colour) + ";";
 }
 
-// Searching on from the removal's place, not its start, finds exactly the occurrences of
-// the original text: a code formed by the join starts before that place.
+// Removes every occurrence of `find` found by searching on from each removal's place,
+// not its start: a code formed by the join starts before that place and stays. One
+// pass that copies what is kept, so long runs of codes cost linear time.
 void removeAll(std::string& text, std::string_view find)
 {
-    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find, at))
-        text.erase(at, find.size());
+    const std::string_view source = text;
+    size_t kept = 0;
+    for (size_t at = 0; at < source.size();) {
+        if (source.compare(at, find.size(), find) == 0) {
+            at += find.size();
+            continue;
+        }
+        text[kept++] = source[at++];
+    }
+    text.resize(kept);
 }
 
 bool startsWithAt(std::string_view text, size_t at, std::string_view code)

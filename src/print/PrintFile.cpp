@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "platform/fs/CodePage.h"
@@ -60,13 +61,15 @@ public:
 
     void sendLine(std::string_view line)
     {
-        const bool formFeed = line.find('\f') != std::string_view::npos;
+        // A form feed that ends the line starts the next page, so no CR LF follows it;
+        // text after a form feed ("\fTERMS") is a line of its own and keeps its CR LF.
+        const bool endsWithFormFeed = !line.empty() && line.back() == '\f';
         m_scratch.assign(line);
         if (m_firstEdition) {
             m_scratch += CrLf;
             if (m_minusOneLine && m_firstLine)
                 m_scratch += CrLf;
-        } else if (!formFeed) {
+        } else if (!endsWithFormFeed) {
             m_scratch += CrLf;
         }
         m_firstLine = false;
@@ -177,7 +180,7 @@ bool PrintFile(const std::u16string& filePath, const std::u16string& printerName
     std::unique_ptr<LineReader> lines;
     try {
         lines = std::make_unique<LineReader>(path);
-    } catch (const std::system_error&) {
+    } catch (const automation::AutomationError&) {
         showError(u"File " + filePath + u" could not be read.");
         return false;
     }
