@@ -1,8 +1,6 @@
 #include "export/ColumnExport.h"
 
 #include <algorithm>
-#include <memory>
-#include <system_error>
 
 #include "automation/Variant.h"
 #include "platform/fs/CodePage.h"
@@ -14,15 +12,10 @@ namespace vm::exporters {
 void cutIntoColumns(const std::filesystem::path& printFile, std::span<const int16_t> marks,
     platform::sheet::Worksheet& sheet, const std::function<void(int32_t nextRow)>& afterLine)
 {
-    std::unique_ptr<print::LineReader> lines;
-    try {
-        lines = std::make_unique<print::LineReader>(printFile);
-    } catch (const std::system_error& error) {
-        platform::fs::raiseFor(error.code(), printFile);
-    }
+    print::LineReader lines(printFile);
     const auto& codePage = platform::fs::systemCodePage();
     int32_t row = 1;
-    while (const auto bytes = lines->next()) {
+    while (const auto bytes = lines.next()) {
         const std::u16string line = codePage.decode(*bytes);
         for (size_t i = 0; i + 1 < marks.size(); ++i) {
             const int32_t start = marks[i] + 1;

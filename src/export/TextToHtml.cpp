@@ -34,7 +34,7 @@ void convertToHtml(const std::filesystem::path& printFile, const std::filesystem
         out.flush();
         file.commit();
     } catch (const std::system_error& failure) {
-        // Only the line reader throws these: the print file could not be read.
+        // Only the line reader's reads throw these: the print file could not be read.
         platform::fs::raiseFor(failure.code(), printFile);
     }
 }

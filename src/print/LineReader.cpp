@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "platform/fs/Files.h"
 
 namespace vm::print {
 
@@ -22,15 +23,7 @@ constexpr size_t BlockSize = size_t {1} << 20;
 
 LineReader::LineReader(const std::filesystem::path& path) : m_path(path)
 {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0)
-        fail(errno, path);
-    struct stat info {};
-    if (::fstat(m_fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(m_fd);
-        fail(error, path);
-    }
+    m_fd = platform::fs::openForReading(path);
     m_buffer.resize(BlockSize);
 }
 
@@ -57,8 +50,12 @@ bool LineReader::fill()
         m_end -= m_begin;
         m_begin = 0;
     }
-    if (m_end == m_buffer.size())
+    if (m_end == m_buffer.size()) {
+        // A file that keeps growing while it is read must not grow the line without end.
+        if (m_buffer.size() > platform::fs::MaxReadBytes)
+            fail(EFBIG, m_path);
         m_buffer.resize(m_buffer.size() * 2);
+    }
     for (;;) {
         const ssize_t n = ::read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
         if (n < 0 && errno == EINTR)

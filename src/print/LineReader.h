@@ -11,10 +11,12 @@ namespace vm::print {
 /// line ends at CR or at CR LF, the terminator is not part of it, and a lone LF or any
 /// other control byte (form feeds included) stays in the line. The last line may lack a
 /// terminator; a file that ends with a terminator has no empty line after it. Reads in
-/// large blocks, so the file's size does not matter. Failures throw std::system_error.
+/// large blocks, so the file's size does not matter. Opening raises AutomationError as
+/// platform::fs::openForReading does; a failed read throws std::system_error.
 class LineReader {
 public:
-    /// Opens `path` for reading; a folder or an unreadable file throws.
+    /// Opens `path` for reading; a folder, a device or pipe (whose reading might never
+    /// end), a file beyond 2 GB or an unreadable file raises.
     explicit LineReader(const std::filesystem::path& path);
     ~LineReader();
     LineReader(const LineReader&) = delete;

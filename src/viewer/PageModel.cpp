@@ -1,12 +1,7 @@
 #include "viewer/PageModel.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 #include "automation/AutomationError.h"
 #include "platform/fs/CodePage.h"
@@ -18,54 +13,6 @@ namespace vm::viewer {
 namespace {
 
 constexpr char formFeed = '\f';
-
-std::error_code lastError()
-{
-    return std::error_code(errno, std::generic_category());
-}
-
-// Sized from fstat and filled in place: a large print file is never held twice, not
-// even while a growing buffer is copied.
-std::string readWhole(const std::filesystem::path& path)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        platform::fs::raiseFor(lastError(), path);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const auto failure = lastError();
-        ::close(fd);
-        platform::fs::raiseFor(failure, path);
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        // Directories and devices keep the file layer's own handling and errors.
-        return platform::fs::readBytes(path);
-    }
-    if (static_cast<uint64_t>(info.st_size) > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
-        ::close(fd);
-        automation::raise(7);
-    }
-    std::string bytes(static_cast<size_t>(info.st_size), '\0');
-    size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const auto failure = lastError();
-            ::close(fd);
-            platform::fs::raiseFor(failure, path);
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    // A file that shrank since fstat keeps what was there; growth after it is not read.
-    bytes.resize(filled);
-    return bytes;
-}
 
 }  // namespace
 
@@ -96,7 +43,7 @@ PageModel PageModel::fromBytes(std::string bytes)
 
 PageModel PageModel::load(const std::filesystem::path& path)
 {
-    std::string bytes = readWhole(path);
+    std::string bytes = platform::fs::readBytes(path);
     if (bytes.starts_with("{\\rtf"))
         return fromText(readRtf(bytes, CharFormat {}).text);
     return PageModel(std::move(bytes));

@@ -21,6 +21,7 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
         {file, "Nowhere", 6, 1, "Printer Error Information: The Printer Name (Nowhere) wasn't recognized."},
         {file + ".missing", "Dot", 6, 1, "Printer Error Information: File "},
         {file, "Dot", 300, 1, "Error: --page-length"},
+        {"/dev/zero", "Dot", 6, 1, ""},
     };
     for (const auto& c : cases) {
         vm::cli::PrintOptions options;
@@ -30,6 +31,8 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
         std::ostringstream out, err;
         EXPECT_EQ(vm::cli::runPrint(options, out, err), c.exitCode) << c.printer;
         EXPECT_EQ(err.str().rfind(c.errorStart, 0), 0u) << err.str();
+        if (c.exitCode != 0)
+            EXPECT_FALSE(err.str().empty()) << c.file;
     }
     // Only the two good calls made jobs, both on the one printer there is.
     EXPECT_EQ(spool.jobFiles(), (std::vector<std::string> {"job-0001.json", "job-0001.raw", "job-0002.json", "job-0002.raw"}));

@@ -27,6 +27,8 @@ TEST(HtmlCommand, WritesThePageOrSaysWhyNot)
         {input + ".missing", output, "vm.Class1", 1, "", "Error 53: File not found\n"},
         {input, (root.path() / "none" / "out.html").string(), "VM003.Class1", 1, "", "Error 76: Path not found\n"},
         {input, output, "Other.Class1", 1, "", "Error 429: ActiveX component can't create object\n"},
+        // An endless device once ran the conversion out of memory (std::bad_alloc).
+        {"/dev/zero", output, "VM003.Class1", 1, "", "Error 75: /dev/zero is not a regular file\n"},
     };
     for (const auto& c : cases) {
         const vm::cli::HtmlOptions options {c.file, c.output, c.progId};

@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "automation/AutomationError.h"
+#include "automation/Text.h"
 #include "platform/fs/Files.h"
 #include "print/LineReader.h"
 #include "support/TempRoot.h"
@@ -54,9 +58,31 @@ TEST(LineReader, SplitsAtCrAndCrLfOnly)
     }
 }
 
-TEST(LineReader, AFolderOrAMissingFileCannotBeRead)
+// A device or pipe once made the reader grow one endless line until memory ran out.
+TEST(LineReader, AFolderAMissingFileOrADeviceCannotBeRead)
 {
     vm::test::TempRoot root;
-    for (const auto& path : {root.path(), root.path() / "missing.prn"})
-        EXPECT_THROW(LineReader {path}, std::system_error) << path;
+    const auto fifo = root.path() / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::filesystem::path path;
+        int number;
+    };
+    const Case cases[] = {
+        {root.path(), 75},
+        {root.path() / "missing.prn", 53},
+        {"/dev/zero", 75},
+        {fifo, 75},
+    };
+    for (const auto& c : cases) {
+        try {
+            LineReader reader(c.path);
+            ADD_FAILURE() << c.path << " was opened";
+        } catch (const vm::automation::AutomationError& error) {
+            EXPECT_EQ(error.number(), c.number) << c.path;
+            if (c.number == 75)
+                EXPECT_NE(vm::automation::toUtf8(error.description()).find(c.path.string()), std::string::npos)
+                    << vm::automation::toUtf8(error.description());
+        }
+    }
 }

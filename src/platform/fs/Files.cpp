@@ -39,6 +39,10 @@ int errorNumberFor(const std::error_code& error, const std::filesystem::path& pa
         return err::DeviceIoError;
     case ENAMETOOLONG:
         return err::BadFileNameOrNumber;
+    case EFBIG:
+        return 7;  // Out of memory: the file cannot be held
+    case EEXIST:
+        return 58;  // File already exists
     default:
         return err::PathFileAccessError;
     }
@@ -73,23 +77,51 @@ bool writeAll(int fd, std::string_view bytes)
 
 }  // namespace
 
-std::string readBytes(const std::filesystem::path& path)
+int unreadableReason(int fd)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw AutomationError(err::PathFileAccessError);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (!S_ISREG(info.st_mode))
+        return EINVAL;
+    if (static_cast<uint64_t>(info.st_size) > MaxReadBytes)
+        return EFBIG;
+    return 0;
+}
+
+int openForReading(const std::filesystem::path& path)
+{
+    // Without O_NONBLOCK opening a pipe would wait for a writer before it can be refused;
+    // on a regular file the flag changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         raiseFor(lastError(), path);
+    const int reason = unreadableReason(fd);
+    if (reason == 0)
+        return fd;
+    ::close(fd);
+    const std::u16string name = automation::fromUtf8(path.string());
+    switch (reason) {
+    case EISDIR: throw AutomationError(err::PathFileAccessError, name + u" is a folder, not a file");
+    case EINVAL: throw AutomationError(err::PathFileAccessError, name + u" is not a regular file");
+    case EFBIG: throw AutomationError(7, name + u" is larger than 2 GB, more than can be read");
+    default: raiseFor(std::error_code(reason, std::generic_category()), path);
+    }
+}
+
+std::string readBytes(const std::filesystem::path& path)
+{
+    const int fd = openForReading(path);
     // One allocation of the file's size, so a large print file is not held twice while
-    // the string grows.
-    std::string bytes;
+    // the string grows; a file that grows meanwhile is read only as far as it was.
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(static_cast<size_t>(info.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::fstat(fd, &info);
+    std::string bytes(static_cast<size_t>(info.st_size), '\0');
+    size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -99,10 +131,39 @@ std::string readBytes(const std::filesystem::path& path)
         }
         if (n == 0)
             break;
-        bytes.append(buffer, static_cast<size_t>(n));
+        filled += static_cast<size_t>(n);
     }
     ::close(fd);
+    bytes.resize(filled);
     return bytes;
+}
+
+void ensurePrivateFolder(const std::filesystem::path& path)
+{
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        raiseFor(lastError(), path);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        raiseFor(lastError(), path);
+    const bool own = S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (!own)
+        throw AutomationError(err::PathFileAccessError,
+            automation::fromUtf8(path.string()) + u" is not a folder of this user's own that others cannot change");
+}
+
+bool isOwnFile(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
+        && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return FileStamp {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
 void writeBytesAtomically(const std::filesystem::path& path, std::string_view bytes)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -15,7 +17,21 @@ namespace vm::platform::fs {
 int errorNumberFor(const std::error_code& error, const std::filesystem::path& path);
 [[noreturn]] void raiseFor(const std::error_code& error, const std::filesystem::path& path);
 
-/// The whole file as bytes.
+/// The largest file read as a whole or line by line: 2^31 - 1 bytes, the most a view
+/// of the text counts.
+inline constexpr uint64_t MaxReadBytes = 0x7FFF'FFFF;
+
+/// Why an open file cannot be read as text: EISDIR for a folder, EINVAL for anything
+/// else that is not a regular file (a device such as /dev/zero, a pipe, a socket), whose
+/// reading might never end, EFBIG for a file beyond MaxReadBytes; 0 when it can be read.
+int unreadableReason(int fd);
+
+/// Opens an existing file for reading; raises as raiseFor() for what cannot be opened
+/// and for every unreadableReason(): 75 for a folder or a device, 7 for a file too
+/// large, each description naming the file. The caller closes the descriptor.
+int openForReading(const std::filesystem::path& path);
+
+/// The whole file as bytes (see openForReading for what is refused).
 std::string readBytes(const std::filesystem::path& path);
 
 /// Replaces the file's contents with `bytes` through a temporary file in the same
@@ -35,9 +51,32 @@ void ensureFolder(const std::filesystem::path& path);
 
 bool folderExists(const std::filesystem::path& path);
 
+/// Makes sure `path` is a folder only its user controls: creates it (mode 0700) when
+/// missing; an existing one must be a real folder (not a link) owned by the user and not
+/// writable by others, else raises 75 naming it. Its parent must exist.
+void ensurePrivateFolder(const std::filesystem::path& path);
+
+/// Whether `path` is a regular file (not a link) owned by the user and not writable by
+/// the group or others: a file no one else can have planted or changed.
+bool isOwnFile(const std::filesystem::path& path);
+
 /// The short form of an existing file's path: its absolute canonical path. A missing
 /// file raises 53.
 std::filesystem::path shortPath(const std::filesystem::path& path);
+
+/// What tells whether a file changed since it was read: its identity, size and last
+/// modification to the nanosecond.
+struct FileStamp {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+/// The stamp of the file `path` names now; none when it cannot be looked at.
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
 
 /// Last-modification time of an existing file or folder; a missing one raises 53.
 std::filesystem::file_time_type lastModified(const std::filesystem::path& path);

@@ -65,12 +65,14 @@ int highestJobNumber(const stdfs::path& folder)
 
 void writeFileAtomically(const stdfs::path& path, std::string_view bytes)
 {
-    stdfs::path staging = path;
-    staging.replace_filename("." + path.filename().string());
-    staging += ".staging";
-    const int fd = ::open(staging.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A fresh name, created exclusively: a file or link planted under a fixed staging
+    // name is never opened or followed.
+    std::string pattern = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX.staging")).string();
+    const int fd = ::mkstemps(pattern.data(), static_cast<int>(std::string_view(".staging").size()));
     if (fd < 0)
-        fail("cannot create " + staging.string());
+        fail("cannot create a file beside " + path.string());
+    ::fchmod(fd, 0644);
+    const stdfs::path staging = pattern;
     try {
         writeAll(fd, bytes, staging);
         if (::fsync(fd) != 0)
