@@ -28,7 +28,9 @@ std::string shellQuoted(const std::string& text)
 LocalPortFiles localPortFiles(settings::Edition edition)
 {
     if (edition == settings::Edition::First) {
-        const stdfs::path folder = platform::fs::tempFolder();
+        // The user's own temporary folder: a command file in the shared one could have
+        // been planted by anyone.
+        const stdfs::path folder = platform::fs::root() / "temp";
         return {folder / "localdos.prn", folder / "dosprn.sh"};
     }
     return {platform::fs::mapPath(u"C:\\temp1\\localdos.prn"), platform::fs::mapPath(u"C:\\temp1\\dosprn.sh")};
@@ -53,10 +55,12 @@ bool printLocalPort(std::u16string_view printFilePath, settings::Edition edition
 {
     const LocalPortFiles files = localPortFiles(edition);
     const std::string bytes = platform::fs::readBytes(platform::fs::mapPath(printFilePath));
-    platform::fs::ensureFolder(files.copy.parent_path());
+    platform::fs::ensureFolder(files.copy.parent_path().parent_path());
+    platform::fs::ensurePrivateFolder(files.copy.parent_path());
     platform::fs::writeBytesAtomically(files.copy, bytes);
-    std::error_code ignored;
-    if (!stdfs::exists(files.commandFile, ignored))
+    // A command file the user edited is run unchanged; one that someone else could have
+    // written or changed is replaced, never run.
+    if (!platform::fs::isOwnFile(files.commandFile))
         platform::fs::writeBytesAtomically(files.commandFile, localPortCommands(files.copy, localPrinterDevice()));
     return start(files.commandFile);
 }

@@ -16,7 +16,7 @@ using CommandStarter = std::function<bool(const std::filesystem::path& commandFi
 /// The two work files of local port printing: the copy of the print file and the
 /// command file that sends it to the device. The current and intermediate editions
 /// keep them in "C:\temp1" (<root>/c/temp1/localdos.prn and dosprn.sh); the first
-/// edition in the temporary folder.
+/// edition in the user's own temporary folder, <root>/temp.
 struct LocalPortFiles {
     std::filesystem::path copy;
     std::filesystem::path commandFile;
@@ -33,9 +33,11 @@ std::string localPortCommands(const std::filesystem::path& copy, const std::file
 /// Prints the whole print file at `printFilePath` (a DOS or POSIX path) on the local
 /// printer device without the spooler and without adding any control code: copies it
 /// over the work copy (atomically, so a command still reading the previous copy keeps
-/// it whole), writes the command file for localPrinterDevice() only when it does not
-/// exist yet (an existing one, edited or not, is run unchanged), and starts the command
-/// file with `start`, returning at once. The work folder is created when missing.
+/// it whole), writes the command file for localPrinterDevice() only when there is no
+/// command file of the user's own (an existing one the user owns and others cannot
+/// change, edited or not, is run unchanged; any other is replaced), and starts the command
+/// file with `start`, returning at once. The work folder is created when missing and
+/// must be the user's own (see platform::fs::ensurePrivateFolder).
 /// Whether the device took the bytes is not known. File failures raise AutomationError
 /// (53 for a missing print file, ...) before anything is started, so an old copy is
 /// never printed in place of the file asked for. Returns what `start` returned.

@@ -19,6 +19,8 @@ using namespace automation;
 
 namespace {
 
+constexpr int FileAlreadyExists = 58;
+
 constexpr const char16_t* SettingBoxes[] = { u"TxSp", u"TxCol", u"TxRow", u"TxBlank", u"TxMaxFLenth" };
 
 // A stored number as an option index is taken, within [low, high]; nothing otherwise.
@@ -105,13 +107,24 @@ void Frm0010Sticker::showStickers()
         return;
     }
     const auto fileSystem = platform::fs::createFileSystemObject();
-    const std::u16string path = CStr(util::TempFile(*fileSystem));
-    const auto file = platform::fs::toPath(path);
-    // A fresh temporary folder has no "TempDir" yet; without it no sheet could be shown.
-    platform::fs::ensureFolder(file.parent_path());
-    writeStickerFile(file, *reading.layout);
-    settings::moduleState().ReportPath = path;
-    showReportWindow();
+    // A name taken meanwhile (or planted) is never reused: the next fresh name is tried.
+    constexpr int Attempts = 16;
+    for (int attempt = 1;; ++attempt) {
+        const std::u16string path = CStr(util::TempFile(*fileSystem));
+        const auto file = platform::fs::toPath(path);
+        // A fresh temporary folder has no "TempDir" yet; without it no sheet could be shown.
+        platform::fs::ensurePrivateFolder(file.parent_path());
+        try {
+            writeStickerFile(file, *reading.layout);
+        } catch (const AutomationError& error) {
+            if (error.number() == FileAlreadyExists && attempt < Attempts)
+                continue;
+            throw;
+        }
+        settings::moduleState().ReportPath = path;
+        showReportWindow();
+        return;
+    }
 }
 
 } // namespace vm::sticker

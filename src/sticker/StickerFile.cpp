@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cerrno>
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
 #include <system_error>
 
 #include "platform/fs/CodePage.h"
@@ -61,18 +62,40 @@ std::string stickerFileBytes(const StickerLayout& layout)
 void writeStickerFile(const std::filesystem::path& path, const StickerLayout& layout)
 {
     const auto& codePage = platform::fs::systemCodePage();
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file)
-        platform::fs::raiseFor(std::error_code(errno ? errno : EACCES, std::generic_category()), path);
-    // Lines go out as they are made: a large sheet never sits in memory whole.
+    // The folder is shared: a name planted there as a link must not be followed.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        platform::fs::raiseFor(std::error_code(errno, std::generic_category()), path);
+    auto failed = [&](int error) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        platform::fs::raiseFor(std::error_code(error, std::generic_category()), path);
+    };
+    // Lines go out in blocks as they are made: a large sheet never sits in memory whole.
+    constexpr size_t BlockBytes = size_t {1} << 16;
+    std::string block;
+    auto flush = [&] {
+        for (std::string_view rest = block; !rest.empty();) {
+            const ssize_t n = ::write(fd, rest.data(), rest.size());
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                failed(errno);
+            rest.remove_prefix(static_cast<size_t>(n));
+        }
+        block.clear();
+    };
     writeStickerText(layout, [&](std::u16string_view line) {
-        const std::string bytes = codePage.encode(line);
-        if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())))
-            platform::fs::raiseFor(std::error_code(errno ? errno : EIO, std::generic_category()), path);
+        block += codePage.encode(line);
+        if (block.size() >= BlockBytes)
+            flush();
     });
-    file.close();
-    if (!file)
-        platform::fs::raiseFor(std::error_code(errno ? errno : EIO, std::generic_category()), path);
+    flush();
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        platform::fs::raiseFor(std::error_code(error, std::generic_category()), path);
+    }
 }
 
 } // namespace vm::sticker

@@ -23,8 +23,10 @@ void writeStickerText(const StickerLayout& layout, const LineSink& sink);
 /// The whole print file as bytes in the system code page.
 std::string stickerFileBytes(const StickerLayout& layout);
 
-/// Writes the print file at `path`, replacing a file of that name; the folder must
-/// exist. File-system failures are raised as AutomationError.
+/// Writes the print file as a new file at `path`, readable by its owner only; the folder
+/// must exist. An existing file or link of that name is never opened or followed (58,
+/// "File already exists"); a write that fails (a full disk) removes the part written.
+/// File-system failures are raised as AutomationError.
 void writeStickerFile(const std::filesystem::path& path, const StickerLayout& layout);
 
 } // namespace vm::sticker

@@ -22,6 +22,13 @@ struct StickerLayout {
     PrintStyle style = PrintStyle::Normal;
 };
 
+/// The largest print file a sheet of stickers may make: a real sheet is a few
+/// megabytes, and settings that would fill the disk are refused before anything is written.
+inline constexpr uint64_t MaxStickerFileBytes = uint64_t {64} << 20;
+
+/// The size of the print file `layout` makes, in bytes (one byte per UTF-16 unit).
+uint64_t stickerFileSize(const StickerLayout& layout);
+
 /// The settings as the window's boxes hold them.
 struct StickerInput {
     std::array<std::u16string, 5> texts;
@@ -43,8 +50,8 @@ struct LayoutReading {
 /// Reads the boxes as the window converts them: space to a whole number (rounding to
 /// the nearest), Col to a byte, Row to a 16-bit integer, each of which must be a number;
 /// blank lines and field length by their leading number (0 when there is none), blank
-/// lines counted in whole steps. Values outside the ranges of StickerLayout give the
-/// problem instead of a layout.
+/// lines counted in whole steps. Values outside the ranges of StickerLayout, or a
+/// layout whose file would pass MaxStickerFileBytes, give the problem instead of a layout.
 LayoutReading readLayout(const StickerInput& input);
 
 } // namespace vm::sticker

@@ -36,6 +36,8 @@ inline constexpr std::u16string_view BadCol = u"Col must be a whole number from 
 inline constexpr std::u16string_view BadRow = u"Row must be a whole number from -32768 to 32767.";
 inline constexpr std::u16string_view BadBlankLine = u"Blank Line must be a number no greater than 32767.";
 inline constexpr std::u16string_view BadFieldLength = u"Max Feild Lenth must be a number from 0 to 255.";
+inline constexpr std::u16string_view TooLarge = u"These stickers would make a print file larger than 64 MB. Use fewer "
+                                                u"rows or columns, a smaller space between columns or fewer blank lines.";
 inline constexpr std::u16string_view ColZero
     = u"Col must not be 0: the number of rows for the stickers wanted cannot be worked out.";
 /// Profile `n` holds a print style other than 0 or 1, or a field count outside 1 to 5.

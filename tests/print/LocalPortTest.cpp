@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +64,7 @@ TEST_F(LocalPortTest, CopiesTheFileWritesTheCommandFileAndStartsIt)
     const Case cases[] = {
         {Edition::Current, m_root.path() / "c" / "temp1"},
         {Edition::Intermediate, m_root.path() / "c" / "temp1"},
-        {Edition::First, m_root.path() / "tmp"},
+        {Edition::First, m_root.path() / "temp"},
     };
     for (const auto& c : cases) {
         RecordingStarter starter;
@@ -85,6 +86,55 @@ TEST_F(LocalPortTest, AnExistingCommandFileIsRunUnchanged)
     EXPECT_TRUE(printLocalPort(printFile(), Edition::Current, starter.starter()));
     EXPECT_EQ(fs::readBytes(folder / "dosprn.sh"), "lp -d Office '/elsewhere/localdos.prn'\n");
     EXPECT_EQ(starter.started, std::vector<stdfs::path> {folder / "dosprn.sh"});
+}
+
+// A command file anyone could have planted (the first edition once ran $TMPDIR/dosprn.sh
+// whoever wrote it) is replaced before it is started, never run.
+TEST_F(LocalPortTest, ACommandFileOthersCouldHaveWrittenIsReplacedNotRun)
+{
+    const auto folder = m_root.path() / "c" / "temp1";
+    stdfs::create_directories(folder);
+    const std::string expected = "cat '" + (folder / "localdos.prn").string() + "' > '"
+        + (m_root.path() / "lp0").string() + "' \nexit\n";
+    const auto elsewhere = m_root.path() / "planted.sh";
+    fs::writeBytesAtomically(elsewhere, "rm -rf ~\n");
+    struct Case {
+        const char* what;
+        std::function<void(const stdfs::path&)> plant;
+    };
+    const Case cases[] = {
+        {"writable by others", [](const stdfs::path& file) {
+             fs::writeBytesAtomically(file, "rm -rf ~\n");
+             ::chmod(file.c_str(), 0666);
+         }},
+        {"writable by the group", [](const stdfs::path& file) {
+             fs::writeBytesAtomically(file, "rm -rf ~\n");
+             ::chmod(file.c_str(), 0775);
+         }},
+        {"a link to a file elsewhere", [&](const stdfs::path& file) { stdfs::create_symlink(elsewhere, file); }},
+    };
+    for (const auto& c : cases) {
+        stdfs::remove(folder / "dosprn.sh");
+        c.plant(folder / "dosprn.sh");
+        RecordingStarter starter;
+        EXPECT_TRUE(printLocalPort(printFile(), Edition::Current, starter.starter()));
+        EXPECT_EQ(fs::readBytes(folder / "dosprn.sh"), expected) << c.what;
+        EXPECT_FALSE(stdfs::is_symlink(folder / "dosprn.sh")) << c.what;
+        EXPECT_EQ(fs::readBytes(elsewhere), "rm -rf ~\n") << c.what;
+    }
+}
+
+// The first edition kept its work files in the shared temporary folder.
+TEST_F(LocalPortTest, TheFirstEditionNeverUsesTheSharedTemporaryFolder)
+{
+    fs::writeBytesAtomically(m_root.path() / "tmp" / "dosprn.sh", "rm -rf ~\n");
+    RecordingStarter starter;
+    EXPECT_TRUE(printLocalPort(printFile(), Edition::First, starter.starter()));
+    ASSERT_EQ(starter.started.size(), 1u);
+    EXPECT_EQ(starter.started[0].parent_path(), m_root.path() / "temp");
+    struct stat info {};
+    ASSERT_EQ(::stat((m_root.path() / "temp").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
 TEST_F(LocalPortTest, AMissingPrintFileStartsNothingAndKeepsTheOldCopy)

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <string>
+#include <sys/resource.h>
+
+#include "automation/AutomationError.h"
+#include "platform/fs/Files.h"
+#include "support/TempRoot.h"
 
 #include "sticker/StickerFile.h"
 
@@ -90,6 +97,84 @@ TEST(StickerFile, HandsOutOneLineAtATime)
         u"\x12\f\r\n",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// The size the window checks before writing is the size written.
+TEST(StickerFile, TheSizeWorkedOutIsTheSizeWritten)
+{
+    std::vector<StickerLayout> layouts;
+    for (const auto style : { PrintStyle::Normal, PrintStyle::Condensed })
+        for (const int16_t rows : { -3, 0, 1, 7 })
+            for (const uint8_t fields : { 1, 5 })
+                for (const int32_t spacer : { 0, 4 }) {
+                    StickerLayout layout = example();
+                    layout.style = style;
+                    layout.rows = rows;
+                    layout.fieldCount = fields;
+                    layout.spacerPairs = spacer;
+                    layouts.push_back(layout);
+                }
+    for (const auto& layout : layouts)
+        EXPECT_EQ(stickerFileSize(layout), stickerFileBytes(layout).size())
+            << "rows " << layout.rows << ", fields " << int(layout.fieldCount) << ", spacer " << layout.spacerPairs;
+}
+
+// The print file was opened with O_TRUNC in the shared temporary folder and followed a
+// link planted under its name.
+TEST(StickerFile, ANamePlantedAsALinkOrFileIsNeverOpened)
+{
+    test::TempRoot root;
+    const auto victim = root.path() / "victim.txt";
+    platform::fs::writeBytesAtomically(victim, "precious");
+    const auto link = root.path() / "link.prn";
+    std::filesystem::create_symlink(victim, link);
+    const auto taken = root.path() / "taken.prn";
+    platform::fs::writeBytesAtomically(taken, "someone else's");
+    for (const auto& path : { link, taken }) {
+        try {
+            writeStickerFile(path, example());
+            ADD_FAILURE() << path << " was written";
+        } catch (const automation::AutomationError& error) {
+            EXPECT_EQ(error.number(), 58) << path;
+        }
+    }
+    EXPECT_EQ(platform::fs::readBytes(victim), "precious");
+    EXPECT_EQ(platform::fs::readBytes(taken), "someone else's");
+
+    const auto fresh = root.path() / "fresh.prn";
+    writeStickerFile(fresh, example());
+    EXPECT_EQ(platform::fs::readBytes(fresh), stickerFileBytes(example()));
+    EXPECT_EQ(std::filesystem::status(fresh).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+// A write that fails part way left the partial file behind. The process's file-size
+// limit makes writes fail as a full disk would.
+TEST(StickerFile, AFailedWriteLeavesNoPartOfTheFile)
+{
+    test::TempRoot root;
+    const auto path = root.path() / "cut.prn";
+    StickerLayout layout = example();
+    layout.rows = 20000;
+    ASSERT_GT(stickerFileSize(layout), 200'000u);
+
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 100'000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    int number = 0;
+    try {
+        writeStickerFile(path, layout);
+    } catch (const automation::AutomationError& error) {
+        number = error.number();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_NE(number, 0) << "the cut write was not reported";
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace

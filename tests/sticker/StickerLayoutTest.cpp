@@ -132,5 +132,21 @@ TEST(StickerLayout, NamesTheSettingThatCannotBeUsed)
     }
 }
 
+// Settings inside every box's limits once wrote until the disk was full.
+TEST(StickerLayout, SettingsThatWouldFillTheDiskAreRefused)
+{
+    StickerInput input = typical();
+    input.space = u"32767";
+    input.col = u"255";
+    input.row = u"32767";
+    const LayoutReading reading = readLayout(input);
+    EXPECT_FALSE(reading.layout);
+    EXPECT_EQ(reading.problem, texts::TooLarge);
+
+    input = typical();
+    input.row = u"30000";
+    EXPECT_TRUE(readLayout(input).layout) << "a long roll of small stickers is a real sheet";
+}
+
 } // namespace
 } // namespace vm::sticker
