@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "forms/Form.h"
+#include "platform/fs/Files.h"
 #include "export/ColumnMarks.h"
 #include "export/HtmlColours.h"
 #include "settings/Edition.h"
@@ -112,6 +114,11 @@ private:
     void takeColumnMark(int32_t column);
     void importFile();
 
+    /// The print file as the window loaded it: its own path while the file on disk is
+    /// unchanged, else a copy of the loaded bytes in the component's folder (under the
+    /// same file name, so jobs keep their document name).
+    std::u16string loadedFile() const;
+
     // Print job.
     bool validateRange();
     void printJob();
@@ -123,6 +130,7 @@ private:
     settings::Edition m_edition;
     std::unique_ptr<settings::SettingsStore> m_settings;
     std::u16string m_filePath;
+    std::optional<platform::fs::FileStamp> m_loadedStamp;
     PageModel m_pages;
     util::DOSEFONTcHR m_codes;
     exporters::ColumnMarks m_columnMarks;

@@ -16,19 +16,19 @@ using namespace automation;
 
 std::u16string FrmReport::chosenPagesText() const
 {
-    int32_t first = 0;
-    int32_t last = 0;
+    int64_t first = 0;
+    int64_t last = 0;
     if (control(u"Op", 2).value() != 0) {
-        first = CLng(Val(control(u"Tst").text())) - 1;
-        last = CLng(Val(control(u"Tend").text())) - 1;
+        first = typedPageNumber(control(u"Tst").text()) - 1;
+        last = typedPageNumber(control(u"Tend").text()) - 1;
     } else if (control(u"Op", 1).value() != 0) {
         first = last = CurrentPage;
     } else if (control(u"Op", 0).value() != 0) {
         last = pageCount() - 1;
     }
     // A typed range is not validated here; what lies outside the report is left out.
-    first = std::max(first, 0);
-    last = std::min(last, pageCount() - 1);
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, pageCount() - 1);
     return first <= last ? pageRangeText(m_pages, first, last) : std::u16string();
 }
 

@@ -53,7 +53,7 @@ void FrmReport::exportDialog()
         return;
     }
     if (lastUpper(name, 4) == u"HTML") {
-        exporters::expHTml(m_filePath, name, htmlColours(), m_codes, m_edition);
+        exporters::expHTml(loadedFile(), name, htmlColours(), m_codes, m_edition);
         return;
     }
     const auto target = platform::fs::mapPath(name);
@@ -61,7 +61,7 @@ void FrmReport::exportDialog()
         const bool pagesChosen = control(u"Op", 0).value() != 0 || control(u"Op", 1).value() != 0
             || control(u"Op", 2).value() != 0;
         if (!pagesChosen) {
-            platform::fs::writeBytesAtomically(target, platform::fs::readBytes(platform::fs::mapPath(m_filePath)));
+            platform::fs::writeBytesAtomically(target, platform::fs::readBytes(platform::fs::mapPath(loadedFile())));
             return;
         }
         m_rt3.setText(chosenPagesText());
@@ -104,7 +104,7 @@ std::u16string FrmReport::writeColumnWorkbook()
     try {
         auto workbook = platform::sheet::Workbook::create();
         auto& text4 = control(u"Text4");
-        exporters::cutIntoColumns(platform::fs::mapPath(m_filePath), m_columnMarks.entries(), workbook->sheet(1),
+        exporters::cutIntoColumns(platform::fs::mapPath(loadedFile()), m_columnMarks.entries(), workbook->sheet(1),
             [&text4](int32_t nextRow) {
                 text4.setText(ascii(std::to_string(nextRow)));
                 platform::ui::ui().doEvents();
@@ -136,17 +136,17 @@ void FrmReport::importFile()
     if (!chosen || chosen->empty())
         return;
     dialog.set(u"FileName", *chosen);
-    std::u16string path;
+    auto& state = settings::moduleState();
+    const std::u16string previousPath = state.ReportPath;
     try {
-        path = platform::fs::fromPath(platform::fs::shortPath(platform::fs::mapPath(*chosen)));
+        state.ReportPath = platform::fs::fromPath(platform::fs::shortPath(platform::fs::mapPath(*chosen)));
+        loadSequence();
     } catch (const AutomationError& error) {
         // The report on show stays; the user hears why the file did not replace it.
+        state.ReportPath = previousPath;
         platform::ui::ui().messageBox(std::u16string(texts::ImportNotLoaded) + *chosen + u"\r\n" + error.description(),
             msgbox::Critical, settings::projectName(m_edition));
-        return;
     }
-    settings::moduleState().ReportPath = path;
-    loadSequence();
 }
 
 }  // namespace vm::viewer

@@ -53,10 +53,15 @@ void FrmReport::loadSequence()
     m_rt1.setBackColor(CLng(control(u"TXt", 4).get(u"BackColor")));
     FillPrinterList();
 
-    if (!m_returningFromContinuous)
-        m_filePath = state.ReportPath;
+    const std::u16string path = m_returningFromContinuous ? m_filePath : state.ReportPath;
     m_returningFromContinuous = false;
-    m_pages = PageModel::load(platform::fs::mapPath(m_filePath));
+    // The window keeps its report and its path until the new file has been read, so a
+    // file that cannot be loaded never becomes the one printing and export act on.
+    const auto file = platform::fs::mapPath(path);
+    const auto stamp = platform::fs::fileStamp(file);  // before reading: a change meanwhile shows
+    m_pages = PageModel::load(file);
+    m_filePath = path;
+    m_loadedStamp = stamp;
     m_rt1.setText(u"");
 
     CurrentPage = 0;

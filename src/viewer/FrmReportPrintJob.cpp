@@ -10,9 +10,11 @@
 #include "platform/ui/Ui.h"
 #include "print/LocalPort.h"
 #include "print/PrintFile.h"
+#include "util/FileNames.h"
 #include "viewer/FrmReport.h"
 #include "viewer/PagePrinter.h"
 #include "viewer/ReportTexts.h"
+#include "viewer/Rendering.h"
 
 namespace vm::viewer {
 
@@ -68,8 +70,8 @@ void FrmReport::printJob()
         m_rt1.saveFile(file, FileKind::Text);
         self().setTag(platform::fs::fromPath(platform::fs::shortPath(file)));
     } else if (control(u"Op", 2).value() != 0) {
-        const auto first = static_cast<int32_t>(Val(control(u"Tst").text()));
-        const auto last = static_cast<int32_t>(Val(control(u"Tend").text()));
+        const int64_t first = typedPageNumber(control(u"Tst").text());
+        const int64_t last = typedPageNumber(control(u"Tend").text());
         m_rt3.setText(pageRangeText(m_pages, first - 1, last - 1));
         const auto file = platform::fs::appFolder() / platform::fs::toPath(texts::RangeFile);
         platform::fs::ensureFolder(file.parent_path());
@@ -81,6 +83,16 @@ void FrmReport::printJob()
     DosPrint();
 }
 
+std::u16string FrmReport::loadedFile() const
+{
+    if (platform::fs::fileStamp(platform::fs::mapPath(m_filePath)) == m_loadedStamp)
+        return m_filePath;
+    const auto copy = platform::fs::appFolder() / "loaded" / platform::fs::toPath(util::ParseFileName(m_filePath));
+    platform::fs::ensureFolder(copy.parent_path());
+    platform::fs::writeBytesAtomically(copy, m_pages.bytes());
+    return platform::fs::fromPath(copy);
+}
+
 bool FrmReport::confirmPrinting()
 {
     return platform::ui::ui().messageBox(texts::ConfirmPrint, msgbox::YesNo, texts::PrintingTitle) == msgbox::Yes;
@@ -89,7 +101,7 @@ bool FrmReport::confirmPrinting()
 void FrmReport::DosPrint()
 {
     if (control(u"OptDosLocal").value() != 0) {
-        print::printLocalPort(m_filePath, m_edition);
+        print::printLocalPort(loadedFile(), m_edition);
         return;
     }
     // The paper height box takes typing: only a whole number 0 to 255 can be sent.
@@ -107,7 +119,7 @@ void FrmReport::DosPrint()
     uint8_t tearOut = tear ? static_cast<uint8_t>(CByte(Val(control(u"ComtearOut").text()))) : 0;
     const double copies = Val(control(u"Text3").text());
     print::PrintContext context {m_edition, m_settings.get()};
-    print::PrintFile(prepared.empty() ? m_filePath : prepared, control(u"CboPrinters").text(), u"", counter,
+    print::PrintFile(prepared.empty() ? loadedFile() : prepared, control(u"CboPrinters").text(), u"", counter,
         /*reserved=*/6, static_cast<int16_t>(height), control(u"ChDraft").value() == 1,
         static_cast<uint8_t>(control(u"Ch17").value()), static_cast<uint8_t>(control(u"Ch12").value()),
         static_cast<uint8_t>(std::clamp(copies, 0.0, 255.0)), static_cast<uint8_t>(control(u"ChL").value()), tearFlag,
@@ -118,8 +130,14 @@ void FrmReport::printThroughDriver()
 {
     if (!confirmPrinting())
         return;
+    // A printer removed since the list was filled must not quietly become the default one.
+    const std::u16string printer = control(u"CboPrinters").text();
+    if (!platform::spool::setCurrentPrinter(printer)) {
+        platform::ui::ui().messageBox(std::u16string(texts::PrinterGoneBefore) + printer + std::u16string(texts::PrinterGoneAfter),
+            msgbox::Information, print::PrinterErrorTitle);
+        return;
+    }
     control(u"CmdOk").setTag(u"1");
-    platform::spool::setCurrentPrinter(control(u"CboPrinters").text());
     try {
         PrintExport();
     } catch (...) {

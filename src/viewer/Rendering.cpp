@@ -1,5 +1,11 @@
 #include "viewer/Rendering.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "automation/AutomationError.h"
+#include "automation/Conversions.h"
+
 namespace vm::viewer {
 
 namespace {
@@ -98,21 +104,30 @@ void renderRange(RichText& box, const util::DOSEFONTcHR& codes, const RenderOpti
     ReportSetting(box, codes.Bon, codes.Boff, u"bold", options);
 }
 
-std::u16string pageRangeText(const PageModel& pages, int32_t first, int32_t last)
+std::u16string pageRangeText(const PageModel& pages, int64_t first, int64_t last)
 {
     if (first > last)
         return {};
-    // Sizing first also raises for a missing page before anything is built.
+    if (first < 0 || last > pages.pageCount())
+        throw automation::AutomationError(automation::err::SubscriptOutOfRange);
+    // Sizing first before anything is built.
     size_t units = 0;
-    for (int32_t i = first; i <= last; ++i)
+    for (auto i = static_cast<int32_t>(first); i <= last; ++i)
         units += pages.pageBytes(i).size() + 1;
     std::u16string text;
     text.reserve(units);
-    for (int32_t i = first; i <= last; ++i) {
+    for (auto i = static_cast<int32_t>(first); i <= last; ++i) {
         text += pages.pageText(i);
         text.push_back(u'\f');
     }
     return text;
+}
+
+int64_t typedPageNumber(std::u16string_view text)
+{
+    constexpr double Limit = 9007199254740992.0;  // 2^53: every whole number below is exact
+    const double number = std::nearbyint(automation::Val(text));
+    return static_cast<int64_t>(std::clamp(number, -Limit, Limit));
 }
 
 }  // namespace vm::viewer

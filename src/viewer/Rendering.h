@@ -52,7 +52,12 @@ void RenderPage(RichText& view, const util::DOSEFONTcHR& codes, const RenderOpti
 void renderRange(RichText& box, const util::DOSEFONTcHR& codes, const RenderOptions& options);
 
 /// Pages first .. last, each followed by one form feed (empty when first > last).
-/// Indices as in PageModel: outside 0 .. pageCount() raises 9.
-std::u16string pageRangeText(const PageModel& pages, int32_t first, int32_t last);
+/// Indices as in PageModel: outside 0 .. pageCount() raises 9. 64-bit, so an index
+/// typed near the limits of a Long is refused rather than wrapped.
+std::u16string pageRangeText(const PageModel& pages, int64_t first, int64_t last);
+
+/// The whole page number a range box reads: the leading number of `text`, rounded half
+/// to even, kept within +-2^53 so arithmetic on it never overflows.
+int64_t typedPageNumber(std::u16string_view text);
 
 }  // namespace vm::viewer

@@ -100,5 +100,7 @@ inline constexpr std::u16string_view TooManyMarks
     = u"No more column marks fit a sheet row. Click 'Finsh Record Click' to export the columns marked so far.";
 inline constexpr std::u16string_view WorkbookNotWritten = u"The workbook was not written: ";
 inline constexpr std::u16string_view ImportNotLoaded = u"The file could not be loaded: ";
+inline constexpr std::u16string_view PrinterGoneBefore = u"The Printer (";
+inline constexpr std::u16string_view PrinterGoneAfter = u") is no longer installed. Nothing was printed.";
 
 }  // namespace vm::viewer::texts

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "automation/Text.h"
@@ -183,4 +184,52 @@ TEST_F(ReportExport, ImportOfAMissingFileKeepsTheReport)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_NE(shown[1].prompt.find(u"nowhere.txt"), std::u16string::npos);
     EXPECT_EQ(w->control(u"LbPageNo").caption(), u"Page 1/2");
+}
+
+// A failed import left the window's path on the file that failed: export and printing
+// then worked on a file the window never showed.
+TEST_F(ReportExport, ImportOfAFileThatCannotBeLoadedKeepsTheReportAndItsFile)
+{
+    auto w = open(twoPages);
+    const auto pipe = out("pipe.txt");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    answer(ShownItem::Kind::Open, pipe);
+    w->click(w->control(u"CmdImport"));
+    const auto shown = platform::ui::headlessUi().takeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[1].prompt.find(u"is not a regular file"), std::u16string::npos) << toUtf8(shown[1].prompt);
+    EXPECT_EQ(w->control(u"LbPageNo").caption(), u"Page 1/2");
+
+    for (const int option : {0, 1})
+        w->control(u"Op", option).setValue(0);
+    answer(ShownItem::Kind::Save, out("whole.txt"));
+    w->click(w->control(u"JeweledButton1"));
+    EXPECT_EQ(read(out("whole.txt")), twoPages);
+}
+
+// A range typed near the limits of a Long once overflowed when one was taken off it
+// (undefined behaviour), or raised Overflow; what lies outside the report is left out.
+TEST_F(ReportExport, RangeNearTheLimitsOfALongExportsWhatLiesInTheReport)
+{
+    struct Case {
+        const char16_t* first;
+        const char16_t* last;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {u"-2147483648", u"99999999999", "\x1b" "Ebold\x1b" "F one\r\nline\r\n\fsecond\r\n\f"},
+        {u"2", u"2147483648", "second\r\n\f"},
+        {u"-9e300", u"1", "\x1b" "Ebold\x1b" "F one\r\nline\r\n\f"},
+        {u"3", u"1e300", ""},
+    };
+    for (const auto& c : cases) {
+        auto w = open(twoPages);
+        w->click(w->control(u"Op", 2));
+        w->control(u"Tst").setText(c.first);
+        w->control(u"Tend").setText(c.last);
+        answer(ShownItem::Kind::Save, out("range.txt"));
+        w->click(w->control(u"JeweledButton1"));
+        EXPECT_EQ(read(out("range.txt")), c.expected) << toUtf8(c.first) << " to " << toUtf8(c.last);
+        w->unload();
+    }
 }

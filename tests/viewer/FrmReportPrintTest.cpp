@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
 #include "platform/fs/Files.h"
@@ -120,6 +121,38 @@ TEST_F(PrintPanel, RangeValidationRules)
     }
 }
 
+// "All Pages" once re-read the file from disk and printed what the screen never showed.
+TEST_F(PrintPanel, AllPagesPrintsWhatWasLoadedEvenWhenTheFileChanged)
+{
+    auto w = open(pages(2));
+    const std::string path = platform::fs::toPath(settings::moduleState().ReportPath).string();
+    spool.file("report.prn", "CHANGED ON DISK\r\n");
+    w->click(w->control(u"Op", 0));
+    answer(6);
+    w->click(w->control(u"CmdOk"));
+    ASSERT_EQ(spool.jobFiles(), (std::vector<std::string> {"job-0001.json", "job-0001.raw"}));
+    const std::string job = spool.job(1, "raw");
+    EXPECT_NE(job.find("Page 1\r\n\fPage 2\r\n\f"), std::string::npos);
+    EXPECT_EQ(job.find("CHANGED"), std::string::npos);
+    EXPECT_NE(spool.job(1, "json").find("report.prn"), std::string::npos);
+    EXPECT_EQ(platform::fs::readBytes(path), "CHANGED ON DISK\r\n") << "the user's file is left alone";
+}
+
+// The first page less one once overflowed a Long for a first page of -2147483648.
+TEST_F(PrintPanel, FirstPageAtTheLimitOfALongIsRefusedNotWrapped)
+{
+    auto w = open(pages(3));
+    range(*w, u"-2147483648", u"2");
+    answer(6);
+    try {
+        w->click(w->control(u"CmdOk"));
+        ADD_FAILURE() << "a page before the first was printed";
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.number(), 9);
+    }
+    EXPECT_EQ(spool.jobFiles(), std::vector<std::string> {});
+}
+
 TEST_F(PrintPanel, AnEmptyRangeEndStopsTheJob)
 {
     auto w = open(pages(3));
@@ -208,4 +241,25 @@ TEST_F(PrintPanel, WindowsModePrintsEachPageCopiesTimes)
     answer(6);
     w->click(w->control(u"CmdOk"));
     EXPECT_TRUE(printed.empty());
+}
+
+// A printer removed after the window opened was quietly replaced by the default one.
+TEST_F(PrintPanel, WindowsModeToAPrinterThatIsGoneSaysSoAndPrintsNothing)
+{
+    std::vector<std::u16string> printed;
+    viewer::setPagePrinterFactory([&](std::u16string_view, std::u16string_view) {
+        return std::make_unique<RecordingPagePrinter>(printed);
+    });
+    std::filesystem::create_directories(spool.spool() / "Other");
+    auto w = open(pages(2));
+    w->control(u"CboPrinters").setText(u"Dot");
+    std::filesystem::remove_all(spool.spool() / "Dot");
+    w->click(w->control(u"OptWinMode"));
+    answer(6);
+    w->click(w->control(u"CmdOk"));
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(test::SpoolFixture::messages(),
+        (std::vector<std::u16string> {u"Printing.... |Are You Sure You Want To Print & Printer is Ready and Online ...",
+            u"Printer Error Information|The Printer (Dot) is no longer installed. Nothing was printed."}));
+    EXPECT_EQ(w->control(u"CmdOk").tag(), u"0");
 }
