@@ -27,6 +27,12 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A source that is there but cannot be used (a symbolic-link loop, a name too long, a
+// format without columns): exit code 1.
+struct SourceError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 bool isSqliteDatabase(const std::string& path)
 {
     static constexpr char magic[] = "SQLite format 3"; // followed by its NUL: 16 bytes
@@ -38,7 +44,11 @@ bool isSqliteDatabase(const std::string& path)
 std::shared_ptr<reports::Recordset> openSource(
     const std::string& path, const std::string& query, const std::string& role, const std::string& queryOption)
 {
-    if (!std::filesystem::is_regular_file(path))
+    std::error_code error;
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        throw SourceError(role + " file " + path + " cannot be read: " + error.message());
+    if (!regular)
         throw UsageError(role + " file " + path + " does not exist");
     if (isSqliteDatabase(path)) {
         if (query.empty())
@@ -85,6 +95,8 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
     try {
         checkOptions(options);
         const auto format = openSource(options.format, options.formatSql, "FORMAT", "--format-sql");
+        if (format->RecordCount() == 0)
+            throw SourceError("FORMAT " + options.format + " has no columns: there is no report to make");
         const auto data = openSource(options.data, options.sql, "DATA", "--sql");
         auto object = server::createObject(u"VM003.Class1");
         std::vector<Variant> load { reports::recordsetVariant(format) };
@@ -126,6 +138,9 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
     } catch (const UsageError& error) {
         err << "Error: " << error.what() << '\n';
         return 2;
+    } catch (const SourceError& error) {
+        err << "Error: " << error.what() << '\n';
+        return 1;
     } catch (const AutomationError& error) {
         err << "Error " << error.number() << ": " << toUtf8(error.description()) << '\n';
         return 1;

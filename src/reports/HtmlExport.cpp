@@ -478,9 +478,12 @@ HtmlExportResult HTML_Export(ColumnFormatList& formats, Recordset& Rs, const Htm
     std::u16string& PortraitLansscape)
 {
     const auto target = platform::fs::mapPath(request.HTML_FileName);
-    deleteExistingFile(target);
-    if (formats.formatCount() == 0)
+    // Hosts see an empty format list delete the old report; any other run replaces it
+    // only once the new one is complete.
+    if (formats.formatCount() == 0) {
+        deleteExistingFile(target);
         return HtmlExportResult::NoColumns;
+    }
     HtmlExportRun run(formats.columns(), formats.at(0), Rs, request, Srno);
     run.prepare(measureHtmlPage(/*extraBottomInches=*/0.5, PortraitLansscape));
     TextReportWriter writer(target);

@@ -456,9 +456,12 @@ HtmlExportResult HTML_Export_Salary(ColumnFormatList& formats, Recordset& Rs, co
 {
     print::SetPrinterOrientation(PortraitLansscape, request.Page_Size);
     const auto target = platform::fs::mapPath(request.HTML_FileName);
-    deleteExistingFile(target);
-    if (formats.formatCount() == 0)
+    // Hosts see an empty format list delete the old report; any other run replaces it
+    // only once the new one is complete.
+    if (formats.formatCount() == 0) {
+        deleteExistingFile(target);
         return HtmlExportResult::NoColumns;
+    }
     const HtmlPage page = measureHtmlPage(/*extraBottomInches=*/0.25, PortraitLansscape);
     SalaryRun run(formats, Rs, request, Srno);
     TextReportWriter writer(target);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 
 namespace vm::reports {
@@ -39,7 +40,8 @@ double leadingNumber(const Variant& value)
     case automation::VarType::Double:
         if (const auto rounded = roundedTo15Digits(value.doubleValue()))
             return *rounded;
-        break;
+        // Infinity cannot be shown, summed or stored as a number of the report.
+        throw automation::AutomationError(automation::err::Overflow, u"Overflow: a number field holds an infinite value");
     default: break;
     }
     return automation::Val(automation::CStr(value));

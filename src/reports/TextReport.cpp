@@ -203,7 +203,7 @@ private:
 
     void writeGroupHeading(const Group& group)
     {
-        const std::u16string value = automation::Format(m_rs.value(group.ordinal));
+        const std::u16string value = withoutControlCharacters(automation::Format(m_rs.value(group.ordinal)));
         line(group.bold ? m_codes.Bon + value + m_codes.Boff : value);
         m_lineCount += 1;
     }
@@ -283,7 +283,7 @@ private:
         switch (column.Dtyp) {
         case u'T': {
             const Variant value = m_rs.value(ordinal);
-            appendCell(text, column, value.isNull() ? std::u16string() : CStr(value));
+            appendDataCell(text, column, value.isNull() ? std::u16string() : CStr(value));
             break;
         }
         case u'D': {
@@ -291,13 +291,13 @@ private:
             if (value.isNull())
                 throw automation::AutomationError(automation::err::InvalidUseOfNull,
                     u"Invalid use of Null: the date field " + column.fNM + u" is Null");
-            appendCell(text, column, automation::Format(value, column.Frmt));
+            appendDataCell(text, column, automation::Format(value, column.Frmt));
             break;
         }
         case u'N': {
             const Variant value = m_rs.value(ordinal);
             m_lastNumber = leadingNumber(value);
-            appendCell(text, column, automation::Format(Variant(m_lastNumber), column.Frmt));
+            appendNumberCell(text, column, automation::Format(Variant(m_lastNumber), column.Frmt));
             if (column.Lt == u'Y')
                 column.RunningTotal += m_lastNumber;
             break;

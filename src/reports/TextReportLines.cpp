@@ -2,6 +2,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Format.h"
+#include "automation/Text.h"
 #include "util/TextColumns.h"
 
 namespace vm::reports {
@@ -27,7 +28,7 @@ size_t columnWidth(const ColumnFormat& column)
 // from a Double hide the binary residue of long sums.
 void appendTotalCell(std::u16string& line, const ColumnFormat& column, double total)
 {
-    appendCell(line, column, automation::Format(automation::Variant(total), column.Frmt));
+    appendNumberCell(line, column, automation::Format(automation::Variant(total), column.Frmt));
 }
 
 } // namespace
@@ -36,6 +37,31 @@ void appendCell(std::u16string& line, const ColumnFormat& column, std::u16string
 {
     line += column.Ali == u'L' ? util::TxtL(text, column.Sz) : util::TxtR(text, column.Sz);
     line.append(column.Spc, u' ');
+}
+
+void appendNumberCell(std::u16string& line, const ColumnFormat& column, std::u16string_view text)
+{
+    const std::u16string_view shown = automation::trim(text);
+    if (column.Sz >= 0 && shown.size() > static_cast<size_t>(column.Sz))
+        appendCell(line, column, std::u16string(static_cast<size_t>(column.Sz), u'#'));
+    else
+        appendCell(line, column, text);
+}
+
+std::u16string withoutControlCharacters(std::u16string_view text)
+{
+    std::u16string kept;
+    kept.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c >= 32 && c != 127)
+            kept += c;
+    }
+    return kept;
+}
+
+void appendDataCell(std::u16string& line, const ColumnFormat& column, std::u16string_view text)
+{
+    appendCell(line, column, withoutControlCharacters(text));
 }
 
 void appendBlankCell(std::u16string& line, const ColumnFormat& column)

@@ -19,6 +19,18 @@ enum class SerialColumn { No, Yes };
 /// raises 5.
 void appendCell(std::u16string& line, const ColumnFormat& column, std::u16string_view text);
 
+/// Appends the cell of a number's text as appendCell does, except that a text wider
+/// than `Sz` fills the cell with "#", as a spreadsheet shows a number that does not fit:
+/// cut, it would lose its leading digits or its sign and show a wrong amount.
+void appendNumberCell(std::u16string& line, const ColumnFormat& column, std::u16string_view text);
+
+/// Appends the cell of a text from the data: as appendCell, without the control
+/// characters (codes below 32, and 127) that would otherwise drive the printer.
+void appendDataCell(std::u16string& line, const ColumnFormat& column, std::u16string_view text);
+
+/// `text` without control characters (codes below 32, and 127).
+std::u16string withoutControlCharacters(std::u16string_view text);
+
 /// Appends `Sz` + `Spc` blanks. A negative sum raises 5.
 void appendBlankCell(std::u16string& line, const ColumnFormat& column);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 #include "automation/AutomationError.h"
@@ -244,7 +246,11 @@ TEST_F(WorkbookExport, FaultsWriteNothing)
     auto unknownField = salesFormat();
     unknownField[0][0] = Variant(u"Customer");
     std::vector<std::vector<Variant>> tooWide(256, salesFormat()[0]);
+    // Infinity was stored as 0, where the other reports raise Overflow.
+    const auto infinite = reports::makeMemoryRecordset({u"Name", u"Sold", u"Qty", u"Region"},
+        {{Variant(u"A"), makeDate(2024, 4, 5), Variant(-HUGE_VAL), Variant(u"North")}});
     const Case cases[] = {
+        {"an infinite quantity", salesFormat(), infinite, "infinite.xlsx", err::Overflow},
         {"a number format that is not a number", badPattern, salesData(1), "pattern.xlsx", err::TypeMismatch},
         {"a field the data lacks", unknownField, salesData(1), "field.xlsx", 3265},
         {"a folder that does not exist", salesFormat(), salesData(1), "no/such/folder.xlsx", 1004},

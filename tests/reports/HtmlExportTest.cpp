@@ -417,5 +417,30 @@ TEST(HtmlExportSalary, DataIsEscapedAmpersandIncluded)
     EXPECT_NE(html.find("<b>A &quot;B&quot;</b>"), std::string::npos) << html;
 }
 
+// The old report was deleted before the new one could be made, so a run that failed
+// left the user with no report at all.
+TEST(HtmlExport, AFailedRunKeepsTheOldReport)
+{
+    test::SpoolFixture spool(std::vector<std::string> {});
+    browser::writePageSetupValue(browser::pagesetup::MarginTop, u"wide");
+    const stdfs::path file = spool.root() / "old.html";
+    for (const bool salary : {false, true}) {
+        std::ofstream(file) << "old";
+        auto formats = loadHtmlFormat(tableColumns());
+        std::u16string orientation;
+        const auto data = tableData();
+        try {
+            if (salary)
+                HTML_Export_Salary(formats, *data, salaryRequest(file), 0, orientation);
+            else
+                HTML_Export(formats, *data, tableRequest(file), 0, orientation);
+            ADD_FAILURE() << "a margin that is not a number was taken";
+        } catch (const automation::AutomationError& error) {
+            EXPECT_EQ(error.number(), automation::err::TypeMismatch);
+        }
+        EXPECT_EQ(readHtml(file), "old") << (salary ? "HTML_Export_Salary" : "HTML_Export");
+    }
+}
+
 } // namespace
 } // namespace vm::reports

@@ -90,8 +90,14 @@ TEST(TextReportCommand, WritesTheReportOrSaysWhyNot)
         o.formatSql = "SELECT * FROM format";
         o.sql = "SELECT * FROM sales ORDER BY region, customer, rowid";
     });
+    // These once ended the command with an uncaught file-system error.
+    const std::string loop = (root.path() / "loop.csv").string();
+    stdfs::create_symlink(loop, loop);
+    const std::string tooLong = (root.path() / std::string(5000, 'x')).string();
     const Case cases[] = {
         { "CSV files", base(csvFormat, csvData), 0, "" },
+        { "a data file that is a symbolic-link loop", base(csvFormat, loop), 1, "Error: DATA file " },
+        { "a format path longer than a path may be", base(tooLong, csvData), 1, "Error: FORMAT file " },
         { "an SQLite database", sqlite, 0, "" },
         { "SQLite format, CSV data", with(base(db, csvData), [](auto& o) { o.formatSql = "SELECT * FROM format"; }), 0,
             "" },
@@ -140,6 +146,21 @@ TEST(HtmlReportCommand, WritesTheTableWithEscapedData)
     EXPECT_NE(html.find("&lt;Ravi&gt;"), std::string::npos);
     EXPECT_NE(html.find("SALES <2024>"), std::string::npos);  // titles are the host's markup
     EXPECT_NE(html.find("14.50"), std::string::npos);  // the final total
+}
+
+// A format without columns deleted the old report and still said "Wrote ...", exit 0.
+TEST(HtmlReportCommand, AFormatWithoutColumnsIsAnErrorAndKeepsTheOldReport)
+{
+    vm::test::TempRoot root;
+    auto options = customerAmounts(root, vm::cli::ReportKind::Html, "Ravi");
+    options.formatSql = "SELECT * FROM format WHERE 0";
+    options.output = (root.path() / "sales.html").string();
+    std::ofstream(options.output) << "old";
+    std::ostringstream out, err;
+    EXPECT_EQ(vm::cli::runReport(0, nullptr, options, out, err), 1);
+    EXPECT_EQ(err.str().rfind("Error: FORMAT ", 0), 0u) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(readFile(options.output), "old");
 }
 
 TEST(WorkbookReportCommand, WritesTheWorkbookOrSaysWhyNot)

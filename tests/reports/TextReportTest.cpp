@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -338,6 +341,13 @@ TEST(TextReport, CellsOfEachDataType)
         { u"D", u"dd-mmm-yyyy", u"not a date", " not a date" },
         { u"D", u"", automation::makeDate(2024, 3, 5), " 05-03-2024" },
         { u"X", u"", u"hidden", "" },
+        // Cut, a number too wide for its column showed a wrong amount.
+        { u"N", u"#,##0.00", 123456789.5, "###########" },
+        { u"N", u"0.00", -12345678.0, "###########" },
+        { u"N", u"0.00", 12345678.0, "12345678.00" },
+        // Control bytes in the data would drive the printer.
+        { u"T", u"", u"A\x1b" "E\x0c" "B\x7f", "        AEB" },
+        { u"D", u"", u"x\x0c", "          x" },
     };
     for (const auto& c : cases) {
         auto formats = loadFormat(
@@ -362,6 +372,61 @@ TEST(TextReport, NumbersAreTotalledAsTheLeadingNumberOfTheirText)
         report(formats, *data, { .MPLine = 60 }, srno, root.path());
         EXPECT_EQ(formats.at(0).RunningTotal, automation::Val(automation::CStr(value)))
             << automation::toUtf8(automation::CStr(value));
+    }
+}
+
+// A total wider than its column printed as its last digits (12,345.60 as "2,345.60").
+TEST(TextReport, TotalsTooWideForTheirColumnFillItWithHashes)
+{
+    test::TempRoot root;
+    auto formats = loadFormat({ { .fNM = u"Who", .fHeder = u"Who", .Sz = 4, .GTot1 = u"" },
+        { .fNM = u"V", .fHeder = u"V", .Sz = 8, .Dtyp = u"N", .Ali = u"R", .Lt = u"Y", .AllPageTot = u"Y",
+            .GTot1 = u"Who", .Frmt = u"#,##0.00" } });
+    const auto data = makeMemoryRecordset({ u"Who", u"V" }, { { u"A", 6172.8 }, { u"A", 6172.8 } });
+    int32_t srno = 0;
+    const auto lines = linesOf(report(formats, *data, { .MPLine = 60 }, srno, root.path()));
+    size_t hashes = 0;
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find("2,345.60"), std::string::npos) << line;
+        if (line.find("########") != std::string::npos)
+            ++hashes;
+    }
+    EXPECT_GE(hashes, 2u) << "the group and final totals";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "A   6,172.80"), lines.end()) << "a detail that fits";
+}
+
+TEST(TextReport, ControlBytesInAGroupKeyStayOutOfTheHeading)
+{
+    test::TempRoot root;
+    auto formats = loadFormat({ { .fNM = u"Who", .fHeder = u"Who", .Sz = 6, .GTot1 = u"Who" },
+        { .fNM = u"V", .fHeder = u"V", .Sz = 8, .Dtyp = u"N", .Ali = u"R", .GTot1 = u"Who" } });
+    const auto data = makeMemoryRecordset({ u"Who", u"V" }, { { u"Ra\x0cvi\x1b", 1.0 } });
+    int32_t srno = 0;
+    const std::string bytes = report(formats, *data, { .MPLine = 60 }, srno, root.path());
+    EXPECT_NE(bytes.find("\r\nRavi\r\n"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("Ra\x0c"), std::string::npos);
+}
+
+// Infinity from a database printed as 0.00 here, 0 in the workbook and raised Overflow
+// in the HTML report: all three now raise Overflow.
+TEST(TextReport, AnInfiniteNumberRaisesOverflowAndKeepsTheOldFile)
+{
+    test::TempRoot root;
+    const stdfs::path file = root.path() / "report.prn";
+    std::ofstream(file) << "old";
+    auto formats = loadFormat({ { .fNM = u"V", .fHeder = u"V", .Sz = 8, .Dtyp = u"N", .Ali = u"R", .Lt = u"Y" } });
+    for (const double value : { HUGE_VAL, -HUGE_VAL }) {
+        const auto data = makeMemoryRecordset({ u"V" }, { { value } });
+        int32_t srno = 0;
+        TextReportRequest request { .MPLine = 60 };
+        request.TextFileName = fromUtf8(file.string());
+        try {
+            Text_Rpt(formats, util::DOSEFONTcHR {}, *data, request, srno, Edition::Current);
+            ADD_FAILURE() << value << " was printed";
+        } catch (const automation::AutomationError& error) {
+            EXPECT_EQ(error.number(), automation::err::Overflow);
+        }
+        EXPECT_EQ(readFile(file), "old");
     }
 }
 
