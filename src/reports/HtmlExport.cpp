@@ -9,6 +9,7 @@
 #include "automation/Format.h"
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
+#include "reports/GroupedRun.h"
 #include "reports/HtmlExportPage.h"
 #include "reports/HtmlExportText.h"
 #include "reports/LeadingNumber.h"
@@ -52,12 +53,10 @@ enum class TotalRow { InnerBeforeOuter, Inner, Outer, InnerAtEnd, OuterAtEnd };
 
 enum class Level { Inner, Outer };
 
-struct Group {
-    std::u16string field;
-    std::u16string fontTag;
-    int ordinal = -1;
-
-    bool isSet() const { return !field.empty(); }
+// The font tags of the group headings.
+struct GroupFonts {
+    std::u16string inner;
+    std::u16string outer;
 };
 
 class HtmlExportRun {
@@ -69,7 +68,7 @@ public:
         , m_request(request)
         , m_serial(srno)
         , m_serialColumn(srno > 0)
-        , m_dupField(firstFormat.DupPrintField)
+        , m_groups(columns, firstFormat, rs)
     { }
 
     void prepare(const HtmlPage& page)
@@ -85,18 +84,14 @@ public:
         for (const auto& column : m_columns) {
             if (column.AllPageTot == u'Y')
                 m_pageTotals = true;
-            if (!column.GTot1.empty())
-                m_inner.field = column.GTot1;
-            if (!column.GTot2.empty())
-                m_outer.field = column.GTot2;
             if (!hidden(column))
                 ++m_columnCount;
         }
         for (const auto& column : m_columns) {
-            if (m_inner.isSet() && column.fNM == m_inner.field)
-                m_inner.fontTag = column.FontTag;
-            if (m_outer.isSet() && column.fNM == m_outer.field)
-                m_outer.fontTag = column.FontTag;
+            if (m_groups.inner().isSet() && column.fNM == m_groups.inner().field)
+                m_fonts.inner = column.FontTag;
+            if (m_groups.outer().isSet() && column.fNM == m_groups.outer().field)
+                m_fonts.outer = column.FontTag;
         }
         buildHeader();
     }
@@ -110,41 +105,20 @@ public:
         line(DefaultFontTag);
         line(m_header);
         m_used = m_headerHeight + (m_pageTotals ? m_rowHeight : 0);
-        planColumns();
-
-        std::u16string previousDupKey;
-        if (!m_dupField.empty() && !m_rs.isEOF())
-            previousDupKey = fieldText(m_rs.value(m_dupOrdinal));
-        for (int32_t recordCount = 0; !m_rs.isEOF(); ++recordCount) {
-            const Keys keys = currentKeys();
-            writeGroupBreaks(keys);
-            bool duplicate = false;
-            if (!m_dupField.empty()) {
-                const Variant value = m_rs.value(m_dupOrdinal);
-                duplicate = recordCount >= 1 && !value.isNull() && automation::CStr(value) == previousDupKey;
-                previousDupKey = fieldText(value);
-            }
-            writeDetail(duplicate);
-            if (m_usableHeight < m_used)
-                breakPage();
-            m_previousKeys = keys;
-            m_rs.MoveNext();
-        }
-        writeEnd();
+        m_groups.run({
+            .groupsEnd = [this](bool innerEnds, bool outerEnds) { writeGroupTotals(innerEnds, outerEnds); },
+            .groupsBegin = [this](bool outerBegins) { writeGroupHeadings(outerBegins); },
+            .detail =
+                [this](bool duplicate) {
+                    writeDetail(duplicate);
+                    if (m_usableHeight < m_used)
+                        breakPage();
+                },
+            .end = [this](bool anyRecord) { writeEnd(anyRecord); },
+        });
     }
 
 private:
-    struct Keys {
-        std::u16string inner;
-        std::u16string outer;
-    };
-
-    struct ColumnPlan {
-        int ordinal;
-        bool innerTotal;
-        bool outerTotal;
-    };
-
     void line(std::u16string_view text) { m_out->writeLine(text); }
 
     void buildHeader()
@@ -212,33 +186,6 @@ private:
         return cell + std::u16string(CrLf);
     }
 
-    // Field ordinals looked up once; a field the data lacks keeps -1, which raises the
-    // platform's "item not found" when its value is first read.
-    void planColumns()
-    {
-        for (const auto& column : m_columns) {
-            m_plans.push_back({ m_rs.fieldIndex(column.fNM).value_or(-1),
-                m_inner.isSet() && automation::equalsIgnoreCase(column.GTot1, m_inner.field),
-                m_outer.isSet() && automation::equalsIgnoreCase(column.GTot2, m_outer.field) });
-        }
-        for (Group* group : { &m_inner, &m_outer }) {
-            if (group->isSet())
-                group->ordinal = m_rs.fieldIndex(group->field).value_or(-1);
-        }
-        if (!m_dupField.empty())
-            m_dupOrdinal = m_rs.fieldIndex(m_dupField).value_or(-1);
-    }
-
-    Keys currentKeys() const
-    {
-        Keys keys;
-        if (m_outer.isSet())
-            keys.outer = groupKeyText(m_rs.value(m_outer.ordinal));
-        if (m_inner.isSet())
-            keys.inner = groupKeyText(m_rs.value(m_inner.ordinal)) + keys.outer;
-        return keys;
-    }
-
     std::u16string totalRow(TotalRow kind)
     {
         const bool inner
@@ -278,38 +225,35 @@ private:
 
     void writeHeading(Level level, bool afterOuter)
     {
-        const Group& group = level == Level::Outer ? m_outer : m_inner;
+        const GroupField& group = level == Level::Outer ? m_groups.outer() : m_groups.inner();
+        const std::u16string& fontTag = level == Level::Outer ? m_fonts.outer : m_fonts.inner;
         const std::u16string value = escapeHtml(fieldText(m_rs.value(group.ordinal)));
         const std::u16string start = u"<td align='left' colspan = " + strText(Variant(m_columnCount));
         line(u"<tr>");
         if (level == Level::Outer)
-            line(start + u"><b>" + group.fontTag + value + u"</b></Font></td>");
+            line(start + u"><b>" + fontTag + value + u"</b></Font></td>");
         else
-            line(start + u">" + group.fontTag + u"<b>" + value + (afterOuter ? u"</b></font></td>" : u"</b></td>"));
+            line(start + u">" + fontTag + u"<b>" + value + (afterOuter ? u"</b></font></td>" : u"</b></td>"));
         line(u"</tr>");
         m_used += m_rowHeight;
     }
 
-    // Totals of the groups that end before this record, then the headings of those
-    // that begin with it.
-    void writeGroupBreaks(const Keys& keys)
+    void writeGroupTotals(bool innerEnds, bool outerEnds)
     {
-        if (m_outer.isSet() && keys.outer != m_previousKeys.outer) {
-            if (!m_previousKeys.outer.empty()) {
-                if (m_inner.isSet() && keys.inner != m_previousKeys.inner && !m_previousKeys.inner.empty())
-                    writeTotalRow(TotalRow::InnerBeforeOuter);
-                writeTotalRow(TotalRow::Outer);
-            }
+        if (!outerEnds)
+            writeTotalRow(TotalRow::Inner);
+        else if (innerEnds)
+            writeTotalRow(TotalRow::InnerBeforeOuter);
+        if (outerEnds)
+            writeTotalRow(TotalRow::Outer);
+    }
+
+    void writeGroupHeadings(bool outerBegins)
+    {
+        if (outerBegins)
             writeHeading(Level::Outer, /*afterOuter=*/true);
-            if (m_inner.isSet())
-                writeHeading(Level::Inner, /*afterOuter=*/true);
-            return;
-        }
-        if (m_inner.isSet() && keys.inner != m_previousKeys.inner) {
-            if (!m_previousKeys.inner.empty())
-                writeTotalRow(TotalRow::Inner);
-            writeHeading(Level::Inner, /*afterOuter=*/false);
-        }
+        if (m_groups.inner().isSet())
+            writeHeading(Level::Inner, /*afterOuter=*/outerBegins);
     }
 
     // A number or date column cannot show a Null: its formatted text would be Null.
@@ -335,10 +279,11 @@ private:
                 line(u"<td>&nbsp;&nbsp;" + util::TxtL(u"", column.Sz) + u"&nbsp;</td>");
                 continue;
             }
-            writeValueCell(column, m_plans[i].ordinal);
-            if (m_plans[i].innerTotal)
+            const ColumnPlan& plan = m_groups.plans()[i];
+            writeValueCell(column, plan.ordinal);
+            if (plan.innerTotal)
                 column.Group1Total += column.Group1Count ? 1 : m_lastNumber;
-            if (m_plans[i].outerTotal)
+            if (plan.outerTotal)
                 column.Group2Total += column.Group2Count ? 1 : m_lastNumber;
         }
         line(u"</tr>");
@@ -437,11 +382,11 @@ private:
         return row + u"</tr>";
     }
 
-    void writeEnd()
+    void writeEnd(bool anyRecord)
     {
-        if (m_inner.isSet() && !m_previousKeys.inner.empty())
+        if (m_groups.inner().isSet() && anyRecord)
             writeTotalRow(TotalRow::InnerAtEnd);
-        if (m_outer.isSet() && !m_previousKeys.outer.empty())
+        if (m_groups.outer().isSet() && anyRecord)
             writeTotalRow(TotalRow::OuterAtEnd);
         line(finalTotalRow());
         line(u"</font>");
@@ -452,9 +397,7 @@ private:
     const HtmlExportRequest& m_request;
     int32_t m_serial;
     bool m_serialColumn;
-    std::u16string m_dupField;
-    int m_dupOrdinal = -1;
-    std::vector<ColumnPlan> m_plans;
+    GroupedRun m_groups;
 
     float m_charWidth = 6;
     double m_rowHeight = 0;
@@ -464,12 +407,10 @@ private:
     std::u16string m_header;
     bool m_pageTotals = false;
     int32_t m_columnCount = 0;
-    Group m_inner;
-    Group m_outer;
+    GroupFonts m_fonts;
 
     TextReportWriter* m_out = nullptr;
     double m_lastNumber = 0;
-    Keys m_previousKeys;
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/fs/Paths.h"
 #include "print/Orientation.h"
 #include "reports/HtmlExportPage.h"
+#include "reports/GroupedRun.h"
 #include "reports/HtmlExportSalaryHeader.h"
 #include "reports/HtmlExportText.h"
 #include "reports/LeadingNumber.h"
@@ -40,12 +41,10 @@ double rowHeightFor(double textSize)
     return 0;
 }
 
-struct Group {
-    std::u16string field;
-    std::u16string headingClass = u">";
-    int ordinal = -1;
-
-    bool isSet() const { return !field.empty(); }
+// The cell classes of the group headings.
+struct GroupClasses {
+    std::u16string inner = u">";
+    std::u16string outer = u">";
 };
 
 class SalaryRun {
@@ -58,7 +57,7 @@ public:
         , m_restart(srno == RestartSerials)
         , m_serial(srno == RestartSerials ? 1 : srno)
         , m_serialColumn(m_serial > 0)
-        , m_dupField(formats.at(0).DupPrintField)
+        , m_groups(formats.columns(), formats.at(0), rs)
     { }
 
     void write(TextReportWriter& out, const HtmlPage& page)
@@ -76,18 +75,14 @@ public:
         for (const auto& column : m_columns) {
             if (column.AllPageTot == u'Y')
                 m_pageTotals = true;
-            if (!column.GTot1.empty())
-                m_inner.field = column.GTot1;
-            if (!column.GTot2.empty())
-                m_outer.field = column.GTot2;
             if (column.Dtyp != u'X')
                 ++m_columnCount;
         }
         for (const auto& column : m_columns) {
-            if (m_inner.isSet() && automation::equalsIgnoreCase(column.fNM, m_inner.field))
-                m_inner.headingClass = column.CellClass;
-            if (m_outer.isSet() && automation::equalsIgnoreCase(column.fNM, m_outer.field))
-                m_outer.headingClass = column.CellClass;
+            if (m_groups.inner().isSet() && automation::equalsIgnoreCase(column.fNM, m_groups.inner().field))
+                m_classes.inner = column.CellClass;
+            if (m_groups.outer().isSet() && automation::equalsIgnoreCase(column.fNM, m_groups.outer().field))
+                m_classes.outer = column.CellClass;
         }
         line(m_header);
         m_used = m_headerHeight + m_rowHeight;
@@ -97,69 +92,20 @@ public:
             m_rowHeight = m_request.FixRow_Height * TwipsPerFixedUnit;
         if (m_pageTotals)
             m_used += m_rowHeight;
-        planColumns();
-        writeRecords();
-        writeEnd();
+        m_groups.run({
+            .groupsEnd = [this](bool innerEnds, bool outerEnds) { writeGroupTotals(innerEnds, outerEnds); },
+            .groupsBegin = [this](bool outerBegins) { writeGroupHeadings(outerBegins); },
+            .detail =
+                [this](bool duplicate) {
+                    writeDetail(duplicate);
+                    breakPageWhenFull();
+                },
+            .end = [this](bool anyRecord) { writeEnd(anyRecord); },
+        });
     }
 
 private:
-    struct Keys {
-        std::u16string inner;
-        std::u16string outer;
-    };
-
-    struct ColumnPlan {
-        int ordinal;
-        bool innerTotal;
-        bool outerTotal;
-    };
-
     void line(std::u16string_view text) { m_out->writeLine(text); }
-
-    void planColumns()
-    {
-        for (const auto& column : m_columns) {
-            m_plans.push_back({ m_rs.fieldIndex(column.fNM).value_or(-1),
-                m_inner.isSet() && automation::equalsIgnoreCase(column.GTot1, m_inner.field),
-                m_outer.isSet() && automation::equalsIgnoreCase(column.GTot2, m_outer.field) });
-        }
-        for (Group* group : { &m_inner, &m_outer }) {
-            if (group->isSet())
-                group->ordinal = m_rs.fieldIndex(group->field).value_or(-1);
-        }
-        if (!m_dupField.empty())
-            m_dupOrdinal = m_rs.fieldIndex(m_dupField).value_or(-1);
-    }
-
-    Keys currentKeys() const
-    {
-        Keys keys;
-        if (m_outer.isSet())
-            keys.outer = groupKeyText(m_rs.value(m_outer.ordinal));
-        if (m_inner.isSet())
-            keys.inner = groupKeyText(m_rs.value(m_inner.ordinal)) + keys.outer;
-        return keys;
-    }
-
-    void writeRecords()
-    {
-        std::u16string previousDupKey;
-        if (!m_dupField.empty() && !m_rs.isEOF())
-            previousDupKey = fieldText(m_rs.value(m_dupOrdinal));
-        while (!m_rs.isEOF()) {
-            const Keys keys = currentKeys();
-            writeGroupBreaks(keys);
-            bool duplicate = false;
-            if (!m_dupField.empty()) {
-                const Variant value = m_rs.value(m_dupOrdinal);
-                duplicate = m_recordCount >= 1 && !value.isNull() && CStr(value) == previousDupKey;
-                previousDupKey = fieldText(value);
-            }
-            m_previousKeys = keys;
-            writeDetail(duplicate);
-            breakPageWhenFull();
-        }
-    }
 
     std::u16string totalCell(const ColumnFormat& column, double total) const
     {
@@ -193,11 +139,11 @@ private:
             m_serial = 1;
     }
 
-    void writeHeading(const Group& group, std::u16string_view afterClass)
+    void writeHeading(const GroupField& group, const std::u16string& headingClass, std::u16string_view afterClass)
     {
         const std::u16string value = escapeHtml(fieldText(m_rs.value(group.ordinal)));
         line(u"<tr>");
-        line(u"<td align='left' colspan = " + strText(Variant(m_columnCount)) + group.headingClass
+        line(u"<td align='left' colspan = " + strText(Variant(m_columnCount)) + headingClass
             + std::u16string(afterClass) + value + u"</b></td>");
         line(u"</tr>");
         m_used += m_rowHeight;
@@ -212,32 +158,23 @@ private:
         m_used = m_headerHeight;
     }
 
-    void writeGroupBreaks(const Keys& keys)
+    void writeGroupTotals(bool innerEnds, bool outerEnds)
     {
-        if (m_outer.isSet() && keys.outer != m_previousKeys.outer) {
-            if (!m_previousKeys.outer.empty()) {
-                const bool innerEnds
-                    = m_inner.isSet() && keys.inner != m_previousKeys.inner && !m_previousKeys.inner.empty();
-                if (innerEnds)
-                    writeInnerTotal();
-                writeGroupTotal(/*inner=*/false);
-                if (m_request.PageBrack_When_GroupChange == 2
-                    || (innerEnds && m_restart && m_request.PageBrack_When_GroupChange == 1))
-                    newPage();
-            }
-            writeHeading(m_outer, u"<b>");
-            if (m_inner.isSet())
-                writeHeading(m_inner, u"<b>&nbsp;");
-            return;
-        }
-        if (m_inner.isSet() && keys.inner != m_previousKeys.inner) {
-            if (!m_previousKeys.inner.empty()) {
-                writeInnerTotal();
-                if (m_restart && m_request.PageBrack_When_GroupChange == 1)
-                    newPage();
-            }
-            writeHeading(m_inner, u"<b>&nbsp;");
-        }
+        if (innerEnds)
+            writeInnerTotal();
+        if (outerEnds)
+            writeGroupTotal(/*inner=*/false);
+        const bool restartedPage = innerEnds && m_restart && m_request.PageBrack_When_GroupChange == 1;
+        if ((outerEnds && m_request.PageBrack_When_GroupChange == 2) || restartedPage)
+            newPage();
+    }
+
+    void writeGroupHeadings(bool outerBegins)
+    {
+        if (outerBegins)
+            writeHeading(m_groups.outer(), m_classes.outer, u"<b>");
+        if (m_groups.inner().isSet())
+            writeHeading(m_groups.inner(), m_classes.inner, u"<b>&nbsp;");
     }
 
     // The text of a cell: escaped, or as character references in a "unicode" column;
@@ -310,16 +247,15 @@ private:
                 line(u"<td> &nbsp;" + util::TxtL(u"", column.Sz) + u" </td>");
                 continue;
             }
-            const std::u16string cell = valueCell(column, m_plans[i].ordinal);
+            const ColumnPlan& plan = m_groups.plans()[i];
+            const std::u16string cell = valueCell(column, plan.ordinal);
             if (!cell.empty())
                 line(cell);
-            if (m_plans[i].innerTotal)
+            if (plan.innerTotal)
                 column.Group1Total += column.Group1Count ? 1 : m_lastNumber;
-            if (m_plans[i].outerTotal)
+            if (plan.outerTotal)
                 column.Group2Total += column.Group2Count ? 1 : m_lastNumber;
         }
-        m_rs.MoveNext();
-        ++m_recordCount;
         line(u"</tr>");
         m_used += m_rowHeight;
     }
@@ -409,11 +345,11 @@ private:
         }
     }
 
-    void writeEnd()
+    void writeEnd(bool anyRecord)
     {
-        if (m_inner.isSet() && !m_previousKeys.inner.empty())
+        if (m_groups.inner().isSet() && anyRecord)
             writeGroupTotal(/*inner=*/true);
-        if (m_outer.isSet() && !m_previousKeys.outer.empty())
+        if (m_groups.outer().isSet() && anyRecord)
             writeGroupTotal(/*inner=*/false);
         if (m_request.DoubleLine_LastTotal == 0)
             writeFinalTotals();
@@ -429,9 +365,7 @@ private:
     bool m_restart;
     int32_t m_serial;
     bool m_serialColumn;
-    std::u16string m_dupField;
-    int m_dupOrdinal = -1;
-    std::vector<ColumnPlan> m_plans;
+    GroupedRun m_groups;
 
     double m_rowHeight = 0;
     double m_usableHeight = 0;
@@ -440,13 +374,10 @@ private:
     std::u16string m_header;
     bool m_pageTotals = false;
     int32_t m_columnCount = 0;
-    Group m_inner;
-    Group m_outer;
+    GroupClasses m_classes;
 
     TextReportWriter* m_out = nullptr;
     double m_lastNumber = 0;
-    int32_t m_recordCount = 0;
-    Keys m_previousKeys;
 };
 
 } // namespace

@@ -49,11 +49,6 @@ std::u16string fieldText(const Variant& value)
     return value.isNull() ? std::u16string() : CStr(value);
 }
 
-std::u16string groupKeyText(const Variant& value)
-{
-    return value.isNull() ? std::u16string(u" ") : automation::upperCase(CStr(value));
-}
-
 std::u16string formatTotal(double total, std::u16string_view pattern)
 {
     return automation::Format(Variant(total), pattern);

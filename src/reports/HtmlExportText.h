@@ -23,10 +23,6 @@ std::u16string strText(const automation::Variant& number);
 /// A field's text; empty for Null.
 std::u16string fieldText(const automation::Variant& value);
 
-/// A group key: the field's text in upper case (keys compare without regard to case),
-/// one blank for Null.
-std::u16string groupKeyText(const automation::Variant& value);
-
 /// A total formatted with a column's pattern, taken as a decimal number.
 std::u16string formatTotal(double total, std::u16string_view pattern);
 

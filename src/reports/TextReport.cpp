@@ -10,6 +10,7 @@
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/Ui.h"
+#include "reports/GroupedRun.h"
 #include "reports/LeadingNumber.h"
 #include "reports/TextReportLines.h"
 #include "reports/TextReportWriter.h"
@@ -24,13 +25,6 @@ namespace {
 
 constexpr std::u16string_view FormFeed = u"\f";
 
-// The group key of a field: its text in upper case (keys compare without regard to
-// case); a Null is one blank, so that it still differs from a first record's "no key".
-std::u16string keyText(const Variant& value)
-{
-    return value.isNull() ? std::u16string(u" ") : automation::upperCase(CStr(value));
-}
-
 std::u16string_view pitchCode(const util::DOSEFONTcHR& codes, uint8_t pitch)
 {
     switch (pitch) {
@@ -41,14 +35,10 @@ std::u16string_view pitchCode(const util::DOSEFONTcHR& codes, uint8_t pitch)
     }
 }
 
-// A group level: the field that forms it (the last column naming one wins), its
-// ordinal in the data and whether its heading is bold.
-struct Group {
-    std::u16string field;
-    int ordinal = -1;
-    bool bold = false;
-
-    bool isSet() const { return !field.empty(); }
+// Whether a group level's headings are bold.
+struct GroupBold {
+    bool inner = false;
+    bool outer = false;
 };
 
 class TextReportRun {
@@ -61,105 +51,43 @@ public:
         , m_request(request)
         , m_srno(srno)
         , m_serial(srno > 0 ? SerialColumn::Yes : SerialColumn::No)
-        , m_dupField(firstFormat.DupPrintField)
+        , m_groups(columns, firstFormat, rs)
     {
         m_heading = headingLine(m_columns, m_serial);
         for (const auto& column : m_columns) {
             if (column.AllPageTot == u'Y')
                 m_pageTotals = true;
-            if (!column.GTot1.empty())
-                m_inner.field = column.GTot1;
-            if (!column.GTot2.empty())
-                m_outer.field = column.GTot2;
             if (column.BoldGroup1 == u'Y')
-                m_inner.bold = true;
+                m_bold.inner = true;
             if (column.BoldGroup2 == u'Y')
-                m_outer.bold = true;
+                m_bold.outer = true;
         }
     }
 
     // The group field that the data lacks, if any (the inner one is tested first).
-    std::optional<std::u16string> missingGroupField()
-    {
-        for (Group* group : { &m_inner, &m_outer }) {
-            if (!group->isSet())
-                continue;
-            const auto ordinal = m_rs.fieldIndex(group->field);
-            if (!ordinal)
-                return group->field;
-            group->ordinal = *ordinal;
-        }
-        return std::nullopt;
-    }
+    std::optional<std::u16string> missingGroupField() { return m_groups.missingGroupField(); }
 
     void write(TextReportWriter& out)
     {
         m_out = &out;
         writeHeader();
         m_rs.MoveFirst();
-        planColumns();
-        std::optional<std::u16string> previousDupKey;
-        if (!m_dupField.empty() && !m_rs.isEOF())
-            previousDupKey = dupKeyText(m_rs.value(m_dupOrdinal));
-        for (int32_t recordCount = 0; !m_rs.isEOF(); ++recordCount) {
-            const Keys keys = currentKeys();
-            writeGroupBreaks(keys);
-            bool duplicate = false;
-            if (!m_dupField.empty()) {
-                const Variant value = m_rs.value(m_dupOrdinal);
-                duplicate = recordCount >= 1 && !value.isNull() && CStr(value) == previousDupKey;
-                previousDupKey = dupKeyText(value);
-            }
-            writeDetail(duplicate);
-            if (m_request.MPLine <= m_lineCount + 3 + (m_pageTotals ? 3 : 0))
-                breakPage();
-            m_previous = keys;
-            m_rs.MoveNext();
-        }
-        writeEnd();
+        m_groups.run({
+            .groupsEnd = [this](bool innerEnds, bool outerEnds) { writeGroupTotals(innerEnds, outerEnds); },
+            .groupsBegin = [this](bool outerBegins) { writeGroupHeadings(outerBegins); },
+            .detail =
+                [this](bool duplicate) {
+                    writeDetail(duplicate);
+                    if (m_request.MPLine <= m_lineCount + 3 + (m_pageTotals ? 3 : 0))
+                        breakPage();
+                },
+            .end = [this](bool anyRecord) { writeEnd(anyRecord); },
+        });
     }
 
     int32_t nextSerial() const { return m_srno; }
 
 private:
-    // What a detail line needs of a column besides its format.
-    struct ColumnPlan {
-        int ordinal;
-        bool innerTotal; // totalled into the inner group
-        bool outerTotal;
-    };
-
-    struct Keys {
-        std::u16string inner;
-        std::u16string outer;
-    };
-
-    static std::u16string dupKeyText(const Variant& value) { return value.isNull() ? std::u16string() : CStr(value); }
-
-    // Field ordinals looked up once; a field the data lacks keeps -1, which raises the
-    // platform's "item not found" when its value is first read, as a lookup by name does.
-    void planColumns()
-    {
-        m_plans.clear();
-        for (const auto& column : m_columns) {
-            m_plans.push_back({ m_rs.fieldIndex(column.fNM).value_or(-1),
-                m_inner.isSet() && automation::equalsIgnoreCase(column.GTot1, m_inner.field),
-                m_outer.isSet() && automation::equalsIgnoreCase(column.GTot2, m_outer.field) });
-        }
-        if (!m_dupField.empty())
-            m_dupOrdinal = m_rs.fieldIndex(m_dupField).value_or(-1);
-    }
-
-    Keys currentKeys() const
-    {
-        Keys keys;
-        if (m_outer.isSet())
-            keys.outer = keyText(m_rs.value(m_outer.ordinal));
-        if (m_inner.isSet())
-            keys.inner = keyText(m_rs.value(m_inner.ordinal)) + keys.outer;
-        return keys;
-    }
-
     void line(std::u16string_view text) { m_out->writeLine(text); }
 
     std::u16string rule() const { return std::u16string(m_width, u'-'); }
@@ -201,10 +129,10 @@ private:
         writePageHead();
     }
 
-    void writeGroupHeading(const Group& group)
+    void writeGroupHeading(const GroupField& group, bool bold)
     {
         const std::u16string value = withoutControlCharacters(automation::Format(m_rs.value(group.ordinal)));
-        line(group.bold ? m_codes.Bon + value + m_codes.Boff : value);
+        line(bold ? m_codes.Bon + value + m_codes.Boff : value);
         m_lineCount += 1;
     }
 
@@ -223,32 +151,24 @@ private:
         line(totals.rule);
     }
 
-    // Totals of the groups that end before this record, then the headings of those
-    // that begin with it. "No previous record" stands where the keys were empty, so
-    // that a group whose key is an empty text still gets its totals.
-    void writeGroupBreaks(const Keys& keys)
+    void writeGroupTotals(bool innerEnds, bool outerEnds)
     {
-        if (m_outer.isSet() && (!m_previous || keys.outer != m_previous->outer)) {
-            if (m_previous) {
-                if (m_inner.isSet() && keys.inner != m_previous->inner) {
-                    writeInnerTotals();
-                    m_lineCount += 3;
-                }
-                writeOuterTotals();
-                m_lineCount += 3; // two lines, counted as three
-            }
-            writeGroupHeading(m_outer);
-            if (m_inner.isSet())
-                writeGroupHeading(m_inner);
-            return;
+        if (innerEnds) {
+            writeInnerTotals();
+            m_lineCount += 3;
         }
-        if (m_inner.isSet() && (!m_previous || keys.inner != m_previous->inner)) {
-            if (m_previous) {
-                writeInnerTotals();
-                m_lineCount += 3;
-            }
-            writeGroupHeading(m_inner);
+        if (outerEnds) {
+            writeOuterTotals();
+            m_lineCount += 3; // two lines, counted as three
         }
+    }
+
+    void writeGroupHeadings(bool outerBegins)
+    {
+        if (outerBegins)
+            writeGroupHeading(m_groups.outer(), m_bold.outer);
+        if (m_groups.inner().isSet())
+            writeGroupHeading(m_groups.inner(), m_bold.inner);
     }
 
     void writeDetail(bool duplicate)
@@ -262,7 +182,7 @@ private:
                 appendBlankCell(text, column);
                 continue;
             }
-            const ColumnPlan& plan = m_plans[i];
+            const ColumnPlan& plan = m_groups.plans()[i];
             appendValueCell(text, column, plan.ordinal);
             if (plan.innerTotal)
                 column.Group1Total += column.Group1Count ? 1 : m_lastNumber;
@@ -330,11 +250,12 @@ private:
         }
     }
 
-    void writeEnd()
+    // The inner totals close even an empty report; the outer ones only a report with records.
+    void writeEnd(bool anyRecord)
     {
-        if (m_inner.isSet())
+        if (m_groups.inner().isSet())
             writeInnerTotals();
-        if (m_outer.isSet() && m_previous)
+        if (m_groups.outer().isSet() && anyRecord)
             writeOuterTotals();
         line(rule());
         line(finalTotalLine(m_columns, m_serial));
@@ -348,24 +269,20 @@ private:
     const TextReportRequest& m_request;
     int32_t m_srno;
     SerialColumn m_serial;
-    std::u16string m_dupField;
-    int m_dupOrdinal = -1;
-    std::vector<ColumnPlan> m_plans;
+    GroupedRun m_groups;
 
     std::u16string m_heading;
     size_t m_width = 0;
     std::u16string m_titleBlock;
     int m_headerLines = 0;
     bool m_pageTotals = false;
-    Group m_inner;
-    Group m_outer;
+    GroupBold m_bold;
 
     TextReportWriter* m_out = nullptr;
     int32_t m_page = 1;
     // Wider than the original byte: group totals may push a page past 255 lines.
     int m_lineCount = 0;
     double m_lastNumber = 0;
-    std::optional<Keys> m_previous;
 };
 
 } // namespace

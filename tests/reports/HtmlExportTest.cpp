@@ -442,5 +442,35 @@ TEST(HtmlExport, AFailedRunKeepsTheOldReport)
     }
 }
 
+// The HTML reports once wrote no totals for a group whose key is an empty text (the
+// text report did): one rule now, every group that had records gets its totals.
+TEST(HtmlExport, AGroupWhoseKeyIsAnEmptyTextGetsItsOwnTotalInBothReports)
+{
+    test::SpoolFixture spool(std::vector<std::string> {});
+    const stdfs::path file = spool.root() / "groups.html";
+    for (const bool salary : { false, true }) {
+        auto formats = loadHtmlFormat({ { .fNM = u"G", .fHeder = u"G", .Sz = 4 },
+            { .fNM = u"V", .fHeder = u"V", .Sz = 8, .Dtyp = u"N", .Ali = u"R", .GTot1 = u"G", .Frmt = u"0.00" } });
+        const auto data = makeMemoryRecordset(
+            { u"G", u"V" }, { { u"", int32_t { 1 } }, { u"", int32_t { 2 } }, { u"Bee", int32_t { 40 } } });
+        std::u16string orientation;
+        if (salary)
+            HTML_Export_Salary(formats, *data, salaryRequest(file), 0, orientation);
+        else
+            HTML_Export(formats, *data, tableRequest(file), 0, orientation);
+        const std::string html = readHtml(file);
+        const auto emptyGroupTotal = html.find("3.00");
+        const auto beeHeading = html.find("Bee</b>");
+        const auto beeTotal = html.find("40.00", beeHeading == std::string::npos ? 0 : beeHeading);
+        const char* report = salary ? "HTML_Export_Salary" : "HTML_Export";
+        ASSERT_NE(emptyGroupTotal, std::string::npos) << report << ": no total for the empty key\n" << html;
+        ASSERT_NE(beeHeading, std::string::npos) << report;
+        EXPECT_LT(emptyGroupTotal, beeHeading) << report;
+        EXPECT_NE(html.find("40.00", html.find("40.00", beeHeading) + 1), std::string::npos)
+            << report << ": the detail and the group total of Bee";
+        EXPECT_NE(beeTotal, std::string::npos) << report;
+    }
+}
+
 } // namespace
 } // namespace vm::reports
