@@ -1,6 +1,6 @@
 #include "print/Orientation.h"
 
-#include "platform/spool/PrinterSettings.h"
+#include "platform/spool/Backend.h"
 #include "platform/ui/Ui.h"
 #include "settings/Edition.h"
 
@@ -14,7 +14,7 @@ void SetPrinterOrientation(std::u16string_view PL, int16_t Page_Sz)
     if (device.empty())
         return;
     const int16_t wanted = PL == u"L" ? spool::OrientationLandscape : spool::OrientationPortrait;
-    const auto stored = spool::readPrinterSettings(device);
+    const auto stored = spool::backend().readSettings(device);
     if (!stored) {
         // Only the current edition has this module, so its title is the one shown.
         platform::ui::ui().messageBox(PrinterSettingNotSet, platform::ui::msgbox::OkOnly,
@@ -31,7 +31,8 @@ void SetPrinterOrientation(std::u16string_view PL, int16_t Page_Sz)
     if (Page_Sz > 0)
         changed.paperSize = Page_Sz;
     // The current printer reads its stored defaults on every use, so it follows at once.
-    spool::writePrinterSettings(device, changed);
+    // Defaults the spooler refuses stay as they were, unreported, as on the platform.
+    static_cast<void>(spool::backend().writeSettings(device, changed));
 }
 
 }  // namespace vm::print

@@ -8,6 +8,7 @@
 #include "automation/Text.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Paths.h"
+#include "platform/spool/Backend.h"
 #include "platform/ui/Ui.h"
 #include "print/LineReader.h"
 #include "print/TearAmounts.h"
@@ -20,6 +21,7 @@ namespace vm::print {
 namespace {
 
 using platform::spool::RawPrinter;
+using platform::spool::SpoolStatus;
 using settings::Edition;
 
 constexpr std::string_view CrLf = "\r\n";
@@ -54,10 +56,10 @@ public:
 
     void send(std::string_view piece)
     {
-        if (m_ok)
-            m_ok = m_printer.write(piece);
+        if (m_status)
+            m_status = m_printer.write(piece);
     }
-    bool ok() const { return m_ok; }
+    const SpoolStatus& status() const { return m_status; }
 
     void sendLine(std::string_view line)
     {
@@ -81,7 +83,7 @@ private:
     bool m_firstEdition;
     bool m_minusOneLine;
     bool m_firstLine = true;
-    bool m_ok = true;
+    SpoolStatus m_status = SpoolStatus::done();
     std::string m_scratch;
 };
 
@@ -126,9 +128,9 @@ void sendJob(JobWriter& job, LineReader& lines, const JobSettings& settings, con
             job.send(ReverseFeed72);
     }
     job.send(lastSetting);
-    for (int copy = 1; copy <= settings.copies && job.ok(); ++copy) {
+    for (int copy = 1; copy <= settings.copies && job.status(); ++copy) {
         lines.rewind();
-        while (job.ok()) {
+        while (job.status()) {
             const auto line = lines.next();
             if (!line)
                 break;
@@ -187,33 +189,39 @@ bool PrintFile(const std::u16string& filePath, const std::u16string& printerName
 
     std::u16string name = printerName;
     if (name.empty()) {
-        const auto& catalogue = context.catalogue ? *context.catalogue : platform::spool::printerCatalogue();
+        const auto& catalogue = context.catalogue ? *context.catalogue : platform::spool::backend().catalogue();
         const auto defaultPrinter = catalogue.defaultPrinter();
         name = defaultPrinter ? defaultPrinter->port : u"";
     }
     std::unique_ptr<RawPrinter> ownPrinter;
-    RawPrinter& printer = context.printer ? *context.printer : *(ownPrinter = platform::spool::makeRawPrinter());
+    RawPrinter& printer = context.printer ? *context.printer : *(ownPrinter = platform::spool::backend().rawPrinter());
     if (!printer.open(name)) {
         showError(u"The Printer Name (" + name + u") wasn't recognized.");
         return false;
     }
 
     JobWriter job(printer, context.edition, minusOneLine);
-    bool ok = printer.startDoc(util::ParseFileName(filePath)) && printer.startPage();
+    SpoolStatus status = printer.startDoc(util::ParseFileName(filePath));
+    if (status)
+        status = printer.startPage();
     try {
-        if (ok)
+        if (status) {
             sendJob(job, *lines, {paperHeight, draft, condensed, semiCondensed, copies, tearOn, tearIn, tearOut}, heading,
                     context.edition);
+            status = job.status();
+        }
     } catch (const std::system_error&) {
         printer.close();
         showError(u"File " + filePath + u" could not be read.");
         return false;
     }
-    ok = ok && job.ok() && printer.endPage() && printer.endDoc();
-    const std::string reason = printer.lastError();
+    if (status)
+        status = printer.endPage();
+    if (status)
+        status = printer.endDoc();
     printer.close();
-    if (!ok) {
-        showError(u"The Printer (" + name + u") did not accept the print job: " + automation::fromUtf8(reason));
+    if (!status) {
+        showError(u"The Printer (" + name + u") did not accept the print job: " + automation::fromUtf8(status.reason()));
         return false;
     }
     return true;

@@ -16,9 +16,9 @@ struct PrintContext {
     /// Where "Ttt" (section "ReportView") is read when tear is set; unused by the first
     /// edition, which takes no tear amounts.
     settings::SettingsStore* settings = nullptr;
-    /// The installed printers (the default printer's port); null: printerCatalogue().
+    /// The installed printers (the default printer's port); null: the backend's.
     const platform::spool::PrinterCatalogue* catalogue = nullptr;
-    /// The spooler the job goes to; null: a new makeRawPrinter().
+    /// The spooler the job goes to; null: a new raw printer of the backend.
     platform::spool::RawPrinter* printer = nullptr;
 };
 

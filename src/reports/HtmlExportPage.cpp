@@ -5,7 +5,7 @@
 #include "automation/Conversions.h"
 #include "browser/PageSetupValues.h"
 #include "platform/fs/Files.h"
-#include "platform/spool/PrinterSettings.h"
+#include "platform/spool/Backend.h"
 
 namespace vm::reports {
 
@@ -23,7 +23,7 @@ platform::spool::PrinterSettings currentPrinterSettings()
     const std::u16string printer = platform::spool::currentPrinter();
     if (printer.empty())
         return {};
-    return platform::spool::readPrinterSettings(printer).value_or(platform::spool::PrinterSettings {});
+    return platform::spool::backend().readSettings(printer).value_or(platform::spool::PrinterSettings {});
 }
 
 } // namespace

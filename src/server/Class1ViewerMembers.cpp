@@ -1,7 +1,7 @@
 #include "automation/AutomationError.h"
 #include "server/Class1Members.h"
 #include "settings/ModuleState.h"
-#include "platform/spool/PrinterCatalogue.h"
+#include "platform/spool/Backend.h"
 #include "print/PrintFile.h"
 #include "settings/ViewerSettings.h"
 #include "viewer/FrmReport.h"
@@ -20,7 +20,7 @@ void printDirectly(Class1& self, CallArgs& a)
     uint8_t tear = a[11].byte() == 1 ? 1 : 0;
     a.set(11, tear);
     if (state.TargetPrinter.empty()) {
-        if (const auto printer = platform::spool::printerCatalogue().defaultPrinter())
+        if (const auto printer = platform::spool::backend().catalogue().defaultPrinter())
             state.TargetPrinter = printer->deviceName;
     }
     const auto store = settings::makeViewerSettingsStore(self.edition());

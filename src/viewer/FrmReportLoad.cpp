@@ -5,7 +5,7 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
-#include "platform/spool/PrinterCatalogue.h"
+#include "platform/spool/Backend.h"
 #include "settings/ModuleState.h"
 #include "settings/ReportViewKeys.h"
 #include "viewer/FrmReport.h"
@@ -155,7 +155,7 @@ void FrmReport::FillPrinterList()
 {
     auto& list = control(u"CboPrinters");
     list.clearItems();
-    const auto& catalogue = platform::spool::printerCatalogue();
+    const auto& catalogue = platform::spool::backend().catalogue();
     for (const auto& printer : catalogue.printers())
         list.addItem(printer.deviceName);
     if (list.items().empty())

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/fs/Files.h"
-#include "platform/spool/PrinterSettings.h"
+#include "platform/spool/Backend.h"
 #include "print/Orientation.h"
 #include "support/SpoolFixture.h"
 
@@ -88,7 +88,7 @@ TEST_F(OrientationTest, StoresOnlyWhatChanges)
 
         SetPrinterOrientation(c.PL, c.Page_Sz);
 
-        EXPECT_EQ(spool::readPrinterSettings(u"Dot"), c.after) << c.what;
+        EXPECT_EQ(spool::backend().readSettings(u"Dot"), c.after) << c.what;
         EXPECT_EQ(fileIdentity(settingsFile()) != before, c.stores) << c.what;
         EXPECT_TRUE(vm::test::SpoolFixture::messages().empty()) << c.what;
     }
@@ -98,7 +98,7 @@ TEST_F(OrientationTest, ChangesTheCurrentPrinterOnly)
 {
     ASSERT_TRUE(spool::setCurrentPrinter(u"Laser"));
     SetPrinterOrientation(u"L", 5);
-    EXPECT_EQ(spool::readPrinterSettings(u"Laser"), (PrinterSettings {2, 5, 1}));
+    EXPECT_EQ(spool::backend().readSettings(u"Laser"), (PrinterSettings {2, 5, 1}));
     EXPECT_FALSE(stdfs::exists(settingsFile("Dot")));
 }
 
@@ -161,10 +161,10 @@ TEST_F(OrientationTest, SettingsFileValues)
     };
     for (const auto& c : cases) {
         store(c.text);
-        EXPECT_EQ(spool::readPrinterSettings(u"Dot"), c.read) << c.text;
+        EXPECT_EQ(spool::backend().readSettings(u"Dot"), c.read) << c.text;
     }
-    EXPECT_EQ(spool::readPrinterSettings(u"Nowhere"), std::nullopt);
-    EXPECT_EQ(spool::readPrinterSettings(u".."), std::nullopt);
+    EXPECT_EQ(spool::backend().readSettings(u"Nowhere"), std::nullopt);
+    EXPECT_EQ(spool::backend().readSettings(u".."), std::nullopt);
 }
 
 TEST(PrinterPage, SizeInTwipsFollowsPaperAndOrientation)

@@ -242,24 +242,29 @@ namespace {
 // A spooler that takes a number of writes and then refuses, recording the calls.
 class RefusingPrinter final : public vm::platform::spool::RawPrinter {
 public:
+    using SpoolStatus = vm::platform::spool::SpoolStatus;
+
     explicit RefusingPrinter(int acceptedWrites) : m_accepted(acceptedWrites) { }
-    bool open(std::u16string_view) override { return log("open"); }
-    bool startDoc(std::u16string_view) override { return log("startDoc"); }
-    bool startPage() override { return log("startPage"); }
-    bool write(std::string_view) override { return log("write") && m_accepted-- > 0; }
-    bool endPage() override { return log("endPage"); }
-    bool endDoc() override { return log("endDoc"); }
-    void close() override { log("close"); }
-    std::string lastError() const override { return "disk full"; }
+    SpoolStatus open(std::u16string_view) override { return log("open"); }
+    SpoolStatus startDoc(std::u16string_view) override { return log("startDoc"); }
+    SpoolStatus startPage() override { return log("startPage"); }
+    SpoolStatus write(std::string_view) override
+    {
+        log("write");
+        return m_accepted-- > 0 ? SpoolStatus::done() : SpoolStatus::failed("disk full");
+    }
+    SpoolStatus endPage() override { return log("endPage"); }
+    SpoolStatus endDoc() override { return log("endDoc"); }
+    void close() override { static_cast<void>(log("close")); }
 
     std::string calls;
 
 private:
-    bool log(const char* call)
+    SpoolStatus log(const char* call)
     {
         if (!calls.ends_with(call))
             calls += std::string(calls.empty() ? "" : " ") + call;
-        return true;
+        return SpoolStatus::done();
     }
     int m_accepted;
 };

@@ -24,7 +24,7 @@
 #include "platform/qt/BrowserPrinting.h"
 #include "platform/qt/HtmlTableRepair.h"
 #include "platform/qt/PrinterDevice.h"
-#include "platform/spool/PrinterSettings.h"
+#include "platform/spool/Backend.h"
 #include "platform/qt/QtText.h"
 
 namespace vm::platform::qt {
@@ -256,7 +256,7 @@ void BrowserView::preview()
 {
     typePendingKeys();
     QPrinter printer(QPrinter::HighResolution);
-    const auto settings = spool::readPrinterSettings(spool::currentPrinter()).value_or(spool::PrinterSettings {});
+    const auto settings = spool::backend().readSettings(spool::currentPrinter()).value_or(spool::PrinterSettings {});
     spool::PrinterSettings portrait = settings;
     portrait.orientation = spool::OrientationPortrait;
     const auto page = spool::pageSizeTwips(portrait);

@@ -1,6 +1,5 @@
 #include "platform/qt/PrinterDevice.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include <QPageLayout>
@@ -11,9 +10,7 @@
 #include "automation/Text.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "platform/spool/PrinterCatalogue.h"
-#include "platform/spool/PrinterSettings.h"
-#include "platform/spool/RawPrinter.h"
+#include "platform/spool/Backend.h"
 #include "platform/spool/SpoolJobFile.h"
 #include "platform/qt/QtText.h"
 
@@ -38,14 +35,6 @@ void applyPage(QPrinter& printer, const spool::PrinterSettings& settings)
                                                                                    : QPageLayout::Portrait);
 }
 
-std::optional<std::filesystem::path> spoolFolder()
-{
-    const char* folder = std::getenv("VM003_SPOOL_DIR");
-    if (!folder || !*folder)
-        return std::nullopt;
-    return std::filesystem::path(folder);
-}
-
 }  // namespace
 
 PrinterDevice::PrinterDevice(std::u16string deviceName, std::u16string documentName)
@@ -58,26 +47,28 @@ PrinterDevice::~PrinterDevice() = default;
 
 std::unique_ptr<PrinterDevice> PrinterDevice::open(std::u16string_view printerName, std::u16string_view documentName)
 {
-    const auto found = spool::findPrinter(spool::printerCatalogue(), printerName);
+    const spool::Backend& backend = spool::backend();
+    const auto found = spool::findPrinter(backend.catalogue(), printerName);
     if (!found)
         return nullptr;
     std::unique_ptr<PrinterDevice> device(new PrinterDevice(found->deviceName, std::u16string(documentName)));
     QPrinter& printer = *device->m_printer;
     printer.setDocName(toQString(documentName));
-    if (const auto spool = spoolFolder()) {
+    const spool::DriverTarget target = backend.driverTarget(*found);
+    if (target.pdfFolder) {
         device->m_staging = std::make_unique<QTemporaryDir>();
         if (!device->m_staging->isValid())
             return nullptr;
-        device->m_spoolFolder = *spool / fs::toPath(found->deviceName);
+        device->m_spoolFolder = *target.pdfFolder;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(device->m_staging->filePath(QStringLiteral("job.pdf")));
     } else {
-        printer.setPrinterName(toQString(found->deviceName));
+        printer.setPrinterName(toQString(target.queue));
         // Qt falls back to a PDF file for a queue it does not know: that is no printer.
         if (printer.outputFormat() != QPrinter::NativeFormat || !printer.isValid())
             return nullptr;
     }
-    applyPage(printer, spool::readPrinterSettings(found->deviceName).value_or(spool::PrinterSettings {}));
+    applyPage(printer, backend.readSettings(found->deviceName).value_or(spool::PrinterSettings {}));
     if (device->m_spoolFolder)
         printer.setPageMargins(QMarginsF(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints, PdfMarginPoints),
                                QPageLayout::Point);

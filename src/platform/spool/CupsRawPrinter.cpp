@@ -11,10 +11,10 @@ namespace {
 
 constexpr int ConnectTimeoutMs = 30000;
 
-std::string cupsError(const char* call)
+SpoolStatus cupsError(const char* call)
 {
     const char* text = cupsLastErrorString();
-    return std::string(call) + ": " + (text && *text ? text : "the scheduler refused the request");
+    return SpoolStatus::failed(std::string(call) + ": " + (text && *text ? text : "the scheduler refused the request"));
 }
 
 }  // namespace
@@ -24,16 +24,16 @@ CupsRawPrinter::~CupsRawPrinter()
     close();
 }
 
-std::string CupsRawPrinter::openPrinter(std::u16string_view printerName)
+SpoolStatus CupsRawPrinter::openPrinter(std::u16string_view printerName)
 {
     const auto printer = findPrinter(CupsCatalogue(), printerName);
     if (!printer)
-        return "no printer named " + automation::toUtf8(printerName);
+        return SpoolStatus::failed("no printer named " + automation::toUtf8(printerName));
     m_queue = automation::toUtf8(printer->deviceName);
-    return {};
+    return SpoolStatus::done();
 }
 
-std::string CupsRawPrinter::beginJob(std::u16string_view documentName)
+SpoolStatus CupsRawPrinter::beginJob(std::u16string_view documentName)
 {
     m_jobId = 0;
     m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs, nullptr);
@@ -45,22 +45,22 @@ std::string CupsRawPrinter::beginJob(std::u16string_view documentName)
         return cupsError("cupsCreateJob");
     if (cupsStartDocument(m_http, m_queue.c_str(), m_jobId, title.c_str(), CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
         return cupsError("cupsStartDocument");
-    return {};
+    return SpoolStatus::done();
 }
 
-std::string CupsRawPrinter::writeJob(std::string_view bytes)
+SpoolStatus CupsRawPrinter::writeJob(std::string_view bytes)
 {
     if (cupsWriteRequestData(m_http, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE)
         return cupsError("cupsWriteRequestData");
-    return {};
+    return SpoolStatus::done();
 }
 
-std::string CupsRawPrinter::finishJob()
+SpoolStatus CupsRawPrinter::finishJob()
 {
     if (cupsFinishDocument(m_http, m_queue.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE)
         return cupsError("cupsFinishDocument");
     disconnect();
-    return {};
+    return SpoolStatus::done();
 }
 
 void CupsRawPrinter::cancelJob()

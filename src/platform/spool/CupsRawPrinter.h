@@ -24,10 +24,10 @@ public:
     int jobId() const { return m_jobId; }
 
 protected:
-    std::string openPrinter(std::u16string_view printerName) override;
-    std::string beginJob(std::u16string_view documentName) override;
-    std::string writeJob(std::string_view bytes) override;
-    std::string finishJob() override;
+    SpoolStatus openPrinter(std::u16string_view printerName) override;
+    SpoolStatus beginJob(std::u16string_view documentName) override;
+    SpoolStatus writeJob(std::string_view bytes) override;
+    SpoolStatus finishJob() override;
     void cancelJob() override;
     void closePrinter() override;
 

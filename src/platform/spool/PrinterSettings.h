@@ -5,17 +5,9 @@
 #include <string>
 #include <string_view>
 
-// The current printer and its stored defaults (orientation, paper size, duplex), as the
-// platform's printer object and its DEVMODE show them. Two stores, chosen as the printer
-// catalogue is (VM003_SPOOL_DIR set: the spool directory, else CUPS):
-// - spool directory: the printer folder's ".settings" file, lines "key=value" with the
-//   keys orientation, paper and duplex (Windows numbers); a missing file or key, or a
-//   value that is not a number in range, reads as the default;
-// - CUPS: the destination's options as this user sees them ("orientation-requested" 3 or
-//   4, "media", "sides"), else the queue's "-default" attributes. Writing stores them as
-//   the user's own defaults of the destination (cupsSetDests2, what `lpoptions -p` does:
-//   ~/.cups/lpoptions, or the system-wide lpoptions for root), which needs no
-//   administrative rights on the server and leaves other users' defaults alone.
+// A printer's stored defaults (orientation, paper size, duplex) in the numbers of the
+// platform's DEVMODE, the paper sizes named in code, and the current printer. The
+// defaults are read and written through the spooler's backend (platform/spool/Backend.h).
 namespace vm::platform::spool {
 
 /// Windows DEVMODE orientation values.
@@ -62,13 +54,5 @@ std::u16string currentPrinter();
 /// Makes the first installed printer whose device name equals `deviceName` (exactly)
 /// the current printer; false, and the current printer stays, when there is none.
 bool setCurrentPrinter(std::u16string_view deviceName);
-
-/// The stored defaults of the installed printer `deviceName`; nullopt when they cannot
-/// be read (no such printer, an unreadable settings file, no reachable CUPS server).
-std::optional<PrinterSettings> readPrinterSettings(std::u16string_view deviceName);
-/// Stores `settings` as the defaults of `deviceName`; false when that failed, and the
-/// stored defaults then stay as they were. A CUPS destination keeps its media for a
-/// paper number not known here.
-bool writePrinterSettings(std::u16string_view deviceName, const PrinterSettings& settings);
 
 }  // namespace vm::platform::spool

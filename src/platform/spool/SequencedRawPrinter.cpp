@@ -2,86 +2,86 @@
 
 namespace vm::platform::spool {
 
-bool SequencedRawPrinter::failed(std::string why)
+SpoolStatus SequencedRawPrinter::failed(std::string why)
 {
-    m_lastError = std::move(why);
+    m_failure = std::move(why);
     m_failed = true;
     if (m_jobOpen)
         cancelJob();
     m_jobOpen = false;
     m_inPage = false;
-    return false;
+    return SpoolStatus::failed(m_failure);
 }
 
-bool SequencedRawPrinter::ready(bool needsJob, const char* call)
+SpoolStatus SequencedRawPrinter::ready(bool needsJob, const char* call)
 {
     if (m_failed)
-        return false;
+        return SpoolStatus::failed(m_failure);
     if (!m_open)
         return failed(std::string(call) + ": the printer is not open");
     if (needsJob != m_jobOpen)
         return failed(std::string(call) + (needsJob ? ": no document was started" : ": a document is already started"));
-    return true;
+    return SpoolStatus::done();
 }
 
-bool SequencedRawPrinter::open(std::u16string_view printerName)
+SpoolStatus SequencedRawPrinter::open(std::u16string_view printerName)
 {
     close();
-    if (std::string why = openPrinter(printerName); !why.empty())
-        return failed(std::move(why));
+    if (SpoolStatus opened = openPrinter(printerName); !opened)
+        return failed(opened.reason());
     m_open = true;
-    m_lastError.clear();
-    return true;
+    m_failure.clear();
+    return SpoolStatus::done();
 }
 
-bool SequencedRawPrinter::startDoc(std::u16string_view documentName)
+SpoolStatus SequencedRawPrinter::startDoc(std::u16string_view documentName)
 {
-    if (!ready(false, "startDoc"))
-        return false;
+    if (SpoolStatus status = ready(false, "startDoc"); !status)
+        return status;
     m_jobOpen = true;
-    if (std::string why = beginJob(documentName); !why.empty())
-        return failed(std::move(why));
-    return true;
+    if (SpoolStatus begun = beginJob(documentName); !begun)
+        return failed(begun.reason());
+    return SpoolStatus::done();
 }
 
-bool SequencedRawPrinter::startPage()
+SpoolStatus SequencedRawPrinter::startPage()
 {
-    if (!ready(true, "startPage"))
-        return false;
+    if (SpoolStatus status = ready(true, "startPage"); !status)
+        return status;
     m_inPage = true;
-    return true;
+    return SpoolStatus::done();
 }
 
-bool SequencedRawPrinter::write(std::string_view bytes)
+SpoolStatus SequencedRawPrinter::write(std::string_view bytes)
 {
-    if (!ready(true, "write"))
-        return false;
+    if (SpoolStatus status = ready(true, "write"); !status)
+        return status;
     if (bytes.empty())
-        return true;
-    if (std::string why = writeJob(bytes); !why.empty())
-        return failed(std::move(why));
-    return true;
+        return SpoolStatus::done();
+    if (SpoolStatus written = writeJob(bytes); !written)
+        return failed(written.reason());
+    return SpoolStatus::done();
 }
 
-bool SequencedRawPrinter::endPage()
+SpoolStatus SequencedRawPrinter::endPage()
 {
-    if (!ready(true, "endPage"))
-        return false;
+    if (SpoolStatus status = ready(true, "endPage"); !status)
+        return status;
     if (!m_inPage)
         return failed("endPage: no page was started");
     m_inPage = false;
-    return true;
+    return SpoolStatus::done();
 }
 
-bool SequencedRawPrinter::endDoc()
+SpoolStatus SequencedRawPrinter::endDoc()
 {
-    if (!ready(true, "endDoc"))
-        return false;
-    if (std::string why = finishJob(); !why.empty())
-        return failed(std::move(why));
+    if (SpoolStatus status = ready(true, "endDoc"); !status)
+        return status;
+    if (SpoolStatus finished = finishJob(); !finished)
+        return failed(finished.reason());
     m_jobOpen = false;
     m_inPage = false;
-    return true;
+    return SpoolStatus::done();
 }
 
 void SequencedRawPrinter::close()

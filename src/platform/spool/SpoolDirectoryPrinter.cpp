@@ -4,6 +4,7 @@
 
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
+#include "platform/spool/SpoolDirectoryBackend.h"
 
 namespace vm::platform::spool {
 
@@ -12,44 +13,44 @@ SpoolDirectoryPrinter::~SpoolDirectoryPrinter()
     close();
 }
 
-std::string SpoolDirectoryPrinter::openPrinter(std::u16string_view printerName)
+SpoolStatus SpoolDirectoryPrinter::openPrinter(std::u16string_view printerName)
 {
     m_printer = findPrinter(SpoolDirectoryCatalogue(m_folder), printerName);
     if (!m_printer)
-        return "no printer named " + automation::toUtf8(printerName);
-    return {};
+        return SpoolStatus::failed("no printer named " + automation::toUtf8(printerName));
+    return SpoolStatus::done();
 }
 
-std::string SpoolDirectoryPrinter::beginJob(std::u16string_view documentName)
+SpoolStatus SpoolDirectoryPrinter::beginJob(std::u16string_view documentName)
 {
     try {
-        m_job = std::make_unique<SpoolJobFile>(fs::toPath(m_folder) / fs::toPath(m_printer->deviceName), "raw");
+        m_job = std::make_unique<SpoolJobFile>(m_folder / fs::toPath(m_printer->deviceName), "raw");
     } catch (const std::system_error& error) {
-        return error.what();
+        return SpoolStatus::failed(error.what());
     }
     m_documentName = documentName;
-    return {};
+    return SpoolStatus::done();
 }
 
-std::string SpoolDirectoryPrinter::writeJob(std::string_view bytes)
+SpoolStatus SpoolDirectoryPrinter::writeJob(std::string_view bytes)
 {
     try {
         m_job->write(bytes);
     } catch (const std::system_error& error) {
-        return error.what();
+        return SpoolStatus::failed(error.what());
     }
-    return {};
+    return SpoolStatus::done();
 }
 
-std::string SpoolDirectoryPrinter::finishJob()
+SpoolStatus SpoolDirectoryPrinter::finishJob()
 {
     try {
         m_lastJobNumber = m_job->publish(m_documentName);
     } catch (const std::system_error& error) {
-        return error.what();
+        return SpoolStatus::failed(error.what());
     }
     m_job.reset();
-    return {};
+    return SpoolStatus::done();
 }
 
 }  // namespace vm::platform::spool

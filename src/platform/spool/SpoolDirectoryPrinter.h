@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -13,22 +14,22 @@ namespace vm::platform::spool {
 /// SpoolJobFile).
 class SpoolDirectoryPrinter final : public SequencedRawPrinter {
 public:
-    explicit SpoolDirectoryPrinter(std::u16string folder) : m_folder(std::move(folder)) { }
+    explicit SpoolDirectoryPrinter(std::filesystem::path folder) : m_folder(std::move(folder)) { }
     ~SpoolDirectoryPrinter() override;
 
     /// The number of the last job endDoc published; 0 before the first.
     int lastJobNumber() const { return m_lastJobNumber; }
 
 protected:
-    std::string openPrinter(std::u16string_view printerName) override;
-    std::string beginJob(std::u16string_view documentName) override;
-    std::string writeJob(std::string_view bytes) override;
-    std::string finishJob() override;
+    SpoolStatus openPrinter(std::u16string_view printerName) override;
+    SpoolStatus beginJob(std::u16string_view documentName) override;
+    SpoolStatus writeJob(std::string_view bytes) override;
+    SpoolStatus finishJob() override;
     void cancelJob() override { m_job.reset(); }
     void closePrinter() override { m_printer.reset(); }
 
 private:
-    std::u16string m_folder;
+    std::filesystem::path m_folder;
     std::optional<PrinterInfo> m_printer;
     std::unique_ptr<SpoolJobFile> m_job;
     std::u16string m_documentName;

@@ -18,8 +18,9 @@ TEST(CupsRawPrinter, APrinterThatCannotBeFoundDoesNotOpenAndTakesNoJob)
 {
     vm::test::useDeadCupsServer();
     CupsRawPrinter printer;
-    EXPECT_FALSE(printer.open(u"Dot"));
-    EXPECT_EQ(printer.lastError(), "no printer named Dot");
+    const auto opened = printer.open(u"Dot");
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.reason(), "no printer named Dot");
     EXPECT_FALSE(printer.startDoc(u"report.prn"));
     EXPECT_FALSE(printer.write("A\r\n"));
     EXPECT_FALSE(printer.endDoc());

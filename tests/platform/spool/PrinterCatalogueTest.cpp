@@ -2,7 +2,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "platform/spool/PrinterCatalogue.h"
+#include "platform/spool/CupsBackend.h"
+#include "platform/spool/SpoolDirectoryBackend.h"
 #include "automation/Text.h"
 #include "support/TempRoot.h"
 #include "DeadCupsServer.h"
@@ -17,7 +18,7 @@ TEST(SpoolDirectoryCatalogue, PrintersAreSubFoldersInNameOrder)
         std::filesystem::create_directories(spool / name);
     std::ofstream(spool / "not-a-printer.txt") << "x";
     std::ofstream(spool / "Epson LQ" / ".port") << "LPT1:\n";
-    const SpoolDirectoryCatalogue catalogue(vm::automation::fromUtf8(spool.string()));
+    const SpoolDirectoryCatalogue catalogue(spool);
     const auto printers = catalogue.printers();
     ASSERT_EQ(printers.size(), 3u);
     EXPECT_EQ(printers[0].deviceName, u"Alpha");
@@ -31,18 +32,21 @@ TEST(SpoolDirectoryCatalogue, PrintersAreSubFoldersInNameOrder)
 
 TEST(SpoolDirectoryCatalogue, AMissingFolderHasNoPrinters)
 {
-    const SpoolDirectoryCatalogue catalogue(u"/nonexistent/spool");
+    const SpoolDirectoryCatalogue catalogue("/nonexistent/spool");
     EXPECT_TRUE(catalogue.printers().empty());
     EXPECT_FALSE(catalogue.defaultPrinter());
 }
 
-TEST(PrinterCatalogue, FollowsTheEnvironment)
+TEST(Backend, FollowsTheEnvironment)
 {
     vm::test::useDeadCupsServer();
     vm::test::TempRoot root;
     std::filesystem::create_directories(root.path() / "Dot");
     ::setenv("VM003_SPOOL_DIR", root.path().c_str(), 1);
-    EXPECT_EQ(printerCatalogue().printers().size(), 1u);
+    EXPECT_EQ(backend().catalogue().printers().size(), 1u);
+    EXPECT_NE(dynamic_cast<const SpoolDirectoryBackend*>(&backend()), nullptr);
+    ::setenv("VM003_SPOOL_DIR", "", 1);
+    EXPECT_NE(dynamic_cast<const CupsBackend*>(&backend()), nullptr) << "an empty folder name means CUPS";
     ::unsetenv("VM003_SPOOL_DIR");
-    EXPECT_TRUE(printerCatalogue().printers().empty());
+    EXPECT_TRUE(backend().catalogue().printers().empty());
 }

@@ -62,7 +62,7 @@ TEST_F(SpoolDirectoryPrinterTest, OpensByNameIgnoringCaseOrByPort)
     };
     for (const auto& c : cases) {
         SpoolDirectoryPrinter printer(folder());
-        EXPECT_EQ(printer.open(c.name), c.opens) << vm::automation::toUtf8(c.name);
+        EXPECT_EQ(printer.open(c.name).ok(), c.opens) << vm::automation::toUtf8(c.name);
         if (!c.opens)
             continue;
         ASSERT_TRUE(printer.startDoc(u"x") && printer.write("X") && printer.endDoc());
@@ -111,9 +111,10 @@ TEST_F(SpoolDirectoryPrinterTest, CallsOutOfOrderFailAndTheFailureSticksUntilClo
     EXPECT_FALSE(printer.startDoc(u"x"));
     EXPECT_FALSE(printer.open(u"Nope"));
     ASSERT_TRUE(printer.open(u"Dot"));
-    EXPECT_FALSE(printer.write("A"));
-    EXPECT_FALSE(printer.lastError().empty());
-    EXPECT_FALSE(printer.startDoc(u"x"));
+    const auto written = printer.write("A");
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(written.reason().empty());
+    EXPECT_EQ(printer.startDoc(u"x").reason(), written.reason()) << "the failure sticks";
     printer.close();
     ASSERT_TRUE(printer.open(u"Dot"));
     EXPECT_TRUE(printer.startDoc(u"x"));
@@ -127,8 +128,9 @@ TEST_F(SpoolDirectoryPrinterTest, APrinterFolderThatVanishedRefusesTheJob)
     SpoolDirectoryPrinter printer(folder());
     ASSERT_TRUE(printer.open(u"Dot"));
     stdfs::remove_all(spool() / "Dot");
-    EXPECT_FALSE(printer.startDoc(u"x"));
-    EXPECT_NE(printer.lastError().find("cannot create a job"), std::string::npos) << printer.lastError();
+    const auto started = printer.startDoc(u"x");
+    EXPECT_FALSE(started);
+    EXPECT_NE(started.reason().find("cannot create a job"), std::string::npos) << started.reason();
 }
 
 TEST(SpoolJobFile, NamesCarryAtLeastFourDigits)
