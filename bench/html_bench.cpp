@@ -137,6 +137,20 @@ void BM_HtmlPage100MB(benchmark::State& state)
 }
 BENCHMARK(BM_HtmlPage100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// Converts `line` as often as the benchmark asks, reporting bytes per second.
+void convertLine(benchmark::State& state, const std::string& line)
+{
+    const vm::exporters::HtmlLineConverter converter(vm::exporters::HtmlScheme::Plain, vm::exporters::HtmlColours {},
+                                                     vm::util::DOSEFONTcHR {});
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        converter.append(line, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+}
+
 // Runs of hidden codes (underline on and off, nothing between) once cost time growing
 // with the square of their length: 4.8 MB took a minute. The fit should say N, and the
 // time per byte stay near that of a line of plain text.
@@ -146,31 +160,14 @@ void BM_HtmlRunOfHiddenCodes(benchmark::State& state)
     std::string line;
     while (line.size() < bytes)
         line += (line.size() / 3) % 2 == 0 ? "\x1b-1" : "\x1b-0";
-    const vm::exporters::HtmlLineConverter converter(vm::exporters::HtmlScheme::Plain, vm::exporters::HtmlColours {},
-                                                     vm::util::DOSEFONTcHR {});
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        converter.append(line, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+    convertLine(state, line);
     state.SetComplexityN(static_cast<int64_t>(line.size()));
 }
 BENCHMARK(BM_HtmlRunOfHiddenCodes)->RangeMultiplier(4)->Range(1 << 16, 1 << 22)->Complexity();
 
 void BM_HtmlLineOfPlainText(benchmark::State& state)
 {
-    const std::string line(static_cast<size_t>(state.range(0)), 'x');
-    const vm::exporters::HtmlLineConverter converter(vm::exporters::HtmlScheme::Plain, vm::exporters::HtmlColours {},
-                                                     vm::util::DOSEFONTcHR {});
-    std::string out;
-    for (auto _ : state) {
-        out.clear();
-        converter.append(line, out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * line.size()));
+    convertLine(state, std::string(static_cast<size_t>(state.range(0)), 'x'));
 }
 BENCHMARK(BM_HtmlLineOfPlainText)->Arg(1 << 22);
 

@@ -77,7 +77,7 @@ GroupedRun::Keys GroupedRun::currentKeys() const
     return keys;
 }
 
-void GroupedRun::breakGroups(const Keys& keys, const Hooks& hooks)
+void GroupedRun::breakGroups(const Keys& keys, Hooks& hooks)
 {
     if (m_outer.isSet() && (!m_previous || keys.outer != m_previous->outer)) {
         if (m_previous)
@@ -92,7 +92,7 @@ void GroupedRun::breakGroups(const Keys& keys, const Hooks& hooks)
     }
 }
 
-void GroupedRun::run(const Hooks& hooks)
+void GroupedRun::run(Hooks& hooks)
 {
     planColumns();
     m_previous.reset();

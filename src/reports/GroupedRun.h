@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -40,19 +39,23 @@ struct ColumnPlan {
 /// key is an empty text.
 class GroupedRun {
 public:
-    struct Hooks {
-        /// The groups that end before the current record: the inner one, the outer one
-        /// or both (an outer group never ends without its inner group ending too, when
-        /// there is an inner level).
-        std::function<void(bool innerEnds, bool outerEnds)> groupsEnd;
+    /// How a generator writes what the walk meets, in the order the report is written.
+    class Hooks {
+    public:
+        /// The groups that end before the current record: the inner one, the outer one or
+        /// both (an outer group never ends without its inner group, when there is one).
+        virtual void groupsEnd(bool innerEnds, bool outerEnds) = 0;
         /// The groups that begin with the current record: the outer one (then the inner
         /// one, when set) or the inner one alone.
-        std::function<void(bool outerBegins)> groupsBegin;
+        virtual void groupsBegin(bool outerBegins) = 0;
         /// The current record's line; `duplicate` when its repeated-key field (the first
         /// format's `DupPrintField`) holds the same text as the record before.
-        std::function<void(bool duplicate)> detail;
+        virtual void detail(bool duplicate) = 0;
         /// After the last record; `anyRecord` false for an empty recordset.
-        std::function<void(bool anyRecord)> end;
+        virtual void end(bool anyRecord) = 0;
+
+    protected:
+        ~Hooks() = default;
     };
 
     GroupedRun(std::span<ColumnFormat> columns, const ColumnFormat& firstFormat, Recordset& rs);
@@ -69,7 +72,7 @@ public:
 
     /// Walks the recordset from its current record to its end, moving on after each
     /// detail, and calls the hooks in the order the report is written.
-    void run(const Hooks& hooks);
+    void run(Hooks& hooks);
 
 private:
     struct Keys {
@@ -79,7 +82,7 @@ private:
 
     void planColumns();
     Keys currentKeys() const;
-    void breakGroups(const Keys& keys, const Hooks& hooks);
+    void breakGroups(const Keys& keys, Hooks& hooks);
 
     std::span<ColumnFormat> m_columns;
     Recordset& m_rs;

@@ -59,7 +59,7 @@ struct GroupFonts {
     std::u16string outer;
 };
 
-class HtmlExportRun {
+class HtmlExportRun final : private GroupedRun::Hooks {
 public:
     HtmlExportRun(std::span<ColumnFormat> columns, const ColumnFormat& firstFormat, Recordset& rs,
         const HtmlExportRequest& request, int32_t srno)
@@ -105,17 +105,7 @@ public:
         line(DefaultFontTag);
         line(m_header);
         m_used = m_headerHeight + (m_pageTotals ? m_rowHeight : 0);
-        m_groups.run({
-            .groupsEnd = [this](bool innerEnds, bool outerEnds) { writeGroupTotals(innerEnds, outerEnds); },
-            .groupsBegin = [this](bool outerBegins) { writeGroupHeadings(outerBegins); },
-            .detail =
-                [this](bool duplicate) {
-                    writeDetail(duplicate);
-                    if (m_usableHeight < m_used)
-                        breakPage();
-                },
-            .end = [this](bool anyRecord) { writeEnd(anyRecord); },
-        });
+        m_groups.run(*this);
     }
 
 private:
@@ -238,7 +228,7 @@ private:
         m_used += m_rowHeight;
     }
 
-    void writeGroupTotals(bool innerEnds, bool outerEnds)
+    void groupsEnd(bool innerEnds, bool outerEnds) override
     {
         if (!outerEnds)
             writeTotalRow(TotalRow::Inner);
@@ -248,7 +238,7 @@ private:
             writeTotalRow(TotalRow::Outer);
     }
 
-    void writeGroupHeadings(bool outerBegins)
+    void groupsBegin(bool outerBegins) override
     {
         if (outerBegins)
             writeHeading(Level::Outer, /*afterOuter=*/true);
@@ -262,6 +252,13 @@ private:
         if (value.isNull())
             throw automation::AutomationError(
                 automation::err::InvalidUseOfNull, u"Invalid use of Null: the field " + column.fNM + u" is Null");
+    }
+
+    void detail(bool duplicate) override
+    {
+        writeDetail(duplicate);
+        if (m_usableHeight < m_used)
+            breakPage();
     }
 
     void writeDetail(bool duplicate)
@@ -382,7 +379,7 @@ private:
         return row + u"</tr>";
     }
 
-    void writeEnd(bool anyRecord)
+    void end(bool anyRecord) override
     {
         if (m_groups.inner().isSet() && anyRecord)
             writeTotalRow(TotalRow::InnerAtEnd);

@@ -47,7 +47,7 @@ struct GroupClasses {
     std::u16string outer = u">";
 };
 
-class SalaryRun {
+class SalaryRun final : private GroupedRun::Hooks {
 public:
     SalaryRun(ColumnFormatList& formats, Recordset& rs, const HtmlExportSalaryRequest& request, int32_t srno)
         : m_formats(formats)
@@ -92,16 +92,7 @@ public:
             m_rowHeight = m_request.FixRow_Height * TwipsPerFixedUnit;
         if (m_pageTotals)
             m_used += m_rowHeight;
-        m_groups.run({
-            .groupsEnd = [this](bool innerEnds, bool outerEnds) { writeGroupTotals(innerEnds, outerEnds); },
-            .groupsBegin = [this](bool outerBegins) { writeGroupHeadings(outerBegins); },
-            .detail =
-                [this](bool duplicate) {
-                    writeDetail(duplicate);
-                    breakPageWhenFull();
-                },
-            .end = [this](bool anyRecord) { writeEnd(anyRecord); },
-        });
+        m_groups.run(*this);
     }
 
 private:
@@ -158,7 +149,7 @@ private:
         m_used = m_headerHeight;
     }
 
-    void writeGroupTotals(bool innerEnds, bool outerEnds)
+    void groupsEnd(bool innerEnds, bool outerEnds) override
     {
         if (innerEnds)
             writeInnerTotal();
@@ -169,7 +160,7 @@ private:
             newPage();
     }
 
-    void writeGroupHeadings(bool outerBegins)
+    void groupsBegin(bool outerBegins) override
     {
         if (outerBegins)
             writeHeading(m_groups.outer(), m_classes.outer, u"<b>");
@@ -219,6 +210,12 @@ private:
         }
         default: return {};
         }
+    }
+
+    void detail(bool duplicate) override
+    {
+        writeDetail(duplicate);
+        breakPageWhenFull();
     }
 
     void writeDetail(bool duplicate)
@@ -345,7 +342,7 @@ private:
         }
     }
 
-    void writeEnd(bool anyRecord)
+    void end(bool anyRecord) override
     {
         if (m_groups.inner().isSet() && anyRecord)
             writeGroupTotal(/*inner=*/true);

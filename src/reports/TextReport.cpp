@@ -41,7 +41,7 @@ struct GroupBold {
     bool outer = false;
 };
 
-class TextReportRun {
+class TextReportRun final : private GroupedRun::Hooks {
 public:
     TextReportRun(std::span<ColumnFormat> columns, const ColumnFormat& firstFormat, const util::DOSEFONTcHR& codes,
         Recordset& rs, const TextReportRequest& request, int32_t srno)
@@ -72,17 +72,7 @@ public:
         m_out = &out;
         writeHeader();
         m_rs.MoveFirst();
-        m_groups.run({
-            .groupsEnd = [this](bool innerEnds, bool outerEnds) { writeGroupTotals(innerEnds, outerEnds); },
-            .groupsBegin = [this](bool outerBegins) { writeGroupHeadings(outerBegins); },
-            .detail =
-                [this](bool duplicate) {
-                    writeDetail(duplicate);
-                    if (m_request.MPLine <= m_lineCount + 3 + (m_pageTotals ? 3 : 0))
-                        breakPage();
-                },
-            .end = [this](bool anyRecord) { writeEnd(anyRecord); },
-        });
+        m_groups.run(*this);
     }
 
     int32_t nextSerial() const { return m_srno; }
@@ -151,7 +141,7 @@ private:
         line(totals.rule);
     }
 
-    void writeGroupTotals(bool innerEnds, bool outerEnds)
+    void groupsEnd(bool innerEnds, bool outerEnds) override
     {
         if (innerEnds) {
             writeInnerTotals();
@@ -163,12 +153,19 @@ private:
         }
     }
 
-    void writeGroupHeadings(bool outerBegins)
+    void groupsBegin(bool outerBegins) override
     {
         if (outerBegins)
             writeGroupHeading(m_groups.outer(), m_bold.outer);
         if (m_groups.inner().isSet())
             writeGroupHeading(m_groups.inner(), m_bold.inner);
+    }
+
+    void detail(bool duplicate) override
+    {
+        writeDetail(duplicate);
+        if (m_request.MPLine <= m_lineCount + 3 + (m_pageTotals ? 3 : 0))
+            breakPage();
     }
 
     void writeDetail(bool duplicate)
@@ -251,7 +248,7 @@ private:
     }
 
     // The inner totals close even an empty report; the outer ones only a report with records.
-    void writeEnd(bool anyRecord)
+    void end(bool anyRecord) override
     {
         if (m_groups.inner().isSet())
             writeInnerTotals();

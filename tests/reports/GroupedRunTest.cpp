@@ -16,18 +16,26 @@ using automation::Variant;
 
 // The hooks' calls as short words: "end I", "end O", "end IO", "begin O", "begin I",
 // "detail" (or "dup" for a repeated key) and "finish" or "finish empty".
+class RecordingHooks final : public GroupedRun::Hooks {
+public:
+    void groupsEnd(bool inner, bool outer) override
+    {
+        calls.push_back(std::string("end ") + (inner ? "I" : "") + (outer ? "O" : ""));
+    }
+    void groupsBegin(bool outer) override { calls.push_back(outer ? "begin O" : "begin I"); }
+    void detail(bool duplicate) override { calls.push_back(duplicate ? "dup" : "detail"); }
+    void end(bool anyRecord) override { calls.push_back(anyRecord ? "finish" : "finish empty"); }
+
+    std::vector<std::string> calls;
+};
+
 std::vector<std::string> walk(std::vector<ColumnFormat> columns, const std::vector<std::vector<Variant>>& rows)
 {
     auto data = makeMemoryRecordset({u"Outer", u"Inner", u"V"}, rows);
     GroupedRun run(columns, columns.front(), *data);
-    std::vector<std::string> calls;
-    run.run({
-        .groupsEnd = [&](bool inner, bool outer) { calls.push_back(std::string("end ") + (inner ? "I" : "") + (outer ? "O" : "")); },
-        .groupsBegin = [&](bool outer) { calls.push_back(outer ? "begin O" : "begin I"); },
-        .detail = [&](bool duplicate) { calls.push_back(duplicate ? "dup" : "detail"); },
-        .end = [&](bool anyRecord) { calls.push_back(anyRecord ? "finish" : "finish empty"); },
-    });
-    return calls;
+    RecordingHooks hooks;
+    run.run(hooks);
+    return hooks.calls;
 }
 
 ColumnFormat column(std::u16string GTot1, std::u16string GTot2, std::u16string dupField = u"")
@@ -86,7 +94,9 @@ TEST(GroupedRun, PlansEachColumnAndNamesAMissingGroupField)
     auto data = makeMemoryRecordset({u"Outer", u"Inner", u"V"}, {});
     GroupedRun run(columns, columns.front(), *data);
     EXPECT_EQ(run.missingGroupField(), std::optional<std::u16string>(u"Nowhere"));
-    run.run({.groupsEnd = {}, .groupsBegin = {}, .detail = {}, .end = [](bool) { }});
+    RecordingHooks hooks;
+    run.run(hooks);
+    EXPECT_EQ(hooks.calls, std::vector<std::string> {"finish empty"});
     ASSERT_EQ(run.plans().size(), 2u);
     EXPECT_EQ(run.plans()[0].ordinal, 2);
     EXPECT_TRUE(run.plans()[0].innerTotal);
