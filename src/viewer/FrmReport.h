@@ -46,8 +46,7 @@ public:
     void RenderPage();
     /// The rendering options as the window's controls set them now.
     RenderOptions renderOptions() const;
-    /// Builds the page range chosen in the print panel in RT3 and, unless a Windows-mode
-    /// job is running (the print button marked "1"), renders it for export.
+    /// Builds the page range chosen in the print panel in RT3 and renders it for export.
     void PrintExport();
     RichText& rangeBox() { return m_rt3; }
 
@@ -104,7 +103,14 @@ private:
     exporters::HtmlColours htmlColours() const;
 
     // Export and import.
-    /// The pages the print panel's page options choose, each followed by a form feed.
+    /// Page indexes first .. last (none when first > last).
+    struct PageSpan {
+        int64_t first;
+        int64_t last;
+    };
+    /// The pages the print panel's page options choose, cut to the report.
+    PageSpan chosenPages() const;
+    /// Those pages' text, each followed by a form feed.
     std::u16string chosenPagesText() const;
     void exportDialog();
     void columnExport();
@@ -123,9 +129,11 @@ private:
     bool validateRange();
     void printJob();
     bool confirmPrinting();
-    void DosPrint();
+    /// Prints in a character mode: `prepared` is the work file of the chosen pages, or
+    /// empty for the whole loaded file.
+    void DosPrint(const std::u16string& prepared);
     void printThroughDriver();
-    void printPagesThroughDriver();
+    void printPagesThroughDriver(const std::u16string& printer, PageSpan pages);
 
     settings::Edition m_edition;
     std::unique_ptr<settings::SettingsStore> m_settings;

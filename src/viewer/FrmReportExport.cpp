@@ -14,7 +14,7 @@ namespace vm::viewer {
 
 using namespace automation;
 
-std::u16string FrmReport::chosenPagesText() const
+FrmReport::PageSpan FrmReport::chosenPages() const
 {
     int64_t first = 0;
     int64_t last = 0;
@@ -27,38 +27,33 @@ std::u16string FrmReport::chosenPagesText() const
         last = pageCount() - 1;
     }
     // A typed range is not validated here; what lies outside the report is left out.
-    first = std::max<int64_t>(first, 0);
-    last = std::min<int64_t>(last, pageCount() - 1);
-    return first <= last ? pageRangeText(m_pages, first, last) : std::u16string();
+    return {std::max<int64_t>(first, 0), std::min<int64_t>(last, pageCount() - 1)};
+}
+
+std::u16string FrmReport::chosenPagesText() const
+{
+    const PageSpan pages = chosenPages();
+    return pageRangeText(m_pages, pages.first, pages.last);
 }
 
 void FrmReport::PrintExport()
 {
     m_rt3.setText(chosenPagesText());
     m_rt3.setVisible(false);
-    if (control(u"CmdOk").tag() != u"1") {
-        renderRange(m_rt3, m_codes, renderOptions());
-        return;
-    }
-    printPagesThroughDriver();
+    renderRange(m_rt3, m_codes, renderOptions());
 }
 
-void FrmReport::printPagesThroughDriver()
+void FrmReport::printPagesThroughDriver(const std::u16string& printer, PageSpan pages)
 {
-    auto job = openPagePrinter(platform::spool::currentPrinter(), util::ParseFileName(m_filePath));
+    auto job = openPagePrinter(printer, util::ParseFileName(m_filePath));
     if (!job) {
-        platform::ui::ui().messageBox(u"The Printer (" + platform::spool::currentPrinter() + u") could not be opened.",
+        platform::ui::ui().messageBox(u"The Printer (" + printer + u") could not be opened.",
             platform::ui::msgbox::Information, print::PrinterErrorTitle);
         return;
     }
     const double copies = Val(control(u"Text3").text());
-    const std::u16string range = m_rt3.text();
-    size_t start = 0;
-    while (start <= range.size()) {
-        size_t end = range.find(u'\f', start);
-        if (end == std::u16string::npos)
-            end = range.size();
-        m_rtBox.setText(range.substr(start, end - start));
+    for (int64_t page = pages.first; page <= pages.last; ++page) {
+        m_rtBox.setText(m_pages.pageText(static_cast<int32_t>(page)));
         renderRange(m_rtBox, m_codes, renderOptions());
         m_rtBox.setSelStart(0);
         m_rtBox.setSelLength(static_cast<int32_t>(m_rtBox.text().size()));
@@ -66,7 +61,6 @@ void FrmReport::printPagesThroughDriver()
             job->printPage(m_rtBox);
         m_rtBox.setSelStart(0);
         m_rtBox.setSelLength(1);
-        start = end + 1;
     }
     std::u16string reason;
     if (!job->finish(reason))

@@ -57,18 +57,17 @@ void FrmReport::printJob()
         return;
     }
     self().setTag(u"");
-    if (control(u"Op", 2).value() != 0) {
-        validateRange();
-        if (control(u"Tend").tag() == u"0")
-            return;
-    }
+    if (control(u"Op", 2).value() != 0 && !validateRange())
+        return;
     if (!confirmPrinting())
         return;
+    // The prepared file's path is also left in the form's Tag, where the platform kept it.
+    std::u16string prepared;
     if (control(u"Op", 1).value() != 0) {
         const auto file = platform::fs::appFolder() / platform::fs::toPath(texts::CurrentPageFile);
         platform::fs::ensureFolder(file.parent_path());
         m_rt1.saveFile(file, FileKind::Text);
-        self().setTag(platform::fs::fromPath(platform::fs::shortPath(file)));
+        prepared = platform::fs::fromPath(platform::fs::shortPath(file));
     } else if (control(u"Op", 2).value() != 0) {
         const int64_t first = typedPageNumber(control(u"Tst").text());
         const int64_t last = typedPageNumber(control(u"Tend").text());
@@ -77,10 +76,11 @@ void FrmReport::printJob()
         platform::fs::ensureFolder(file.parent_path());
         m_rt3.saveFile(file, FileKind::Text);
         m_rt3.setText(u"");
-        self().setTag(platform::fs::fromPath(platform::fs::shortPath(file)));
+        prepared = platform::fs::fromPath(platform::fs::shortPath(file));
     }
+    self().setTag(prepared);
     control(u"Frame1").setVisible(false);
-    DosPrint();
+    DosPrint(prepared);
 }
 
 std::u16string FrmReport::loadedFile() const
@@ -98,7 +98,7 @@ bool FrmReport::confirmPrinting()
     return platform::ui::ui().messageBox(texts::ConfirmPrint, msgbox::YesNo, texts::PrintingTitle) == msgbox::Yes;
 }
 
-void FrmReport::DosPrint()
+void FrmReport::DosPrint(const std::u16string& prepared)
 {
     if (control(u"OptDosLocal").value() != 0) {
         print::printLocalPort(loadedFile(), m_edition);
@@ -111,7 +111,6 @@ void FrmReport::DosPrint()
         platform::ui::ui().messageBox(print::invalidPaperHeight(heightText), msgbox::Information, print::PrinterErrorTitle);
         return;
     }
-    const std::u16string prepared = self().tag();
     const bool tear = control(u"Chtear").value() == 1;
     int16_t counter = 0;
     uint8_t tearFlag = static_cast<uint8_t>(control(u"Chtear").value());
@@ -137,9 +136,10 @@ void FrmReport::printThroughDriver()
             msgbox::Information, print::PrinterErrorTitle);
         return;
     }
+    // "1" on the print button while the job runs, as the platform marked it.
     control(u"CmdOk").setTag(u"1");
     try {
-        PrintExport();
+        printPagesThroughDriver(printer, chosenPages());
     } catch (...) {
         control(u"CmdOk").setTag(u"0");
         throw;

@@ -232,6 +232,7 @@ TEST_F(PrintPanel, WindowsModePrintsEachPageCopiesTimes)
     answer(6);
     w->click(w->control(u"CmdOk"));
     EXPECT_EQ(printed, (std::vector<std::u16string> {u"Page 3\r\n", u"Page 3\r\n", u"Page 4\r\n", u"Page 4\r\n"}));
+    EXPECT_TRUE(w->rangeBox().text().empty()) << "a Windows-mode job renders page by page itself";
     EXPECT_EQ(w->control(u"CmdOk").tag(), u"0");
     EXPECT_FALSE(w->control(u"Frame1").visible());
 

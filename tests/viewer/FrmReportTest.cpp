@@ -375,9 +375,6 @@ TEST_F(ReportWindow, PrintExportBuildsTheChosenRange)
     w->control(u"Tend").setText(u"3");
     w->PrintExport();
     EXPECT_EQ(w->rangeBox().text(), std::u16string(u"two \x1b" u"Ebold\x1b" u"F\fthree\f"));
-    w->control(u"CmdOk").setTag(u"1");
-    w->PrintExport();
-    EXPECT_FALSE(w->rangeBox().formatAt(6).bold);  // a Windows-mode job renders page by page itself
 }
 
 TEST_F(ReportWindow, WindowLinkShowsThePageAsHtml)
