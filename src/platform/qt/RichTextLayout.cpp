@@ -15,18 +15,26 @@ constexpr char16_t lf = 10;
 constexpr int latinUnits = 256;
 
 // Print files carry printer control codes; they take no room on screen or paper.
-bool isControl(char16_t unit) { return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F); }
+bool isControl(char16_t unit)
+{
+    return unit < 0x20 || (unit >= 0x7F && unit <= 0x9F);
+}
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // Liberation Mono has the metrics of Courier New, so columns line up as on the original.
 void substituteFonts()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    });
+    std::call_once(
+        once, [] { QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono")); });
 }
 
 bool sameFont(const viewer::CharFormat& a, const viewer::CharFormat& b)
@@ -34,10 +42,11 @@ bool sameFont(const viewer::CharFormat& a, const viewer::CharFormat& b)
     return a.bold == b.bold && a.underline == b.underline && a.size == b.size;
 }
 
-}  // namespace
+} // namespace
 
 RichTextLayout::RichTextLayout(const viewer::RichText& model, const QPaintDevice& device)
-    : m_model(model), m_device(device)
+    : m_model(model)
+    , m_device(device)
 {
     substituteFonts();
     m_lineCount = model.lineFromChar(static_cast<int32_t>(model.text().size())) + 1;
@@ -56,7 +65,7 @@ const RichTextLayout::Font& RichTextLayout::fontFor(const viewer::CharFormat& fo
     font.setUnderline(format.underline);
     // Bound to the device so that points become its pixels, as QPainter will draw them.
     QFont deviceFont(font, &m_device);
-    Font& added = m_fonts.emplace_back(Font{format, deviceFont, QFontMetricsF(deviceFont, &m_device), {}});
+    Font& added = m_fonts.emplace_back(Font { format, deviceFont, QFontMetricsF(deviceFont, &m_device), {} });
     // A print file's units are bytes through the code page: asking the font once for each
     // keeps measuring a long text from asking it for every character.
     added.latinAdvances.resize(latinUnits);
@@ -75,7 +84,7 @@ double RichTextLayout::advance(int32_t pos, const Font& font) const
     if (isControl(unit))
         return 0;
     if (isHighSurrogate(unit) && pos + 1 < static_cast<int32_t>(text.size()) && isLowSurrogate(text[pos + 1])) {
-        const QChar pair[] = {QChar(unit), QChar(text[pos + 1])};
+        const QChar pair[] = { QChar(unit), QChar(text[pos + 1]) };
         return font.metrics.horizontalAdvance(QString(pair, 2));
     }
     if (isLowSurrogate(unit) && pos > 0 && isHighSurrogate(text[pos - 1]))
@@ -83,8 +92,7 @@ double RichTextLayout::advance(int32_t pos, const Font& font) const
     return font.metrics.horizontalAdvance(QChar(unit));
 }
 
-template <typename Visit>
-void RichTextLayout::walk(int32_t from, int32_t to, Visit&& visit) const
+template <typename Visit> void RichTextLayout::walk(int32_t from, int32_t to, Visit&& visit) const
 {
     // A block at a time, so that walking into a long line reads only the formats it reaches.
     for (int32_t chunk = from; chunk < to; chunk += blockUnits) {
@@ -166,7 +174,7 @@ const RichTextLayout::Block& RichTextLayout::block(int index, const Span& line, 
 RichTextLayout::Line RichTextLayout::line(int index) const
 {
     const Span span = this->span(index);
-    Line line{span.start, span.length, span.breakLength};
+    Line line { span.start, span.length, span.breakLength };
     double descent = 0;
     const int count = blockCount(span);
     for (int number = 0; number < count; ++number) {
@@ -192,8 +200,7 @@ int RichTextLayout::lineAt(double y, int first) const
 {
     int index = std::clamp(first, 0, m_lineCount - 1);
     if (y >= 0) {
-        for (double height = line(index).height; index + 1 < m_lineCount && y >= height;
-             height = line(index).height) {
+        for (double height = line(index).height; index + 1 < m_lineCount && y >= height; height = line(index).height) {
             y -= height;
             ++index;
         }
@@ -206,7 +213,10 @@ int RichTextLayout::lineAt(double y, int first) const
     return index;
 }
 
-int RichTextLayout::lineOf(int32_t pos) const { return std::max(m_model.lineFromChar(pos), 0); }
+int RichTextLayout::lineOf(int32_t pos) const
+{
+    return std::max(m_model.lineFromChar(pos), 0);
+}
 
 double RichTextLayout::xOf(int32_t pos) const
 {
@@ -271,8 +281,9 @@ int32_t RichTextLayout::previousPosition(int32_t pos) const
     const std::u16string& text = m_model.text();
     const auto length = static_cast<int32_t>(text.size());
     pos = std::min(pos, length);
-    const bool pair = pos >= 2 && ((text[pos - 2] == cr && text[pos - 1] == lf) ||
-                                   (isHighSurrogate(text[pos - 2]) && isLowSurrogate(text[pos - 1])));
+    const bool pair = pos >= 2
+        && ((text[pos - 2] == cr && text[pos - 1] == lf)
+            || (isHighSurrogate(text[pos - 2]) && isLowSurrogate(text[pos - 1])));
     return pos - (pair ? 2 : 1);
 }
 
@@ -283,13 +294,13 @@ int32_t RichTextLayout::nextPosition(int32_t pos) const
     if (pos >= length)
         return length;
     pos = std::max(pos, 0);
-    const bool pair = pos + 1 < length && ((text[pos] == cr && text[pos + 1] == lf) ||
-                                           (isHighSurrogate(text[pos]) && isLowSurrogate(text[pos + 1])));
+    const bool pair = pos + 1 < length
+        && ((text[pos] == cr && text[pos + 1] == lf) || (isHighSurrogate(text[pos]) && isLowSurrogate(text[pos + 1])));
     return pos + (pair ? 2 : 1);
 }
 
-void RichTextLayout::forEachSegment(int index, const std::function<void(const Segment&)>& visit, double left,
-    double right) const
+void RichTextLayout::forEachSegment(
+    int index, const std::function<void(const Segment&)>& visit, double left, double right) const
 {
     const Span span = this->span(index);
     const int32_t end = span.start + span.length;
@@ -359,4 +370,4 @@ void RichTextLayout::invalidate(int32_t start, int32_t length)
     }
 }
 
-}  // namespace vm::platform::qt
+} // namespace vm::platform::qt

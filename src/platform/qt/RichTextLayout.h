@@ -46,12 +46,12 @@ namespace vm::platform::qt {
 class RichTextLayout {
 public:
     struct Line {
-        int32_t start = 0;        ///< first unit of the line
-        int32_t length = 0;       ///< units before the line end
-        int32_t breakLength = 0;  ///< 2 for CR LF, 1 for CR or LF, 0 on the last line
-        double ascent = 0;        ///< pixels from top to the baseline
-        double height = 0;        ///< pixels
-        double width = 0;         ///< pixels
+        int32_t start = 0; ///< first unit of the line
+        int32_t length = 0; ///< units before the line end
+        int32_t breakLength = 0; ///< 2 for CR LF, 1 for CR or LF, 0 on the last line
+        double ascent = 0; ///< pixels from top to the baseline
+        double height = 0; ///< pixels
+        double width = 0; ///< pixels
     };
 
     /// A stretch of one line with one format and no control characters: what one
@@ -117,10 +117,10 @@ public:
 
 private:
     struct Font {
-        viewer::CharFormat key;  // colour unused: fonts are shared by colour
+        viewer::CharFormat key; // colour unused: fonts are shared by colour
         QFont font;
         QFontMetricsF metrics;
-        std::vector<double> latinAdvances;  // units below 256, looked up once
+        std::vector<double> latinAdvances; // units below 256, looked up once
     };
     struct Block {
         bool measured = false;
@@ -142,17 +142,16 @@ private:
     Block measureBlock(const Span& line, int number) const;
     /// Calls `visit(pos, advance, font, format)` for every unit of from .. to − 1 until
     /// it returns false.
-    template <typename Visit>
-    void walk(int32_t from, int32_t to, Visit&& visit) const;
+    template <typename Visit> void walk(int32_t from, int32_t to, Visit&& visit) const;
 
     const viewer::RichText& m_model;
     const QPaintDevice& m_device;
     int m_lineCount = 1;
-    mutable std::deque<Font> m_fonts;  // a deque: segments point at its fonts
-    mutable std::vector<Block> m_lines;  // the one block of each short line
+    mutable std::deque<Font> m_fonts; // a deque: segments point at its fonts
+    mutable std::vector<Block> m_lines; // the one block of each short line
     mutable std::unordered_map<int, std::vector<Block>> m_longLines;
     mutable double m_widest = 0;
     mutable int64_t m_blocksMeasured = 0;
 };
 
-}  // namespace vm::platform::qt
+} // namespace vm::platform::qt

@@ -38,7 +38,9 @@ struct ClosingCase {
 std::shared_ptr<forms::Form> openReport(const std::filesystem::path& root)
 {
     const auto file = root / "report.prn";
-    std::ofstream(file, std::ios::binary) << "Page 1 \x1b" "Ebold\x1b" "F\r\n\fPage 2\r\n\f";
+    std::ofstream(file, std::ios::binary) << "Page 1 \x1b"
+                                             "Ebold\x1b"
+                                             "F\r\n\fPage 2\r\n\f";
     settings::moduleState().ReportPath = automation::fromUtf8(file.string());
     auto window = viewer::FrmReport::create(settings::Edition::Current);
     window->show();
@@ -85,7 +87,7 @@ protected:
     {
         installDesktop();
         settings::moduleState() = {};
-        settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        settings::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
         std::filesystem::create_directories(m_root.path() / "c/temp1");
     }
     void TearDown() override
@@ -140,18 +142,18 @@ TEST_P(ClosingAWindow, DestroysItsWidgetsBeforeTheFormAndNeverTouchesItAfter)
 }
 
 const ClosingCase closingCases[] = {
-    {"ReportWindowByExitButton", openReport, u"JeExit", CloseBy::ExitButton},
-    {"ReportWindowByWindowClose", openReport, u"JeExit", CloseBy::WindowClose},
-    {"ReportWindowWithPanelsByExitButton", openReportWithPanels, u"JeExit", CloseBy::ExitButton},
-    {"ReportWindowWithPanelsByWindowClose", openReportWithPanels, u"JeExit", CloseBy::WindowClose},
-    {"HtmlPreviewByExitButton", openBrowser, u"JeExit", CloseBy::ExitButton},
-    {"HtmlPreviewByWindowClose", openBrowser, u"JeExit", CloseBy::WindowClose},
-    {"StickerWindowByExitButton", openSticker, u"CmdExit", CloseBy::ExitButton},
-    {"StickerWindowByWindowClose", openSticker, u"CmdExit", CloseBy::WindowClose},
+    { "ReportWindowByExitButton", openReport, u"JeExit", CloseBy::ExitButton },
+    { "ReportWindowByWindowClose", openReport, u"JeExit", CloseBy::WindowClose },
+    { "ReportWindowWithPanelsByExitButton", openReportWithPanels, u"JeExit", CloseBy::ExitButton },
+    { "ReportWindowWithPanelsByWindowClose", openReportWithPanels, u"JeExit", CloseBy::WindowClose },
+    { "HtmlPreviewByExitButton", openBrowser, u"JeExit", CloseBy::ExitButton },
+    { "HtmlPreviewByWindowClose", openBrowser, u"JeExit", CloseBy::WindowClose },
+    { "StickerWindowByExitButton", openSticker, u"CmdExit", CloseBy::ExitButton },
+    { "StickerWindowByWindowClose", openSticker, u"CmdExit", CloseBy::WindowClose },
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryWindow, ClosingAWindow, testing::ValuesIn(closingCases),
     [](const testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
 
-}  // namespace
-}  // namespace vm::platform::qt
+} // namespace
+} // namespace vm::platform::qt
