@@ -13,21 +13,26 @@ void FrmReport::search()
     const auto markedLength = static_cast<int32_t>(box.text().size());
     box.setTag(u"0");
     m_rt1.setEnabled(false);
-    const auto bound = static_cast<int32_t>(m_rt1.text().size());
-    for (int32_t i = 0; i <= bound; ++i) {
-        if (box.tag() == u"1")
-            break;
-        platform::ui::ui().doEvents();
-        // The text searched for is the box's text of this moment; the length marked is
-        // the one it had when Enter was pressed.
-        const int32_t p = m_rt1.find(box.text(), i, static_cast<int32_t>(m_rt1.text().size()));
-        i = p;
-        if (p == -1)
-            break;
-        m_rt1.setSelStart(p);
-        m_rt1.setSelLength(markedLength);
-        m_rt1.setSelColor(CLng(control(u"TXt", 5).get(u"BackColor")));
-        m_rt1.setSelBold(control(u"ChSearch").value() == 1);
+    {
+        // The view hears of the marks once, when the search ends: following every match
+        // would cost it a repaint each.
+        const RichText::ChangeBatch batch(m_rt1);
+        const auto bound = static_cast<int32_t>(m_rt1.text().size());
+        for (int32_t i = 0; i <= bound; ++i) {
+            if (box.tag() == u"1")
+                break;
+            platform::ui::ui().doEvents();
+            // The text searched for is the box's text of this moment; the length marked is
+            // the one it had when Enter was pressed.
+            const int32_t p = m_rt1.find(box.text(), i, static_cast<int32_t>(m_rt1.text().size()));
+            i = p;
+            if (p == -1)
+                break;
+            m_rt1.setSelStart(p);
+            m_rt1.setSelLength(markedLength);
+            m_rt1.setSelColor(CLng(control(u"TXt", 5).get(u"BackColor")));
+            m_rt1.setSelBold(control(u"ChSearch").value() == 1);
+        }
     }
     m_rt1.setEnabled(true);
 }

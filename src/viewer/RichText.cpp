@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
@@ -261,8 +262,8 @@ void RichText::setFontSize(double size)
     m_formats.modify(0, length(), [size](CharFormat& f) { f.size = size; });
     if (m_typingFormat)
         m_typingFormat->size = size;
-    if (m_client && length() > 0)
-        m_client->formatChanged(0, length());
+    if (length() > 0)
+        notifyFormat(0, length());
     notifyViewState();
 }
 
@@ -290,8 +291,7 @@ void RichText::styleSelection(const std::function<void(CharFormat&)>& change)
         return;
     }
     m_formats.modify(m_selStart, m_selLength, change);
-    if (m_client)
-        m_client->formatChanged(m_selStart, m_selLength);
+    notifyFormat(m_selStart, m_selLength);
 }
 
 template <typename T>
@@ -309,22 +309,60 @@ void RichText::resetSelection()
     m_typingFormat.reset();
 }
 
+RichText::ChangeBatch::ChangeBatch(RichText& text) : m_text(text) { ++m_text.m_batchDepth; }
+
+RichText::ChangeBatch::~ChangeBatch() { m_text.endBatch(); }
+
+void RichText::endBatch()
+{
+    if (--m_batchDepth > 0)
+        return;
+    const Pending pending = std::exchange(m_pending, {});
+    // A new text makes its formats' changes part of it.
+    if (pending.text)
+        notifyText();
+    else if (pending.formatEnd > pending.formatStart)
+        notifyFormat(pending.formatStart, pending.formatEnd - pending.formatStart);
+    if (pending.selection)
+        notifySelection();
+    if (pending.viewState)
+        notifyViewState();
+}
+
 void RichText::notifyText()
 {
-    if (m_client)
+    if (m_batchDepth > 0)
+        m_pending.text = true;
+    else if (m_client)
         m_client->textChanged();
 }
 
 void RichText::notifySelection()
 {
-    if (m_client)
+    if (m_batchDepth > 0)
+        m_pending.selection = true;
+    else if (m_client)
         m_client->selectionChanged();
 }
 
 void RichText::notifyViewState()
 {
-    if (m_client)
+    if (m_batchDepth > 0)
+        m_pending.viewState = true;
+    else if (m_client)
         m_client->viewStateChanged();
+}
+
+void RichText::notifyFormat(int32_t start, int32_t length)
+{
+    if (m_batchDepth == 0) {
+        if (m_client)
+            m_client->formatChanged(start, length);
+        return;
+    }
+    const bool first = m_pending.formatEnd == m_pending.formatStart;
+    m_pending.formatStart = first ? start : std::min(m_pending.formatStart, start);
+    m_pending.formatEnd = first ? start + length : std::max(m_pending.formatEnd, start + length);
 }
 
 const std::vector<int32_t>& RichText::lineStarts() const

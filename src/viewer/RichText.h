@@ -31,6 +31,21 @@ public:
     /// The view that listens to changes; null for none. Not owned.
     void setClient(RichTextClient* client) { m_client = client; }
 
+    /// While a batch is open the client hears nothing; when the outermost one closes it
+    /// hears once of each kind of change made meanwhile (the formats as one range from
+    /// the first to the last unit changed). For many small changes in a row, such as
+    /// marking every match of a search, which the client need not follow one by one.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(RichText& text);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        RichText& m_text;
+    };
+
     const std::u16string& text() const { return m_text; }
     /// Replaces the text and removes all styling: every character gets defaultFormat();
     /// the selection becomes 0, 0. More than 2^31 − 1 units raise automation error 7.
@@ -127,6 +142,8 @@ private:
     void notifyText();
     void notifySelection();
     void notifyViewState();
+    void notifyFormat(int32_t start, int32_t length);
+    void endBatch();
     const std::vector<int32_t>& lineStarts() const;
 
     std::u16string m_text;
@@ -136,6 +153,16 @@ private:
     int32_t m_selLength = 0;
     mutable std::vector<int32_t> m_lineStarts;  // empty = not yet computed for this text
     RichTextClient* m_client = nullptr;
+    // What changed while a batch is open, told when it closes.
+    struct Pending {
+        bool text = false;
+        bool selection = false;
+        bool viewState = false;
+        int32_t formatStart = 0;
+        int32_t formatEnd = 0;  // formatStart when no format changed
+    };
+    int m_batchDepth = 0;
+    Pending m_pending;
     bool m_locked = true;
     bool m_enabled = true;
     bool m_visible = true;

@@ -292,6 +292,28 @@ TEST(RichText, ClientHearsOfEveryChange)
         {"back colour", [](RichText& v) { v.setBackColor(5); }, {"view"}},
         {"pointer", [](RichText& v) { v.setMousePointer(99); }, {"view"}},
         {"loadRtf", [](RichText& v) { v.loadRtf("{\\rtf1 x}"); }, {"text", "selection"}},
+        {"batched marks",
+         [](RichText& v) {
+             const RichText::ChangeBatch batch(v);
+             v.setSelStart(3);
+             v.setSelLength(2);
+             v.setSelBold(true);
+             const RichText::ChangeBatch inner(v);
+             v.setSelStart(1);
+             v.setSelLength(1);
+             v.setSelColor(5);
+             v.setEnabled(false);
+         },
+         {"format 1 4", "selection", "view"}},
+        {"batched new text",
+         [](RichText& v) {
+             const RichText::ChangeBatch batch(v);
+             v.setSelStart(1);
+             v.setSelLength(1);
+             v.setSelBold(true);
+             v.setText(u"xy");
+         },
+         {"text", "selection"}},
     };
     for (const auto& c : cases) {
         RichText view;

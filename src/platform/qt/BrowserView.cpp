@@ -170,7 +170,9 @@ BrowserView::BrowserView()
 
 BrowserView::~BrowserView()
 {
-    delete m_view.data();
+    // Once a window has taken the view, the window deletes it with its other widgets.
+    if (m_view && !m_view->parent())
+        delete m_view.data();
 }
 
 void BrowserView::navigate(std::u16string_view path)

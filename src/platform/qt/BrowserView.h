@@ -14,7 +14,8 @@ namespace vm::platform::qt {
 /// page-setup dialog, and prints a copy of the page on the current printer with each
 /// print command (a PDF job for the spool-directory backend). A page that asks for no
 /// context menu ("onContextMenu='return false'") gets none. The view is made without a
-/// parent and belongs to the form window that takes it.
+/// parent and belongs to the form window that takes it, which deletes it while the form
+/// lives; a view no window took is deleted with the BrowserView.
 class BrowserView final : public QObject, public browser::WebBrowser {
 public:
     BrowserView();

@@ -215,6 +215,17 @@ FormWindow::~FormWindow()
 {
     if (m_form->observer() == this)
         m_form->setObserver(nullptr);
+    // The controls' widgets present models that the form owns (a rich-text view is its
+    // model's client, a browser's view belongs to its browser), so they go while the form
+    // lives, and before the maps the event filter reads; QWidget's destructor would only
+    // get to them after the members, the form's last owner among them, are gone.
+    m_refreshing = true;
+    for (const auto& watched : m_controls)
+        const_cast<QObject*>(watched.first)->removeEventFilter(this);
+    m_controls.clear();
+    m_widgets.clear();
+    m_pressed = nullptr;
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 QWidget* FormWindow::widgetOf(const Control& control) const

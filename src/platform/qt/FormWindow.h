@@ -19,6 +19,8 @@ namespace vm::platform::qt {
 /// its frame on the screen, its Width and Height are its client area (what Resize reports);
 /// a maximised or minimised window keeps the size the desktop gives it. The form's
 /// BackColor fills the window, BorderStyle, MinButton and MaxButton choose its frame.
+/// The window shares the ownership of its form and deletes the controls' widgets before
+/// it lets go of it, so that no widget outlives the model it presents.
 class FormWindow : public QWidget, public forms::FormObserver {
 public:
     explicit FormWindow(std::shared_ptr<forms::Form> form);

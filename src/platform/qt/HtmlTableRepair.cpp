@@ -102,6 +102,7 @@ private:
     void startTag(QStringView name, qsizetype at, qsizetype end);
     void endTag(QStringView name, qsizetype at, qsizetype end);
     void startTable();
+    void flattenedStartTag(QStringView name, qsizetype at, qsizetype end);
     void startRow();
     void startCell(Element cell);
     // The input up to `at` copied, then `text` put in.
@@ -116,6 +117,8 @@ private:
     QString m_out;
     qsizetype m_copied = 0; // the input before this is in m_out
     std::vector<Element> m_open;
+    int m_tableDepth = 0; // tables in m_open
+    int m_flattened = 0; // tables open beyond maxTableDepth, whose tags are dropped
 };
 
 bool isRawText(QStringView name)
@@ -182,6 +185,11 @@ QString Repair::run()
 
 void Repair::startTag(QStringView name, qsizetype at, qsizetype end)
 {
+    // A table in an open cell nests in it; elsewhere it closes the open table instead.
+    const bool nestingTable = m_tableDepth == maxTableDepth && isCell(m_open.back())
+        && name.compare(u"table", Qt::CaseInsensitive) == 0;
+    if (m_flattened > 0 || nestingTable)
+        return flattenedStartTag(name, at, end);
     if (name.compare(u"table", Qt::CaseInsensitive) == 0) {
         insert(at, {});
         startTable();
@@ -204,6 +212,21 @@ void Repair::startTable()
     if (!m_open.empty() && !isCell(m_open.back()))
         closeFrom(static_cast<size_t>(openInCurrentTable(Element::Table)));
     m_open.push_back(Element::Table);
+    ++m_tableDepth;
+}
+
+void Repair::flattenedStartTag(QStringView name, qsizetype at, qsizetype end)
+{
+    if (name.compare(u"table", Qt::CaseInsensitive) == 0) {
+        ++m_flattened;
+        drop(at, end);
+    } else if (name.compare(u"tr", Qt::CaseInsensitive) == 0 || name.compare(u"td", Qt::CaseInsensitive) == 0
+        || name.compare(u"th", Qt::CaseInsensitive) == 0) {
+        // A blank keeps the texts of neighbouring cells apart; line breaks would make
+        // every flattened row a line that each table around it lays out again.
+        drop(at, end);
+        m_out += u' ';
+    }
 }
 
 void Repair::startRow()
@@ -236,11 +259,19 @@ void Repair::endTag(QStringView name, qsizetype at, qsizetype end)
         element = Element::HeaderCell;
     else
         return;
+    if (m_flattened > 0) {
+        // The end tags of a flattened table's cells and rows, and its own, go with it.
+        if (element == Element::Table)
+            --m_flattened;
+        return drop(at, end);
+    }
     const qsizetype open = openInCurrentTable(element);
     if (open < 0)
         return drop(at, end);
     insert(at, {});
     closeFrom(static_cast<size_t>(open) + 1);
+    if (element == Element::Table)
+        --m_tableDepth;
     m_open.pop_back(); // closed by this tag itself
 }
 
@@ -261,6 +292,8 @@ void Repair::closeFrom(size_t depth)
 {
     while (m_open.size() > depth) {
         m_out += closingTag(m_open.back());
+        if (m_open.back() == Element::Table)
+            --m_tableDepth;
         m_open.pop_back();
     }
 }

@@ -16,6 +16,12 @@ namespace vm::platform::qt {
 /// row tag that has no table to belong to is dropped, and whatever is open at the end is
 /// closed. Everything else, the kept tags' attributes too, is copied as it stands;
 /// comments and the text of script, style, title and textarea elements are not looked in.
+///
+/// Tables nest at most maxTableDepth deep: Qt lays a cell's content out about twice for
+/// each table around it, so deeper nesting takes minutes and, some thousands deep,
+/// overflows the stack. A table deeper down is flattened into the cell that holds it as
+/// text: its table, row and cell tags are dropped, each row or cell start leaving a blank.
+inline constexpr int maxTableDepth = 8;
 QString repairHtmlTables(QStringView html);
 
 } // namespace vm::platform::qt

@@ -20,9 +20,9 @@ QRectF visibleArea(const QPainter& painter)
     return area;
 }
 
-// The selected part of one line; a selected line end shows about a space wide, so that
-// a selection across lines is visible on empty lines too.
-QRectF selectionOnLine(const RichTextLayout& layout, const RichTextLayout::Line& line, int32_t selStart,
+// The selected part of one line whose top is at `top`; a selected line end shows about a
+// space wide, so that a selection across lines is visible on empty lines too.
+QRectF selectionOnLine(const RichTextLayout& layout, const RichTextLayout::Line& line, double top, int32_t selStart,
                        int32_t selEnd)
 {
     const int32_t lineEnd = line.start + line.length;
@@ -34,7 +34,7 @@ QRectF selectionOnLine(const RichTextLayout& layout, const RichTextLayout::Line&
     double right = layout.xOf(std::min(to, lineEnd));
     if (to > lineEnd)
         right += line.height / 2;
-    return QRectF(left, line.top, right - left, line.height);
+    return QRectF(left, top, right - left, line.height);
 }
 
 }  // namespace
@@ -44,35 +44,38 @@ QColor toColor(int32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF,
 void paint(QPainter& painter, const RichTextLayout& layout, int32_t selStart, int32_t selLength,
            const PaintOptions& options)
 {
-    const auto& lines = layout.lines();
-    const int first = std::clamp(options.firstLine, 0, static_cast<int>(lines.size()) - 1);
-    // Layout coordinates of line `first` moved to the origin.
-    const QPointF shift = options.origin - QPointF(0, lines[first].top);
+    const int lineCount = layout.lineCount();
+    const int first = std::clamp(options.firstLine, 0, lineCount - 1);
     const QRectF area = visibleArea(painter);
     const bool invert = options.drawSelection && selLength > 0 &&
                         painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
 
     painter.save();
-    for (int index = first; index < static_cast<int>(lines.size()); ++index) {
-        const auto& line = lines[index];
-        const double top = line.top + shift.y();
-        if (top > area.bottom())
-            break;
-        if (top + line.height < area.top())
+    // Only the lines from `first` down to the bottom of the area are laid out, and of
+    // each only the part across the area.
+    double top = options.origin.y();
+    for (int index = first; index < lineCount && top <= area.bottom(); ++index) {
+        const auto line = layout.line(index);
+        const double lineTop = top;
+        top += line.height;
+        if (top < area.top())
             continue;
-        const double baseline = top + line.ascent;
-        layout.forEachSegment(index, [&](const RichTextLayout::Segment& segment) {
-            painter.setFont(*segment.font);
-            painter.setPen(toColor(segment.format.color));
-            const auto units = std::u16string_view(layout.text()).substr(segment.start, segment.length);
-            painter.drawText(QPointF(shift.x() + segment.x, baseline),
-                             QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
-        });
+        const double baseline = lineTop + line.ascent;
+        layout.forEachSegment(
+            index,
+            [&](const RichTextLayout::Segment& segment) {
+                painter.setFont(*segment.font);
+                painter.setPen(toColor(segment.format.color));
+                const auto units = std::u16string_view(layout.text()).substr(segment.start, segment.length);
+                painter.drawText(QPointF(options.origin.x() + segment.x, baseline),
+                                 QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
+            },
+            area.left() - options.origin.x(), area.right() - options.origin.x());
         if (invert) {
-            const QRectF selected = selectionOnLine(layout, line, selStart, selStart + selLength);
+            const QRectF selected = selectionOnLine(layout, line, lineTop, selStart, selStart + selLength);
             if (!selected.isEmpty()) {
                 painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-                painter.fillRect(selected.translated(shift), Qt::white);
+                painter.fillRect(selected.translated(options.origin.x(), 0), Qt::white);
                 painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
             }
         }

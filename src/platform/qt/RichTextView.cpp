@@ -51,9 +51,12 @@ void RichTextView::selectionChanged()
     scheduleRefresh(true);
 }
 
-void RichTextView::formatChanged(int32_t, int32_t)
+void RichTextView::formatChanged(int32_t start, int32_t length)
 {
-    invalidateLayout();
+    // Only the lines of the change are measured anew, and only once they are shown.
+    if (m_layout)
+        m_layout->invalidate(start, length);
+    viewport()->update();
     scheduleRefresh(false);
 }
 
@@ -73,8 +76,20 @@ const RichTextLayout& RichTextView::layout()
 
 void RichTextView::invalidateLayout()
 {
+    if (m_layout)
+        m_blocksMeasuredBefore += m_layout->blocksMeasured();
     m_layout.reset();
     viewport()->update();
+}
+
+int64_t RichTextView::blocksMeasured() const
+{
+    return m_blocksMeasuredBefore + (m_layout ? m_layout->blocksMeasured() : 0);
+}
+
+int RichTextView::firstLine()
+{
+    return std::clamp(verticalScrollBar()->value(), 0, layout().lineCount() - 1);
 }
 
 // Coalesces the notifications of many model changes into one update of the widget.
@@ -116,30 +131,39 @@ void RichTextView::syncFromModel()
 
 void RichTextView::updateScrollBars()
 {
-    const auto& lines = layout().lines();
+    const auto& lay = layout();
     const double height = viewport()->height() - 2 * marginPixels;
     // The last first line that still fills the viewport down to the end of the text.
-    auto lastFirst = static_cast<int>(lines.size()) - 1;
-    double below = lines.back().height;
-    while (lastFirst > 0 && below + lines[lastFirst - 1].height <= height) {
+    int lastFirst = lay.lineCount() - 1;
+    double below = lay.line(lastFirst).height;
+    while (lastFirst > 0 && below + lay.line(lastFirst - 1).height <= height) {
         --lastFirst;
-        below += lines[lastFirst].height;
+        below += lay.line(lastFirst).height;
     }
     verticalScrollBar()->setRange(0, lastFirst);
     verticalScrollBar()->setPageStep(visibleLineCount());
-    const double width = layout().size().width() + 2 * marginPixels + 1;
+    updateHorizontalRange();
+}
+
+// The text's width as far as it was laid out: the lines shown and those shown before.
+// Measuring every line for it would cost a large text its whole layout.
+void RichTextView::updateHorizontalRange()
+{
+    visibleLineCount();
+    const double width = layout().widestMeasured() + 2 * marginPixels + 1;
     horizontalScrollBar()->setRange(0, std::max(0, static_cast<int>(std::ceil(width)) - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
 }
 
 int RichTextView::visibleLineCount()
 {
-    const auto& lines = layout().lines();
-    const int first = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(lines.size()) - 1);
-    const double bottom = lines[first].top + viewport()->height() - 2 * marginPixels;
+    const auto& lay = layout();
+    const double height = viewport()->height() - 2 * marginPixels;
     int count = 0;
-    for (int index = first; index < static_cast<int>(lines.size()); ++index) {
-        if (lines[index].top + lines[index].height > bottom)
+    double bottom = 0;
+    for (int index = firstLine(); index < lay.lineCount(); ++index) {
+        bottom += lay.line(index).height;
+        if (bottom > height)
             break;
         ++count;
     }
@@ -150,18 +174,24 @@ void RichTextView::ensureCaretVisible()
 {
     updateScrollBars();
     const auto& lay = layout();
-    const auto& lines = lay.lines();
     const int line = lay.lineOf(m_caret);
     int first = verticalScrollBar()->value();
     const double height = viewport()->height() - 2 * marginPixels;
-    if (line < first)
+    if (line < first) {
         first = line;
-    while (first < line && lines[line].top + lines[line].height - lines[first].top > height)
-        ++first;
+    } else {
+        // The highest first line from which the caret's line still shows whole.
+        double span = lay.line(line).height;
+        int top = line;
+        while (top > first && span + lay.line(top - 1).height <= height)
+            span += lay.line(--top).height;
+        first = top;
+    }
     verticalScrollBar()->setValue(first);
 
     const double x = lay.xOf(m_caret);
     const double width = viewport()->width() - 2 * marginPixels;
+    updateHorizontalRange();
     const int left = horizontalScrollBar()->value();
     if (x < left)
         horizontalScrollBar()->setValue(static_cast<int>(std::floor(x)));
@@ -169,11 +199,10 @@ void RichTextView::ensureCaretVisible()
         horizontalScrollBar()->setValue(static_cast<int>(std::ceil(x + 1 - width)));
 }
 
-QPointF RichTextView::toLayout(QPointF viewportPoint)
+int32_t RichTextView::positionAt(QPointF viewportPoint)
 {
-    const auto& lines = layout().lines();
-    const int first = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(lines.size()) - 1);
-    return viewportPoint + QPointF(horizontalScrollBar()->value() - marginPixels, lines[first].top - marginPixels);
+    const QPointF point = viewportPoint + QPointF(horizontalScrollBar()->value() - marginPixels, -marginPixels);
+    return layout().positionAt(point, firstLine());
 }
 
 void RichTextView::select(int32_t anchor, int32_t caret)
@@ -200,9 +229,8 @@ void RichTextView::moveVertically(int lines, Extend extend)
     const auto& lay = layout();
     if (!m_goalX)
         m_goalX = lay.xOf(m_caret);
-    const int target = std::clamp(lay.lineOf(m_caret) + lines, 0, static_cast<int>(lay.lines().size()) - 1);
-    const auto& line = lay.lines()[target];
-    const int32_t to = lay.positionAt(QPointF(*m_goalX, line.top + line.height / 2));
+    const int target = std::clamp(lay.lineOf(m_caret) + lines, 0, lay.lineCount() - 1);
+    const int32_t to = lay.positionAt(target, *m_goalX);
     select(extend == Extend::Yes ? m_anchor : to, to);
     ensureCaretVisible();
 }
@@ -213,15 +241,19 @@ void RichTextView::paintEvent(QPaintEvent*)
     painter.fillRect(viewport()->rect(), toColor(m_model.backColor()));
     const auto& lay = layout();
     PaintOptions options;
-    options.firstLine = std::clamp(verticalScrollBar()->value(), 0, static_cast<int>(lay.lines().size()) - 1);
+    options.firstLine = firstLine();
     options.origin = QPointF(marginPixels - horizontalScrollBar()->value(), marginPixels);
     paint(painter, lay, m_model.selStart(), m_model.selLength(), options);
-    if (hasFocus() && m_model.selLength() == 0) {
-        const QPointF shift = options.origin - QPointF(0, lay.lines()[options.firstLine].top);
+    const int caretLine = lay.lineOf(m_caret);
+    const bool caretShown = caretLine >= options.firstLine && caretLine < options.firstLine + visibleLineCount() + 1;
+    if (hasFocus() && m_model.selLength() == 0 && caretShown) {
         // Inverted, so that the caret shows on any BackColor.
         painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.fillRect(lay.caretRect(m_caret).translated(shift), Qt::white);
+        painter.fillRect(lay.caretRect(m_caret, options.firstLine).translated(options.origin), Qt::white);
     }
+    // Lines shown for the first time may be wider than any before.
+    if (std::ceil(lay.widestMeasured() + 2 * marginPixels + 1) - viewport()->width() > horizontalScrollBar()->maximum())
+        scheduleRefresh(false);
 }
 
 void RichTextView::resizeEvent(QResizeEvent* event)
@@ -230,7 +262,12 @@ void RichTextView::resizeEvent(QResizeEvent* event)
     updateScrollBars();
 }
 
-void RichTextView::scrollContentsBy(int, int) { viewport()->update(); }
+void RichTextView::scrollContentsBy(int, int dy)
+{
+    if (dy != 0)
+        updateHorizontalRange();
+    viewport()->update();
+}
 
 RichTextView::MouseInput RichTextView::mouseInput(const QMouseEvent& event) const
 {
@@ -246,14 +283,14 @@ void RichTextView::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_leftPressed = true;
-    const int32_t to = layout().positionAt(toLayout(event->position()));
+    const int32_t to = positionAt(event->position());
     moveCaret(to, event->modifiers() & Qt::ShiftModifier ? Extend::Yes : Extend::No);
 }
 
 void RichTextView::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_leftPressed)
-        moveCaret(layout().positionAt(toLayout(event->position())), Extend::Yes);
+        moveCaret(positionAt(event->position()), Extend::Yes);
 }
 
 void RichTextView::mouseReleaseEvent(QMouseEvent* event)

@@ -82,6 +82,10 @@ public:
     void formatChanged(int32_t start, int32_t length) override;
     void viewStateChanged() override;
 
+    /// Blocks of text the view has measured since it was made (see RichTextLayout): the
+    /// work of laying the text out, which a change to a few lines keeps small.
+    int64_t blocksMeasured() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -100,12 +104,14 @@ private:
     const RichTextLayout& layout();
     void invalidateLayout();
     void updateScrollBars();
+    void updateHorizontalRange();
+    int firstLine();
     void scheduleRefresh(bool scrollToCaret);
     void refresh();
     void applyViewState();
     void syncFromModel();
 
-    QPointF toLayout(QPointF viewportPoint);
+    int32_t positionAt(QPointF viewportPoint);
     MouseInput mouseInput(const QMouseEvent& event) const;
     void select(int32_t anchor, int32_t caret);
     void moveCaret(int32_t to, Extend extend);
@@ -122,6 +128,7 @@ private:
     viewer::RichText& m_model;
     Hooks m_hooks;
     std::optional<RichTextLayout> m_layout;
+    int64_t m_blocksMeasuredBefore = 0;  // by the layouts made before m_layout
     int32_t m_anchor = 0;
     int32_t m_caret = 0;
     std::optional<double> m_goalX;  // pixels; kept while moving up and down

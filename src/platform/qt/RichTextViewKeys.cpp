@@ -63,7 +63,7 @@ bool RichTextView::navigate(const QKeyEvent& event)
     const bool wholeText = event.modifiers() & Qt::ControlModifier;
     const bool collapse = extend == Extend::No && m_anchor != m_caret;
     const auto& lay = layout();
-    const auto& line = lay.lines()[lay.lineOf(m_caret)];
+    const auto line = lay.line(lay.lineOf(m_caret));
     switch (event.key()) {
     case Qt::Key_Left:
         moveCaret(collapse ? std::min(m_anchor, m_caret) : lay.previousPosition(m_caret), extend);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "forms/Application.h"
 #include "platform/qt/BrowserView.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/HtmlTableRepair.h"
 #include "settings/ModuleState.h"
 #include "support/SpoolFixture.h"
 
@@ -371,6 +373,44 @@ TEST_F(BrowserViewTest, ColoursWrittenAsRgbAreShown)
     }
     EXPECT_GT(white, picture.width() * picture.height() / 2);
     EXPECT_GT(boldColour, 10);
+}
+
+int tableNesting(const QTextFrame& frame)
+{
+    int deepest = 0;
+    for (const QTextFrame* child : frame.childFrames())
+        deepest = std::max(deepest, tableNesting(*child));
+    return deepest + (qobject_cast<const QTextTable*>(&frame) ? 1 : 0);
+}
+
+// Qt's HTML engine hung for minutes on tables nested a thousand deep and crashed at ten
+// thousand; the window shows them flattened below a sane depth.
+TEST_F(BrowserViewTest, DeeplyNestedTablesOpenInTheWindow)
+{
+    installBrowserView();
+    presentShownForms();
+    for (const int depth : {10000, 1000}) {
+        std::string html = "<html><body>";
+        for (int level = 0; level < depth; ++level)
+            html += "<table><tr><td>";
+        html += "deepest";
+        for (int level = 0; level < depth; ++level)
+            html += "</td></tr></table>";
+        html += "</body></html>";
+        settings::moduleState().BrowserPath = m_spool.file("nested.html", html);
+        auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
+        auto* presented = dynamic_cast<FormWindow*>(window->observer());
+        ASSERT_NE(presented, nullptr);
+        auto* view = dynamic_cast<QTextBrowser*>(presented->widgetOf(window->control(u"brwWebBrowser")));
+        ASSERT_NE(view, nullptr);
+        (void)view->grab();  // laid out and painted
+        EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("deepest"))) << depth;
+        EXPECT_EQ(tableNesting(*view->document()->rootFrame()), maxTableDepth) << depth;
+        window->unload();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        forms::Application::current().collect();
+    }
 }
 
 } // namespace

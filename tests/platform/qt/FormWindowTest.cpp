@@ -49,10 +49,12 @@ protected:
     }
 
     // Opens a report window the way PreviewReport does and returns its Qt window.
-    FormWindow& open(int pages)
+    FormWindow& open(int pages) { return openFile(pagesFile(pages)); }
+
+    FormWindow& openFile(const std::string& contents)
     {
         const auto file = root.path() / "report.prn";
-        std::ofstream(file, std::ios::binary) << pagesFile(pages);
+        std::ofstream(file, std::ios::binary) << contents;
         settings::moduleState().ReportPath = automation::fromUtf8(file.string());
         m_form = viewer::FrmReport::create(settings::Edition::Current);
         m_form->show();
@@ -167,4 +169,30 @@ TEST_F(QtReportWindow, AMaximisedWindowKeepsTheDesktopsSizeAndFollowsWindowState
     m_form->self().set(u"WindowState", int16_t {2});
     platform::qt::processPendingEvents();
     EXPECT_TRUE(window.isMaximized());
+}
+
+// The search box marks every match in the page; the view used to lay the whole page out
+// again for each match, which made a search of thousands of matches take seconds.
+TEST_F(QtReportWindow, SearchingManyMatchesDoesNotLayThePageOutForEachMatch)
+{
+    const int lines = 2000;
+    std::string page;
+    for (int line = 0; line < lines; ++line)
+        page += "total 1, total 2, total 3, total 4\r\n";
+    auto& window = openFile(page);
+    auto& view = static_cast<platform::qt::RichTextView&>(widget(window, u"Rt1"));
+    view.repaint();
+    const int64_t before = view.blocksMeasured();
+    auto& box = static_cast<QLineEdit&>(widget(window, u"Text4"));
+    box.setFocus();
+    QTest::keyClicks(&box, "total");
+    QTest::keyClick(&box, Qt::Key_Return);
+    view.repaint();
+
+    const auto& marked = view.model();
+    const int32_t lastMatch = marked.lineIndex(lines - 1) + 27;
+    EXPECT_EQ(marked.formatAt(lastMatch).color, automation::CLng(m_form->control(u"TXt", 5).get(u"BackColor")));
+    EXPECT_EQ(marked.selStart(), lastMatch);
+    // The lines on screen laid out again, not the page: not once, let alone per match.
+    EXPECT_LT(view.blocksMeasured() - before, lines / 4);
 }

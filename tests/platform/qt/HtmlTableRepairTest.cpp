@@ -63,5 +63,29 @@ TEST(HtmlTableRepairTest, TablesAreStructuredAsABrowserStructuresThem)
         EXPECT_EQ(repairHtmlTables(QString::fromUtf16(c.html)), QString::fromUtf16(c.repaired)) << c.name;
 }
 
+QString nested(int depth, QStringView inner)
+{
+    return QStringLiteral("<table><tr><td>").repeated(depth) + inner.toString()
+        + QStringLiteral("</td></tr></table>").repeated(depth);
+}
+
+// Qt's HTML layout took minutes on tables nested a thousand deep and overflowed the stack
+// at ten thousand.
+TEST(HtmlTableRepairTest, TablesNestedBeyondTheLimitAreFlattenedIntoTheirCell)
+{
+    EXPECT_EQ(repairHtmlTables(nested(maxTableDepth, u"x")), nested(maxTableDepth, u"x"));
+    EXPECT_EQ(repairHtmlTables(nested(maxTableDepth + 1, u"x")), nested(maxTableDepth, u"  x"));
+    // A table beside the deepest one, outside a cell, replaces it and is not flattened.
+    const QString beside = QStringLiteral("<table><tr><td>").repeated(maxTableDepth - 1)
+        + QStringLiteral("<table><tr><table><tr><td>y");
+    EXPECT_EQ(repairHtmlTables(beside).count(u"<table><tr><td>y</td>"), 1);
+    for (const int depth : {1000, 10000}) {
+        const QString repaired = repairHtmlTables(nested(depth, u"deepest"));
+        EXPECT_EQ(repaired.count(u"<table>"), maxTableDepth) << depth;
+        EXPECT_EQ(repaired.count(u"</table>"), maxTableDepth) << depth;
+        EXPECT_TRUE(repaired.contains(u"deepest")) << depth;
+    }
+}
+
 } // namespace
 } // namespace vm::platform::qt

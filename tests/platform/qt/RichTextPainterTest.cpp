@@ -86,7 +86,7 @@ TEST(RichTextPainter, PaintPageStaysInsideItsBox)
     text.setText(u"XXXXXXXX\r\nXXXXXXXX\r\nXXXXXXXX");
     QImage image = whiteImage(300, 200);
     const RichTextLayout layout(text, image);
-    const QRectF page(50, 40, layout.size().width() / 2, layout.lines()[0].height);
+    const QRectF page(50, 40, layout.line(0).width / 2, layout.line(0).height);
     {
         QPainter painter(&image);
         paintPage(painter, text, page);

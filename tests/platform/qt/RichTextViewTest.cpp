@@ -330,5 +330,32 @@ TEST_F(RichTextViewTest, SelectionSetByCodeScrollsIntoView)
     EXPECT_GT(first + m_view.verticalScrollBar()->pageStep(), 80);
 }
 
+// The page search marks the matches one by one (select, colour, embolden) and lets the
+// events through after each: a match may cost the view the line it styles, not a layout
+// of the whole text, which made many matches take quadratic time.
+TEST_F(RichTextViewTest, MarkingManyMatchesDoesNotLayTheWholeTextOutForEach)
+{
+    const int lines = 250;
+    std::u16string text;
+    for (int line = 0; line < lines; ++line)
+        text += u"total 1, total 2, total 3, total 4\r\n";
+    m_model.setText(text);
+    QApplication::processEvents();
+    const int64_t before = m_view.blocksMeasured();
+    int matches = 0;
+    for (int32_t at = m_model.find(u"total", 0, -1); at >= 0; at = m_model.find(u"total", at + 1, -1)) {
+        m_model.setSelStart(at);
+        m_model.setSelLength(5);
+        m_model.setSelColor(0xFF);
+        m_model.setSelBold(true);
+        QApplication::processEvents();
+        ++matches;
+    }
+    ASSERT_EQ(matches, 4 * lines);
+    EXPECT_EQ(m_model.formatAt(m_model.lineIndex(lines - 1)).color, 0xFF);
+    // Each line laid out once as it scrolls by, and again for each match it holds.
+    EXPECT_LE(m_view.blocksMeasured() - before, lines + 2 * matches);
+}
+
 }  // namespace
 }  // namespace vm::platform::qt
