@@ -14,7 +14,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/FormWindow.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 
 namespace {
@@ -40,9 +40,9 @@ std::shared_ptr<vm::viewer::FrmReport> openReport()
 {
     // The folder of the settings file, as creating the class makes it.
     vm::platform::fs::ensureFolder(vm::platform::fs::mapPath(u"C:\\Temp1"));
-    vm::settings::moduleState().ReportPath = vm::automation::fromUtf8(vm::bench::LargePrintFile::path().string());
-    vm::settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
-    auto window = vm::viewer::FrmReport::create(vm::settings::Edition::Current);
+    vm::state::moduleState().ReportPath = vm::automation::fromUtf8(vm::bench::LargePrintFile::path().string());
+    vm::state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+    auto window = vm::viewer::FrmReport::create(vm::settings::Edition::Current, vm::viewer::requestWithHostOptions(vm::state::moduleState().ReportPath));
     window->show();
     return window;
 }

@@ -18,7 +18,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/FormWindow.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 
 namespace {
@@ -90,9 +90,9 @@ vm::platform::qt::FormWindow* presented(const vm::forms::Form& form)
 std::shared_ptr<vm::viewer::FrmReport> open(const stdfs::path& file)
 {
     vm::platform::fs::ensureFolder(vm::platform::fs::mapPath(u"C:\\Temp1"));
-    vm::settings::moduleState().ReportPath = vm::automation::fromUtf8(file.string());
-    vm::settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
-    auto window = vm::viewer::FrmReport::create(vm::settings::Edition::Current);
+    vm::state::moduleState().ReportPath = vm::automation::fromUtf8(file.string());
+    vm::state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+    auto window = vm::viewer::FrmReport::create(vm::settings::Edition::Current, vm::viewer::requestWithHostOptions(vm::state::moduleState().ReportPath));
     window->show();
     return window;
 }

@@ -8,7 +8,7 @@
 #include "forms/Application.h"
 #include "platform/ui/Calculator.h"
 #include "platform/ui/Ui.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 
 namespace vm::browser {
 
@@ -80,7 +80,7 @@ void FrmBrowser::wireHandlers()
         if (m_edition == Edition::First || CInt(self().get(u"MousePointer")) != Hourglass)
             layout();
     });
-    self().on(u"Unload", [](std::vector<Variant>&) { settings::moduleState().WindowOpen = false; });
+    self().on(u"Unload", [](std::vector<Variant>&) { state::moduleState().WindowOpen = false; });
 
     control(u"Command1").onClick([this] { pageSetupStep(); });
     control(u"SpLebal1").onClick([this] { zoom(+1); });
@@ -107,8 +107,8 @@ void FrmBrowser::wireHandlers()
 
 void FrmBrowser::loadWindow()
 {
-    settings::moduleState().WindowOpen = true;
-    m_path = settings::moduleState().BrowserPath;
+    state::moduleState().WindowOpen = true;
+    m_path = state::moduleState().BrowserPath;
     if (m_edition != Edition::First)
         browser().setEvents(this);
     browser().navigate(m_path);
@@ -184,7 +184,7 @@ void FrmBrowser::print()
 
 void FrmBrowser::close()
 {
-    settings::moduleState().WindowOpen = false;
+    state::moduleState().WindowOpen = false;
     unload();
 }
 

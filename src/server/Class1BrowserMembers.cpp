@@ -1,7 +1,7 @@
 #include "browser/BrowserTexts.h"
 #include "browser/FrmBrowser.h"
 #include "server/Class1Members.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "util/FileHelpers.h"
 
 namespace vm::server {
@@ -17,7 +17,7 @@ namespace {
 void previewReportWindows(Class1& self, CallArgs& a)
 {
     const std::u16string path = a[0].string();
-    settings::moduleState().BrowserPath = path;
+    state::moduleState().BrowserPath = path;
     if (self.edition() == Edition::First) {
         browser::FrmBrowser::present(self.edition(), u"", 1);
         return;

@@ -1,6 +1,6 @@
 #include "server/Class1Members.h"
 #include "settings/IniFile.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 
 namespace vm::server {
 
@@ -17,7 +17,7 @@ void addSettingsMembers(Class1Table& table, Edition edition)
 
     table.add({u"Guid_comp1", MemberKind::Method, {byVal(u"Guid_comp1", ParamType::String)}, std::nullopt,
         [](Class1&, CallArgs& a) {
-            settings::moduleState().SettingsName = a[0].string();
+            state::moduleState().SettingsName = a[0].string();
             return Variant();
         }});
     table.add({u"ReadIniValue", MemberKind::Method,

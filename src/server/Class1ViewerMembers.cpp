@@ -1,6 +1,6 @@
 #include "automation/AutomationError.h"
 #include "server/Class1Members.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "platform/spool/Backend.h"
 #include "print/PrintFile.h"
 #include "settings/ViewerSettings.h"
@@ -16,7 +16,7 @@ namespace {
 // Prints the file at once, without a window. PrintFile reports its own failures.
 void printDirectly(Class1& self, CallArgs& a)
 {
-    auto& state = settings::moduleState();
+    auto& state = state::moduleState();
     uint8_t tear = a[11].byte() == 1 ? 1 : 0;
     a.set(11, tear);
     if (state.TargetPrinter.empty()) {
@@ -36,7 +36,7 @@ void printDirectly(Class1& self, CallArgs& a)
 // When the window fails to load, it is not shown and the error reaches the host.
 void previewReport(Class1& self, CallArgs& a)
 {
-    auto& state = settings::moduleState();
+    auto& state = state::moduleState();
     state.PaperHeight = self.Pagelenth;
     state.TargetPrinter = self.PrinterName;
     state.Cond17 = a[9].byte();
@@ -48,7 +48,7 @@ void previewReport(Class1& self, CallArgs& a)
     state.Features = {a[1].byte(), a[2].byte(), a[3].byte(), a[4].byte(), a[5].byte(), a[6].byte(), a[7].byte()};
     state.ReportPath = a[0].string();
     const bool wasOpen = state.WindowOpen;
-    auto window = viewer::FrmReport::create(self.edition());
+    auto window = viewer::FrmReport::create(self.edition(), viewer::requestWithHostOptions(state.ReportPath));
     try {
         window->show();
     } catch (...) {
@@ -72,7 +72,7 @@ void addViewerMembers(Class1Table& table, Edition)
             return Variant();
         }});
     table.add({u"RtWindows1", MemberKind::Method, {}, ParamType::Boolean,
-        [](Class1&, CallArgs&) { return Variant(settings::moduleState().WindowOpen); }});
+        [](Class1&, CallArgs&) { return Variant(state::moduleState().WindowOpen); }});
 }
 
 }  // namespace vm::server

@@ -1,7 +1,7 @@
 #include "settings/ViewerSettings.h"
 
 #include "settings/IniSettingsStore.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "settings/UserSettingsStore.h"
 
 namespace vm::settings {
@@ -10,7 +10,7 @@ std::unique_ptr<SettingsStore> makeViewerSettingsStore(Edition edition)
 {
     if (edition == Edition::First)
         return std::make_unique<UserSettingsStore>(std::u16string(fileName(edition)));
-    return std::make_unique<IniSettingsStore>([] { return moduleState().SettingsName; });
+    return std::make_unique<IniSettingsStore>([] { return state::moduleState().SettingsName; });
 }
 
 }  // namespace vm::settings

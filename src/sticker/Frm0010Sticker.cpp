@@ -8,7 +8,7 @@
 #include "forms/Application.h"
 #include "forms/ControlObject.h"
 #include "platform/ui/Ui.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "sticker/StickerTexts.h"
 #include "util/WindowPlacement.h"
 
@@ -136,14 +136,14 @@ void Frm0010Sticker::tell(std::u16string_view message) const
         message, platform::ui::msgbox::OkOnly | platform::ui::msgbox::Exclamation, settings::projectName(m_edition));
 }
 
-std::shared_ptr<viewer::FrmReport> Frm0010Sticker::showReportWindow()
+std::shared_ptr<viewer::FrmReport> Frm0010Sticker::showReportWindow(const std::u16string& printFile)
 {
     auto window = stickerReport().lock();
     if (!window || !window->isLoaded()) {
-        window = viewer::FrmReport::create(m_edition);
+        window = viewer::FrmReport::create(m_edition, viewer::requestWithHostOptions(printFile));
         stickerReport() = window;
     }
-    auto& state = settings::moduleState();
+    auto& state = state::moduleState();
     const bool wasOpen = state.WindowOpen;
     try {
         window->show();

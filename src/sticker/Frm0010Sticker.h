@@ -57,7 +57,7 @@ private:
     void stickersWanted();
     void saveProfile();
     void showStickers();
-    std::shared_ptr<viewer::FrmReport> showReportWindow();
+    std::shared_ptr<viewer::FrmReport> showReportWindow(const std::u16string& printFile);
     StickerInput input() const;
     void tell(std::u16string_view message) const;
 

@@ -7,7 +7,7 @@
 #include "platform/fs/FileSystemObject.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
 #include "sticker/StickerFile.h"
 #include "sticker/StickerTexts.h"
@@ -121,8 +121,8 @@ void Frm0010Sticker::showStickers()
                 continue;
             throw;
         }
-        settings::moduleState().ReportPath = path;
-        showReportWindow();
+        state::moduleState().ReportPath = path;
+        showReportWindow(path);
         return;
     }
 }

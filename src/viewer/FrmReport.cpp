@@ -6,7 +6,7 @@
 #include "browser/FrmBrowser.h"
 #include "export/ExpHtml.h"
 #include "platform/ui/Ui.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "settings/ReportViewKeys.h"
 #include "settings/ViewerSettings.h"
 #include "util/KeyFilters.h"
@@ -15,17 +15,18 @@ namespace vm::viewer {
 
 using namespace automation;
 
-std::shared_ptr<FrmReport> FrmReport::create(settings::Edition edition)
+std::shared_ptr<FrmReport> FrmReport::create(settings::Edition edition, ReportRequest request)
 {
-    auto window = std::make_shared<FrmReport>(edition);
+    auto window = std::make_shared<FrmReport>(edition, std::move(request));
     window->design();
     window->wireHandlers();
     return window;
 }
 
-FrmReport::FrmReport(settings::Edition edition)
+FrmReport::FrmReport(settings::Edition edition, ReportRequest request)
     : Form(u"FrmReport")
     , m_edition(edition)
+    , m_request(std::move(request))
     , m_settings(settings::makeViewerSettingsStore(edition))
 {
 }
@@ -76,7 +77,7 @@ exporters::HtmlColours FrmReport::htmlColours() const
 
 void FrmReport::showAsHtml()
 {
-    settings::moduleState().BrowserPath = exporters::writeHtmlView(m_filePath, htmlColours(), m_codes);
+    state::moduleState().BrowserPath = exporters::writeHtmlView(m_filePath, htmlColours(), m_codes);
     browser::FrmBrowser::present(m_edition, u"", /*RPrint=*/1);
 }
 
@@ -85,7 +86,7 @@ void FrmReport::wireHandlers()
     self().on(u"Load", [this](std::vector<Variant>&) { loadSequence(); });
     self().on(u"Activate", [this](std::vector<Variant>&) { layout(); });
     self().on(u"Resize", [this](std::vector<Variant>&) { layout(); });
-    self().on(u"Unload", [this](std::vector<Variant>&) { settings::moduleState().WindowOpen = false; });
+    self().on(u"Unload", [this](std::vector<Variant>&) { state::moduleState().WindowOpen = false; });
     self().onMouseMove([this](int16_t, int16_t, float, float) {
         auto& picture = control(u"Image1");
         if (picture.tag() == u"1") {

@@ -15,6 +15,7 @@
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
+#include "viewer/ReportRequest.h"
 #include "viewer/RichText.h"
 #include "viewer/RichTextControl.h"
 
@@ -22,12 +23,12 @@ namespace vm::viewer {
 
 /// The report window: shows a print file page by page with its control codes
 /// rendered, pages, zooms, searches, highlights and edits it, and keeps its colours and
-/// print choices in the settings store. It takes the file and its options from the
-/// module state when it loads.
+/// print choices in the settings store. Its opener hands it the file and the options;
+/// it tells the module state whether a report window is open (WindowOpen).
 class FrmReport : public forms::Form, public RichTextHost {
 public:
-    /// A new window of the edition, not yet loaded.
-    static std::shared_ptr<FrmReport> create(settings::Edition edition);
+    /// A new window of the edition on `request`, not yet loaded.
+    static std::shared_ptr<FrmReport> create(settings::Edition edition, ReportRequest request);
 
     RichText* richText(std::u16string_view controlName) override;
 
@@ -50,7 +51,7 @@ public:
     void PrintExport();
     RichText& rangeBox() { return m_rt3; }
 
-    explicit FrmReport(settings::Edition edition);  // use create()
+    FrmReport(settings::Edition edition, ReportRequest request);  // use create()
 
 private:
     void design();
@@ -136,6 +137,7 @@ private:
     void printPagesThroughDriver(const std::u16string& printer, PageSpan pages);
 
     settings::Edition m_edition;
+    ReportRequest m_request;
     std::unique_ptr<settings::SettingsStore> m_settings;
     std::u16string m_filePath;
     std::optional<platform::fs::FileStamp> m_loadedStamp;

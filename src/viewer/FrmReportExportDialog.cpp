@@ -10,7 +10,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/sheet/Workbook.h"
 #include "platform/ui/Ui.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 #include "viewer/ReportTexts.h"
 
@@ -136,14 +136,13 @@ void FrmReport::importFile()
     if (!chosen || chosen->empty())
         return;
     dialog.set(u"FileName", *chosen);
-    auto& state = settings::moduleState();
-    const std::u16string previousPath = state.ReportPath;
+    const std::u16string previousPath = m_request.path;
     try {
-        state.ReportPath = platform::fs::fromPath(platform::fs::shortPath(platform::fs::mapPath(*chosen)));
+        m_request.path = platform::fs::fromPath(platform::fs::shortPath(platform::fs::mapPath(*chosen)));
         loadSequence();
     } catch (const AutomationError& error) {
         // The report on show stays; the user hears why the file did not replace it.
-        state.ReportPath = previousPath;
+        m_request.path = previousPath;
         platform::ui::ui().messageBox(std::u16string(texts::ImportNotLoaded) + *chosen + u"\r\n" + error.description(),
             msgbox::Critical, settings::projectName(m_edition));
     }

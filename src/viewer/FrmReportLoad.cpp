@@ -6,7 +6,7 @@
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
 #include "platform/spool/Backend.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "settings/ReportViewKeys.h"
 #include "viewer/FrmReport.h"
 #include "viewer/ReportTexts.h"
@@ -35,14 +35,13 @@ void selectNumber(forms::Control& list, double value)
 
 void FrmReport::loadSequence()
 {
-    auto& state = settings::moduleState();
-    state.WindowOpen = true;
+    state::moduleState().WindowOpen = true;
 
-    if (state.PaperHeight == 0)
-        state.PaperHeight = 6;
-    control(u"ComPaperHeight").setText(ascii(std::to_string(state.PaperHeight)));
-    control(u"Ch17").setValue(checkValue(state.Cond17));
-    control(u"Ch12").setValue(checkValue(state.Cond12));
+    if (m_request.paperHeight == 0)
+        m_request.paperHeight = 6;
+    control(u"ComPaperHeight").setText(ascii(std::to_string(m_request.paperHeight)));
+    control(u"Ch17").setValue(checkValue(m_request.cond17));
+    control(u"Ch12").setValue(checkValue(m_request.cond12));
 
     m_codes = util::DOSEFONTcHR {};
     applyFeatureFlags();
@@ -53,7 +52,7 @@ void FrmReport::loadSequence()
     m_rt1.setBackColor(CLng(control(u"TXt", 4).get(u"BackColor")));
     FillPrinterList();
 
-    const std::u16string path = m_returningFromContinuous ? m_filePath : state.ReportPath;
+    const std::u16string path = m_returningFromContinuous ? m_filePath : m_request.path;
     m_returningFromContinuous = false;
     // The window keeps its report and its path until the new file has been read, so a
     // file that cannot be loaded never becomes the one printing and export act on.
@@ -77,7 +76,7 @@ void FrmReport::loadSequence()
 
 void FrmReport::applyFeatureFlags()
 {
-    const auto& features = settings::moduleState().Features;
+    const auto& features = m_request.features;
     control(u"Frame6").set(u"Top", 1500.0);
     control(u"Label4").setVisible(true);
     control(u"CmdPrint").setVisible(true);
@@ -161,11 +160,10 @@ void FrmReport::FillPrinterList()
     if (list.items().empty())
         return;
     const std::u16string defaultName = catalogue.defaultPrinter() ? catalogue.defaultPrinter()->deviceName : u"";
-    auto& state = settings::moduleState();
-    if (state.TargetPrinter.empty())
-        state.TargetPrinter = defaultName;
+    if (m_request.targetPrinter.empty())
+        m_request.targetPrinter = defaultName;
     const auto& items = list.items();
-    const auto found = std::find(items.begin(), items.end(), state.TargetPrinter);
+    const auto found = std::find(items.begin(), items.end(), m_request.targetPrinter);
     // A printer name that is not installed selects nothing.
     list.setListIndex(found == items.end() ? -1 : static_cast<int32_t>(found - items.begin()));
     control(u"LaDefult").setCaption(std::u16string(texts::DefaultPrinterIs) + defaultName);

@@ -7,7 +7,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/Calculator.h"
 #include "platform/ui/Ui.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "util/WindowPlacement.h"
 #include "viewer/FrmReport.h"
 #include "viewer/ReportTexts.h"
@@ -185,7 +185,7 @@ void FrmReport::startCalculator()
 
 void FrmReport::close()
 {
-    settings::moduleState().WindowOpen = false;
+    state::moduleState().WindowOpen = false;
     try {
         unload();
     } catch (const std::exception&) {

@@ -9,7 +9,7 @@
 #include "browser/HeadlessBrowser.h"
 #include "forms/Application.h"
 #include "platform/ui/HeadlessUi.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 
 namespace vm::browser {
 namespace {
@@ -37,7 +37,7 @@ protected:
         if (auto window = FrmBrowser::loaded())
             window->unload();
         forms::Application::current().collect();
-        settings::moduleState() = {};
+        state::moduleState() = {};
         platform::ui::headlessUi().takeShown();
         setWebBrowserFactory(nullptr);
     }
@@ -55,7 +55,7 @@ protected:
     static std::shared_ptr<FrmBrowser> open(Edition edition = Edition::Current, std::u16string_view PL1 = u"",
         uint8_t RPrint = 1, std::u16string_view path = u"/reports/sales.html")
     {
-        settings::moduleState().BrowserPath = path;
+        state::moduleState().BrowserPath = path;
         return FrmBrowser::present(edition, PL1, RPrint);
     }
 
@@ -86,7 +86,7 @@ protected:
 TEST_F(FrmBrowserTest, LoadShowsTheBrowserPathAndTheRevision)
 {
     auto window = open();
-    EXPECT_TRUE(settings::moduleState().WindowOpen);
+    EXPECT_TRUE(state::moduleState().WindowOpen);
     EXPECT_EQ(window->path(), u"/reports/sales.html");
     EXPECT_EQ(headless(*window).locationUrl(), u"/reports/sales.html");
     EXPECT_EQ(window->control(u"LVer").caption(), u"36");
@@ -279,14 +279,14 @@ TEST_F(FrmBrowserTest, SecondPresentKeepsThePageShown)
     auto second = open(Edition::Current, u"", 1, u"/reports/other.html");
     EXPECT_EQ(first, second);
     EXPECT_EQ(headless(*second).locationUrl(), u"/reports/sales.html");
-    EXPECT_EQ(settings::moduleState().BrowserPath, u"/reports/other.html");
+    EXPECT_EQ(state::moduleState().BrowserPath, u"/reports/other.html");
 }
 
 TEST_F(FrmBrowserTest, ExitClosesAndTheNextWindowShowsTheCurrentPath)
 {
     auto first = open();
     click(*first, u"JeExit");
-    EXPECT_FALSE(settings::moduleState().WindowOpen);
+    EXPECT_FALSE(state::moduleState().WindowOpen);
     EXPECT_EQ(FrmBrowser::loaded(), nullptr);
     auto next = open(Edition::Current, u"", 1, u"/reports/other.html");
     EXPECT_NE(first, next);

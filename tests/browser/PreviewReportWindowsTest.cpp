@@ -9,7 +9,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "server/ObjectFactory.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/TempRoot.h"
 
 namespace vm::browser {
@@ -26,7 +26,7 @@ protected:
         if (auto window = FrmBrowser::loaded())
             window->unload();
         forms::Application::current().collect();
-        settings::moduleState() = {};
+        state::moduleState() = {};
     }
 
     std::u16string page(const std::string& name, const std::string& html = "<html><body>Sales</body></html>")

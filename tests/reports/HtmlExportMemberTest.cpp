@@ -10,7 +10,7 @@
 #include "reports/MemoryRecordset.h"
 #include "reports/RecordsetObject.h"
 #include "server/Class1.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/SpoolFixture.h"
 
 using namespace vm;
@@ -92,7 +92,7 @@ TEST(HtmlReportMembers, UniToHexTakesAnyValueAsText)
 TEST(HtmlReportMembers, HtmlExportWritesBackTheOrientationAndOpensThePreview)
 {
     test::SpoolFixture spool(std::vector<std::string> {});
-    settings::moduleState() = {};
+    state::moduleState() = {};
     server::Class1 object(Edition::Current);
     loadFormat(object);
     const stdfs::path file = spool.root() / "report.html";
@@ -102,7 +102,7 @@ TEST(HtmlReportMembers, HtmlExportWritesBackTheOrientationAndOpensThePreview)
     EXPECT_TRUE(stdfs::exists(file));
     EXPECT_EQ(args[16], Variant(u"L")) << "A4 portrait is used across";
     EXPECT_EQ(args[7], Variant(int32_t { 5 })) << "the serial number is the caller's";
-    EXPECT_EQ(settings::moduleState().BrowserPath, fromUtf8(file.string()));
+    EXPECT_EQ(state::moduleState().BrowserPath, fromUtf8(file.string()));
     const auto window = browser::FrmBrowser::loaded();
     ASSERT_TRUE(window);
     EXPECT_EQ(window->orientation(), u"L");

@@ -9,7 +9,7 @@
 #include "reports/CsvRecordset.h"
 #include "reports/RecordsetObject.h"
 #include "server/Class1.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/TempRoot.h"
 #include "util/ErrorMatchers.h"
 
@@ -81,14 +81,14 @@ TEST(TextReportMember, WritesTheFileAndGivesBackTheNextSerialNumber)
 TEST(TextReportMember, Preview1OpensTheReportWindowOnTheFile)
 {
     test::TempRoot root;
-    settings::moduleState() = {};
+    state::moduleState() = {};
     server::Class1 object(Edition::Current);
     const stdfs::path file = root.path() / "groups.prn";
     textReportCall(object, file, csv("groups-data.csv"), 0, 1);
     auto& application = forms::Application::current();
     ASSERT_EQ(application.forms().size(), 1u);
-    EXPECT_EQ(settings::moduleState().ReportPath, fromUtf8(file.string()));
-    const auto& f = settings::moduleState().Features;
+    EXPECT_EQ(state::moduleState().ReportPath, fromUtf8(file.string()));
+    const auto& f = state::moduleState().Features;
     EXPECT_EQ((std::vector<int> { f.Cont, f.Edit, f.Search, f.Import, f.Export, f.Color, f.Print }),
         (std::vector<int> { 1, 1, 1, 1, 1, 1, 1 }));
     application.forms()[0].form->unload();

@@ -8,7 +8,7 @@
 #include "forms/Application.h"
 #include "server/Class1.h"
 #include "server/ObjectFactory.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/RecordingObject.h"
 #include "support/TempRoot.h"
 
@@ -196,7 +196,7 @@ TEST(Class1, Guid_comp1ChoosesTheSettingsName)
     test::TempRoot root;
     server::Class1 object(Edition::Current);
     call(object, u"Guid_comp1", {u"ACME"});
-    EXPECT_EQ(settings::moduleState().SettingsName, u"ACME");
+    EXPECT_EQ(state::moduleState().SettingsName, u"ACME");
 }
 
 TEST(Class1, IniMethodsReadWhatTheyWrite)
@@ -319,7 +319,7 @@ TEST(Class1, BadArgumentsGiveAutomationErrors)
 TEST(Class1, PreviewReportOpensAWindowPerCall)
 {
     test::TempRoot root;
-    settings::moduleState() = {};
+    state::moduleState() = {};
     server::Class1 object(Edition::Current);
     const auto first = root.path() / "a.prn";
     const auto second = root.path() / "b.prn";
@@ -339,7 +339,7 @@ TEST(Class1, PreviewReportOpensAWindowPerCall)
     EXPECT_EQ(secondWindow.control(u"LbPageNo").caption(), u"Page 1/2");
     EXPECT_EQ(firstWindow.control(u"ComPaperHeight").text(), u"6");
     EXPECT_EQ(firstWindow.control(u"Ch17").value(), 1);
-    EXPECT_EQ(settings::moduleState().TargetPrinter, u"Dot");
+    EXPECT_EQ(state::moduleState().TargetPrinter, u"Dot");
 
     firstWindow.unload();
     EXPECT_EQ(call(object, u"RtWindows1"), Variant(false));
@@ -350,7 +350,7 @@ TEST(Class1, PreviewReportOpensAWindowPerCall)
 TEST(Class1, PreviewReportOfAMissingFileFailsWithoutAWindow)
 {
     test::TempRoot root;
-    settings::moduleState() = {};
+    state::moduleState() = {};
     server::Class1 object(Edition::Intermediate);
     const std::u16string missing = fromUtf8((root.path() / "missing.prn").string());
     EXPECT_EQ(errorOf([&] { call(object, u"PreviewReport", {missing, 1, 1, 1, 1, 1, 1, 1}); }), err::FileNotFound);

@@ -13,7 +13,7 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/HeadlessUi.h"
 #include "platform/ui/Screen.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "settings/UserSettingsStore.h"
 #include "sticker/Frm0010Sticker.h"
 #include "sticker/StickerTexts.h"
@@ -38,7 +38,7 @@ protected:
         std::filesystem::create_directories(m_tmp);
         ::setenv("TMPDIR", m_tmp.c_str(), 1);
         std::filesystem::create_directories(m_root.path() / "c/temp1");
-        settings::moduleState() = {};
+        state::moduleState() = {};
         platform::ui::headlessUi().takeShown();
     }
     void TearDown() override
@@ -47,7 +47,7 @@ protected:
         while (!application.forms().empty())
             application.forms().front().form->unload();
         application.collect();
-        settings::moduleState() = {};
+        state::moduleState() = {};
         platform::ui::headlessUi().takeShown();
         if (m_oldTmpdir)
             ::setenv("TMPDIR", m_oldTmpdir->c_str(), 1);
@@ -386,13 +386,13 @@ TEST_F(StickerWindow, FieldCountOptionShowsItsCaptionBold)
 
 TEST_F(StickerWindow, ShowWritesTheStickersAndOpensTheReportWindowOnThem)
 {
-    settings::moduleState().Features = { 0, 1, 0, 0, 0, 0, 1 };
+    state::moduleState().Features = { 0, 1, 0, 0, 0, 0, 1 };
     auto window = open();
     typeExample(*window);
     click(*window, u"JBshow");
     EXPECT_TRUE(messages().empty());
 
-    const std::u16string path = settings::moduleState().ReportPath;
+    const std::u16string path = state::moduleState().ReportPath;
     const auto file = platform::fs::toPath(path);
     EXPECT_EQ(file.parent_path(), m_tmp / "TempDir");
     EXPECT_EQ(platform::fs::readBytes(file), ExampleFile);
@@ -407,7 +407,7 @@ TEST_F(StickerWindow, ShowWritesTheStickersAndOpensTheReportWindowOnThem)
     // The report window takes the features the last preview left.
     EXPECT_TRUE(report->control(u"Check2").visible());
     EXPECT_FALSE(report->control(u"Check3").visible());
-    EXPECT_TRUE(settings::moduleState().WindowOpen);
+    EXPECT_TRUE(state::moduleState().WindowOpen);
 }
 
 TEST_F(StickerWindow, CondensedStyleFromTheWindow)
@@ -417,7 +417,7 @@ TEST_F(StickerWindow, CondensedStyleFromTheWindow)
     click(*window, u"Op", 1);
     retype(*window, u"TxRow", u"1");
     click(*window, u"JBshow");
-    EXPECT_EQ(platform::fs::readBytes(platform::fs::toPath(settings::moduleState().ReportPath)),
+    EXPECT_EQ(platform::fs::readBytes(platform::fs::toPath(state::moduleState().ReportPath)),
         "\x0F"
         "AB    AB    AB    \r\nCDEF  CDEF  CDEF  \r\n\x12\f\r\n");
 }
@@ -427,13 +427,13 @@ TEST_F(StickerWindow, OneReportWindowIsBroughtForwardWhileOpenAndLoadedAgainAfte
     auto window = open();
     typeExample(*window);
     click(*window, u"JBshow");
-    const std::u16string first = settings::moduleState().ReportPath;
+    const std::u16string first = state::moduleState().ReportPath;
     auto report = Frm0010Sticker::reportWindow();
     ASSERT_TRUE(report);
 
     retype(*window, u"Atxt", 0, u"XY");
     click(*window, u"JBshow");
-    const std::u16string second = settings::moduleState().ReportPath;
+    const std::u16string second = state::moduleState().ReportPath;
     EXPECT_NE(second, first);
     EXPECT_EQ(Frm0010Sticker::reportWindow(), report);
     EXPECT_EQ(report->filePath(), first);
@@ -459,7 +459,7 @@ TEST_F(StickerWindow, OneReportWindowIsBroughtForwardWhileOpenAndLoadedAgainAfte
     auto reloaded = Frm0010Sticker::reportWindow();
     ASSERT_TRUE(reloaded);
     EXPECT_TRUE(reloaded->isLoaded());
-    EXPECT_EQ(reloaded->filePath(), settings::moduleState().ReportPath);
+    EXPECT_EQ(reloaded->filePath(), state::moduleState().ReportPath);
     EXPECT_NE(reloaded->view().text().find(u"ZZ    ZZ"), std::u16string::npos);
 }
 
@@ -503,7 +503,7 @@ TEST_F(StickerWindow, UnusableSettingsAreToldAndNothingIsWritten)
         ASSERT_EQ(shown.size(), 1u) << toUtf8(c.box) << " " << toUtf8(c.text);
         EXPECT_EQ(shown[0], c.message) << toUtf8(c.box) << " " << toUtf8(c.text);
         EXPECT_TRUE(printFiles().empty()) << toUtf8(c.box) << " " << toUtf8(c.text);
-        EXPECT_EQ(settings::moduleState().ReportPath, u"");
+        EXPECT_EQ(state::moduleState().ReportPath, u"");
         EXPECT_FALSE(Frm0010Sticker::reportWindow());
     }
 }
@@ -564,7 +564,7 @@ TEST_F(StickerWindow, FileSystemFailuresAreToldNotRaised)
     shown = messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind(texts::fileFailure(u""), 0), 0u) << toUtf8(shown[0]);
-    EXPECT_EQ(settings::moduleState().ReportPath, u"");
+    EXPECT_EQ(state::moduleState().ReportPath, u"");
     EXPECT_FALSE(Frm0010Sticker::reportWindow());
     ASSERT_NO_THROW(click(*window, u"CmdSave"));
     EXPECT_EQ(messages().size(), 1u);

@@ -8,7 +8,7 @@
 #include "forms/Application.h"
 #include "platform/ui/HeadlessUi.h"
 #include "server/ObjectFactory.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "settings/UserSettingsStore.h"
 #include "sticker/Frm0010Sticker.h"
 #include "support/TempRoot.h"
@@ -28,7 +28,7 @@ protected:
         while (!application.forms().empty())
             application.forms().front().form->unload();
         application.collect();
-        settings::moduleState() = {};
+        state::moduleState() = {};
         platform::ui::headlessUi().takeShown();
     }
 

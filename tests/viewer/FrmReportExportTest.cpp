@@ -8,7 +8,7 @@
 #include "forms/Application.h"
 #include "platform/fs/Files.h"
 #include "platform/ui/HeadlessUi.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/XlsxDump.h"
 #include "viewer/ReportWindowFixture.h"
 

@@ -7,7 +7,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/ui/HeadlessUi.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/SpoolFixture.h"
 #include "viewer/FrmReport.h"
 #include "viewer/PagePrinter.h"
@@ -42,8 +42,8 @@ class PrintPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings::moduleState() = {};
-        settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        state::moduleState() = {};
+        state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
         std::filesystem::create_directories(spool.root() / "c/temp1");
     }
     void TearDown() override
@@ -57,8 +57,8 @@ protected:
 
     std::shared_ptr<FrmReport> open(const std::string& bytes)
     {
-        settings::moduleState().ReportPath = spool.file("report.prn", bytes);
-        auto window = FrmReport::create(settings::Edition::Current);
+        state::moduleState().ReportPath = spool.file("report.prn", bytes);
+        auto window = FrmReport::create(settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
         window->show();
         test::SpoolFixture::messages();
         return window;
@@ -125,7 +125,7 @@ TEST_F(PrintPanel, RangeValidationRules)
 TEST_F(PrintPanel, AllPagesPrintsWhatWasLoadedEvenWhenTheFileChanged)
 {
     auto w = open(pages(2));
-    const std::string path = platform::fs::toPath(settings::moduleState().ReportPath).string();
+    const std::string path = platform::fs::toPath(state::moduleState().ReportPath).string();
     spool.file("report.prn", "CHANGED ON DISK\r\n");
     w->click(w->control(u"Op", 0));
     answer(6);

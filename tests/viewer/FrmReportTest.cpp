@@ -9,7 +9,7 @@
 #include "platform/fs/Files.h"
 #include "platform/ui/HeadlessUi.h"
 #include "settings/IniFile.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/TempRoot.h"
 #include "viewer/ReportWindowFixture.h"
 #include "viewer/FrmReport.h"
@@ -30,7 +30,7 @@ TEST_F(ReportWindow, OpensOnTheFirstPageOfItsFile)
     auto w = open(pagesFile(3));
     EXPECT_EQ(caption(*w, u"LbPageNo"), u"Page 1/3");
     EXPECT_EQ(w->view().text(), std::u16string(u"Page 1\r\nTotal 10\r\n") + FF);
-    EXPECT_TRUE(settings::moduleState().WindowOpen);
+    EXPECT_TRUE(state::moduleState().WindowOpen);
     EXPECT_TRUE(w->self().visible());
     EXPECT_FALSE(w->control(u"CmdBck").enabled());  // the first activation went to the first page
     EXPECT_TRUE(w->control(u"CmdNxt").enabled());
@@ -131,13 +131,13 @@ TEST_F(ReportWindow, GotoBoxNeedsSixPages)
 
 TEST_F(ReportWindow, FeatureFlagsHideTheirControls)
 {
-    settings::moduleState().Features = {};
+    state::moduleState().Features = {};
     const auto w = [&] {
-        settings::moduleState().Features = {};
+        state::moduleState().Features = {};
         const auto file = root.path() / "flags.prn";
         std::ofstream(file) << pagesFile(2);
-        settings::moduleState().ReportPath = fromUtf8(file.string());
-        auto window = FrmReport::create(Edition::Current);
+        state::moduleState().ReportPath = fromUtf8(file.string());
+        auto window = FrmReport::create(Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
         window->show();
         return window;
     }();
@@ -306,8 +306,8 @@ TEST_F(ReportWindow, SettingsThatAreNotNumbersFailTheLoad)
 
 TEST_F(ReportWindow, AMissingFileOpensNoWindow)
 {
-    settings::moduleState().ReportPath = fromUtf8((root.path() / "missing.prn").string());
-    auto window = FrmReport::create(Edition::Current);
+    state::moduleState().ReportPath = fromUtf8((root.path() / "missing.prn").string());
+    auto window = FrmReport::create(Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
     EXPECT_EQ(errorOf([&] { window->show(); }), err::FileNotFound);
     EXPECT_TRUE(forms::Application::current().forms().empty());
 }
@@ -345,7 +345,7 @@ TEST_F(ReportWindow, CalculatorAndClosing)
 
     auto other = open("y\f");
     w->click(w->control(u"JeExit"));
-    EXPECT_FALSE(settings::moduleState().WindowOpen);  // although the other window is open
+    EXPECT_FALSE(state::moduleState().WindowOpen);  // although the other window is open
     EXPECT_EQ(forms::Application::current().forms().size(), 1u);
 }
 
@@ -383,7 +383,7 @@ TEST_F(ReportWindow, WindowLinkShowsThePageAsHtml)
     w->click(w->control(u"Label8"));
     const auto html = platform::fs::readBytes(root.path() / "c/htmlexp.html");
     EXPECT_NE(html.find("A&nbsp;&amp;&nbsp;B"), std::string::npos);
-    EXPECT_EQ(settings::moduleState().BrowserPath, u"c:\\htmlexp.html");
+    EXPECT_EQ(state::moduleState().BrowserPath, u"c:\\htmlexp.html");
     bool previewShown = false;
     for (const auto& entry : forms::Application::current().forms())
         previewShown = previewShown || (entry.form->formName() == u"frmBrowser" && entry.form->self().visible());

@@ -13,7 +13,7 @@
 #include "automation/Text.h"
 #include "forms/Application.h"
 #include "platform/ui/HeadlessUi.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/TempRoot.h"
 #include "viewer/FrmReport.h"
 
@@ -45,8 +45,8 @@ class ReportWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        settings::moduleState() = {};
-        settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        state::moduleState() = {};
+        state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
         std::filesystem::create_directories(root.path() / "c/temp1");
         platform::ui::headlessUi().takeShown();
     }
@@ -62,8 +62,8 @@ protected:
     {
         const auto file = root.path() / ("report" + std::to_string(++files) + ".prn");
         std::ofstream(file, std::ios::binary) << bytes;
-        settings::moduleState().ReportPath = automation::fromUtf8(file.string());
-        auto window = viewer::FrmReport::create(edition);
+        state::moduleState().ReportPath = automation::fromUtf8(file.string());
+        auto window = viewer::FrmReport::create(edition, viewer::requestWithHostOptions(state::moduleState().ReportPath));
         window->show();
         return window;
     }

@@ -25,7 +25,7 @@
 #include "platform/qt/BrowserView.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/HtmlTableRepair.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/SpoolFixture.h"
 
 namespace vm::platform::qt {
@@ -128,7 +128,7 @@ protected:
         forms::Application::current().collect();
         forms::Application::current().setShowHook(nullptr);
         browser::setWebBrowserFactory(nullptr);
-        settings::moduleState() = {};
+        state::moduleState() = {};
     }
 
     test::SpoolFixture m_spool;
@@ -138,7 +138,7 @@ TEST_F(BrowserViewTest, TwoCopiesFromTheWindowMakeTwoPdfJobsOfTheWholePage)
 {
     installBrowserView();
     presentShownForms();
-    settings::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
+    state::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
     auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
     auto* presented = dynamic_cast<FormWindow*>(window->observer());
     ASSERT_NE(presented, nullptr);
@@ -341,7 +341,7 @@ TEST_F(BrowserViewTest, ZoomLabelPaintsItsSunkenBorder)
 {
     installBrowserView();
     presentShownForms();
-    settings::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
+    state::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
     auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
     auto* presented = dynamic_cast<FormWindow*>(window->observer());
     ASSERT_NE(presented, nullptr);
@@ -397,7 +397,7 @@ TEST_F(BrowserViewTest, DeeplyNestedTablesOpenInTheWindow)
         for (int level = 0; level < depth; ++level)
             html += "</td></tr></table>";
         html += "</body></html>";
-        settings::moduleState().BrowserPath = m_spool.file("nested.html", html);
+        state::moduleState().BrowserPath = m_spool.file("nested.html", html);
         auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
         auto* presented = dynamic_cast<FormWindow*>(window->observer());
         ASSERT_NE(presented, nullptr);

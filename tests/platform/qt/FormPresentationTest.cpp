@@ -15,7 +15,7 @@
 #include "forms/Form.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/FormWindow.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
 #include "support/TempRoot.h"
 
@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         platform::qt::installDesktop();
-        settings::moduleState() = {};
+        state::moduleState() = {};
         std::filesystem::create_directories(root.path() / "c/temp1");
     }
     void TearDown() override

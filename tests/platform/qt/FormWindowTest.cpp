@@ -13,7 +13,7 @@
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/RichTextView.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "support/TempRoot.h"
 #include "viewer/FrmReport.h"
 
@@ -35,8 +35,8 @@ protected:
     void SetUp() override
     {
         platform::qt::installDesktop();
-        settings::moduleState() = {};
-        settings::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        state::moduleState() = {};
+        state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
         std::filesystem::create_directories(root.path() / "c/temp1");
     }
     void TearDown() override
@@ -55,8 +55,8 @@ protected:
     {
         const auto file = root.path() / "report.prn";
         std::ofstream(file, std::ios::binary) << contents;
-        settings::moduleState().ReportPath = automation::fromUtf8(file.string());
-        m_form = viewer::FrmReport::create(settings::Edition::Current);
+        state::moduleState().ReportPath = automation::fromUtf8(file.string());
+        m_form = viewer::FrmReport::create(settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
         m_form->show();
         platform::qt::processPendingEvents();
         for (QWidget* widget : QApplication::topLevelWidgets()) {

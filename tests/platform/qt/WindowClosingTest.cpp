@@ -18,7 +18,7 @@
 #include "platform/qt/BrowserView.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/FormWindow.h"
-#include "settings/ModuleState.h"
+#include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
 #include "support/TempRoot.h"
 #include "viewer/FrmReport.h"
@@ -41,8 +41,8 @@ std::shared_ptr<forms::Form> openReport(const std::filesystem::path& root)
     std::ofstream(file, std::ios::binary) << "Page 1 \x1b"
                                              "Ebold\x1b"
                                              "F\r\n\fPage 2\r\n\f";
-    settings::moduleState().ReportPath = automation::fromUtf8(file.string());
-    auto window = viewer::FrmReport::create(settings::Edition::Current);
+    state::moduleState().ReportPath = automation::fromUtf8(file.string());
+    auto window = viewer::FrmReport::create(settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
     window->show();
     return window;
 }
@@ -61,7 +61,7 @@ std::shared_ptr<forms::Form> openBrowser(const std::filesystem::path& root)
 {
     const auto page = root / "page.html";
     std::ofstream(page) << "<html><body><table><tr><td>cell</td></tr></table></body></html>";
-    settings::moduleState().BrowserPath = automation::fromUtf8(page.string());
+    state::moduleState().BrowserPath = automation::fromUtf8(page.string());
     return browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
 }
 
@@ -86,8 +86,8 @@ protected:
     void SetUp() override
     {
         installDesktop();
-        settings::moduleState() = {};
-        settings::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
+        state::moduleState() = {};
+        state::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
         std::filesystem::create_directories(m_root.path() / "c/temp1");
     }
     void TearDown() override
@@ -96,7 +96,7 @@ protected:
         while (!application.forms().empty())
             application.forms().front().form->unload();
         settle();
-        settings::moduleState() = {};
+        state::moduleState() = {};
     }
 
     test::TempRoot m_root;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace vm::settings {
+namespace vm::state {
 
 /// The feature flags of a report window; 0 hides the feature, any other value shows it.
 struct PreviewFeatures {
@@ -38,4 +38,4 @@ inline ModuleState& moduleState()
     return state;
 }
 
-}  // namespace vm::settings
+}  // namespace vm::state
