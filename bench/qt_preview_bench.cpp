@@ -12,8 +12,8 @@
 #include "forms/Application.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "platform/qt/EventLoop.h"
-#include "platform/qt/FormWindow.h"
+#include "frontend/qt/EventLoop.h"
+#include "frontend/qt/FormWindow.h"
 #include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 
@@ -50,7 +50,7 @@ std::shared_ptr<vm::viewer::FrmReport> openReport()
 QWidget* presented(const vm::forms::Form& form)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = dynamic_cast<vm::platform::qt::FormWindow*>(widget); window && &window->form() == &form)
+        if (auto* window = dynamic_cast<vm::frontend::qt::FormWindow*>(widget); window && &window->form() == &form)
             return widget;
     }
     return nullptr;
@@ -71,12 +71,12 @@ void BM_OpenLargeReportOnScreen(benchmark::State& state)
         headless += secondsSince(start);
         closeAll();
 
-        vm::platform::qt::installDesktop();
+        vm::frontend::qt::installDesktop();
         start = Clock::now();
         auto report = openReport();
         if (QWidget* window = presented(*report))
             (void)QTest::qWaitForWindowExposed(window);
-        vm::platform::qt::processPendingEvents();
+        vm::frontend::qt::processPendingEvents();
         onScreen += secondsSince(start);
         closeAll();
     }
@@ -90,7 +90,7 @@ BENCHMARK(BM_OpenLargeReportOnScreen)->Unit(benchmark::kMillisecond)->Iterations
 // One press of Next on the presented window, painted before the next press.
 void BM_PageNextOnScreen(benchmark::State& state)
 {
-    vm::platform::qt::installDesktop();
+    vm::frontend::qt::installDesktop();
     auto window = openReport();
     QWidget* shown = presented(*window);
     if (shown)
@@ -101,7 +101,7 @@ void BM_PageNextOnScreen(benchmark::State& state)
             window->control(u"CmdFst").raise(u"Click");
         if (shown)
             shown->repaint();
-        vm::platform::qt::processPendingEvents();
+        vm::frontend::qt::processPendingEvents();
     }
     closeAll();
 }

@@ -16,8 +16,8 @@
 #include "forms/Application.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "platform/qt/EventLoop.h"
-#include "platform/qt/FormWindow.h"
+#include "frontend/qt/EventLoop.h"
+#include "frontend/qt/FormWindow.h"
 #include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 
@@ -82,9 +82,9 @@ void closeAll()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-vm::platform::qt::FormWindow* presented(const vm::forms::Form& form)
+vm::frontend::qt::FormWindow* presented(const vm::forms::Form& form)
 {
-    return dynamic_cast<vm::platform::qt::FormWindow*>(form.observer());
+    return dynamic_cast<vm::frontend::qt::FormWindow*>(form.observer());
 }
 
 std::shared_ptr<vm::viewer::FrmReport> open(const stdfs::path& file)
@@ -99,13 +99,13 @@ std::shared_ptr<vm::viewer::FrmReport> open(const stdfs::path& file)
 
 std::shared_ptr<vm::viewer::FrmReport> openPresented(const stdfs::path& file)
 {
-    vm::platform::qt::installDesktop();
+    vm::frontend::qt::installDesktop();
     auto window = open(file);
     if (QWidget* shown = presented(*window)) {
         (void)QTest::qWaitForWindowExposed(shown);
         shown->repaint();
     }
-    vm::platform::qt::processPendingEvents();
+    vm::frontend::qt::processPendingEvents();
     return window;
 }
 

@@ -12,7 +12,7 @@
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
-#include "viewer/RichText.h"
+#include "richtext/RichText.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const vm::util::DOSEFONTcHR codes;
 namespace stdfs = std::filesystem;
 using vm::viewer::PageModel;
 using vm::viewer::RenderOptions;
-using vm::viewer::RichText;
+using vm::richtext::RichText;
 
 std::string plainRead(const stdfs::path& path)
 {

@@ -6,7 +6,7 @@
 #include "automation/Text.h"
 #include "capi/vm003.h"
 #include "forms/Application.h"
-#include "platform/qt/DesktopSession.h"
+#include "frontend/qt/DesktopSession.h"
 #include "server/ObjectFactory.h"
 
 using namespace vm::automation;
@@ -60,7 +60,7 @@ extern "C" {
 int vm_create(const char* progid, vm_object** out)
 {
     return guarded([&] {
-        vm::platform::qt::startDesktopIfDisplay();
+        vm::frontend::qt::startDesktopIfDisplay();
         auto object = vm::server::createObject(fromUtf8(progid ? progid : ""), ServedEdition);
         *out = new vm_object {std::move(object)};
     });
@@ -200,14 +200,14 @@ const char* vm_last_error_description(void)
 int vm_do_events(void)
 {
     return guarded([] {
-        vm::platform::qt::processPendingEvents();
+        vm::frontend::qt::processPendingEvents();
         vm::forms::Application::current().collect();
     });
 }
 
 int vm_run_loop(void)
 {
-    return guarded([] { vm::platform::qt::runUntilWindowsClose(); });
+    return guarded([] { vm::frontend::qt::runUntilWindowsClose(); });
 }
 
 }  // extern "C"

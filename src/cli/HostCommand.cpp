@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cli/HostSession.h"
-#include "platform/qt/DesktopSession.h"
+#include "frontend/qt/DesktopSession.h"
 
 namespace vm::cli {
 
@@ -22,8 +22,8 @@ bool isBlank(const std::string& line)
 int runHost(bool headless, int argc, char** argv)
 {
     HostSession session;
-    if (headless || !platform::qt::displayAvailable()) {
-        platform::qt::installOffscreenPrinting();
+    if (headless || !frontend::qt::displayAvailable()) {
+        frontend::qt::installOffscreenPrinting();
         std::string line;
         while (std::getline(std::cin, line)) {
             if (!isBlank(line))
@@ -33,7 +33,7 @@ int runHost(bool headless, int argc, char** argv)
     }
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
-    platform::qt::installDesktop();
+    frontend::qt::installDesktop();
     QSocketNotifier input(0, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
         std::string line;

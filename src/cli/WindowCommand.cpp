@@ -8,8 +8,8 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
-#include "platform/qt/DesktopSession.h"
-#include "platform/qt/FormWindow.h"
+#include "frontend/qt/DesktopSession.h"
+#include "frontend/qt/FormWindow.h"
 
 namespace vm::cli {
 
@@ -19,9 +19,9 @@ namespace {
 bool renderFirstWindow(const std::string& path)
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = dynamic_cast<platform::qt::FormWindow*>(widget)) {
+        if (auto* window = dynamic_cast<frontend::qt::FormWindow*>(widget)) {
             window->resize(1280, 900);
-            platform::qt::processPendingEvents();
+            frontend::qt::processPendingEvents();
             return window->grab().toImage().save(QString::fromStdString(path), "PNG");
         }
     }
@@ -33,11 +33,11 @@ bool renderFirstWindow(const std::string& path)
 int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
     const std::function<void(bool offscreen)>& open, std::ostream& out, std::ostream& err)
 {
-    const bool offscreen = options.forceOffscreen || !platform::qt::displayAvailable();
+    const bool offscreen = options.forceOffscreen || !frontend::qt::displayAvailable();
     if (offscreen)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
-    platform::qt::installDesktop();
+    frontend::qt::installDesktop();
     try {
         open(offscreen);
     } catch (const automation::AutomationError& error) {
@@ -45,7 +45,7 @@ int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
         return 1;
     }
     if (!offscreen)
-        return platform::qt::runUntilWindowsClose();
+        return frontend::qt::runUntilWindowsClose();
 
     const std::string picture = options.png.empty()
         ? std::filesystem::path(options.file).stem().string() + options.pngSuffix

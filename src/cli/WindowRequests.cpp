@@ -82,7 +82,7 @@ ordered_json richText(const json& request)
     auto& form = windowOf(request);
     auto* host = dynamic_cast<viewer::RichTextHost*>(&form);
     const std::u16string name = fromUtf8(textOf(request, "control"));
-    viewer::RichText* model = host ? host->richText(name) : nullptr;
+    richtext::RichText* model = host ? host->richText(name) : nullptr;
     if (!model)
         badRequest("\"" + toUtf8(name) + "\" is not a rich-text control");
     ordered_json runs = ordered_json::array();

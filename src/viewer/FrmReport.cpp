@@ -31,7 +31,7 @@ FrmReport::FrmReport(settings::Edition edition, ReportRequest request)
 {
 }
 
-RichText* FrmReport::richText(std::u16string_view controlName)
+richtext::RichText* FrmReport::richText(std::u16string_view controlName)
 {
     if (equalsIgnoreCase(controlName, u"Rt1"))
         return &m_rt1;

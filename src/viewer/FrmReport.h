@@ -16,7 +16,7 @@
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
 #include "viewer/ReportRequest.h"
-#include "viewer/RichText.h"
+#include "richtext/RichText.h"
 #include "viewer/RichTextControl.h"
 
 namespace vm::viewer {
@@ -30,7 +30,7 @@ public:
     /// A new window of the edition on `request`, not yet loaded.
     static std::shared_ptr<FrmReport> create(settings::Edition edition, ReportRequest request);
 
-    RichText* richText(std::u16string_view controlName) override;
+    richtext::RichText* richText(std::u16string_view controlName) override;
 
     // Window fields.
     const std::u16string& filePath() const { return m_filePath; }
@@ -39,7 +39,7 @@ public:
     bool ZoomOn = false;
     int32_t pageCount() const { return m_pages.pageCount(); }
     const util::DOSEFONTcHR& controlCodes() const { return m_codes; }
-    RichText& view() { return m_rt1; }
+    richtext::RichText& view() { return m_rt1; }
 
     /// Shows page `index`: its text and one form feed, rendered.
     void showPage(int32_t index);
@@ -49,7 +49,7 @@ public:
     RenderOptions renderOptions() const;
     /// Builds the page range chosen in the print panel in RT3 and renders it for export.
     void PrintExport();
-    RichText& rangeBox() { return m_rt3; }
+    richtext::RichText& rangeBox() { return m_rt3; }
 
     FrmReport(settings::Edition edition, ReportRequest request);  // use create()
 
@@ -146,9 +146,9 @@ private:
     exporters::ColumnMarks m_columnMarks;
     bool m_returningFromContinuous = false;
 
-    RichText m_rt1;
-    RichText m_rt3;
-    RichText m_rtBox;
+    richtext::RichText m_rt1;
+    richtext::RichText m_rt3;
+    richtext::RichText m_rtBox;
     RichTextControl m_rt1Control {m_rt1};
     RichTextControl m_rt3Control {m_rt3};
     RichTextControl m_rtBoxControl {m_rtBox};

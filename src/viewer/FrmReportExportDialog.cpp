@@ -66,11 +66,11 @@ void FrmReport::exportDialog()
         }
         m_rt3.setText(chosenPagesText());
         m_rt3.setVisible(false);
-        m_rt3.saveFile(target, FileKind::Text);
+        m_rt3.saveFile(target, richtext::FileKind::Text);
         return;
     }
     PrintExport();
-    m_rt3.saveFile(target, FileKind::Rtf);
+    m_rt3.saveFile(target, richtext::FileKind::Rtf);
 }
 
 void FrmReport::columnExport()

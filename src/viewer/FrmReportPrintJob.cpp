@@ -66,7 +66,7 @@ void FrmReport::printJob()
     if (control(u"Op", 1).value() != 0) {
         const auto file = platform::fs::appFolder() / platform::fs::toPath(texts::CurrentPageFile);
         platform::fs::ensureFolder(file.parent_path());
-        m_rt1.saveFile(file, FileKind::Text);
+        m_rt1.saveFile(file, richtext::FileKind::Text);
         prepared = platform::fs::fromPath(platform::fs::shortPath(file));
     } else if (control(u"Op", 2).value() != 0) {
         const int64_t first = typedPageNumber(control(u"Tst").text());
@@ -74,7 +74,7 @@ void FrmReport::printJob()
         m_rt3.setText(pageRangeText(m_pages, first - 1, last - 1));
         const auto file = platform::fs::appFolder() / platform::fs::toPath(texts::RangeFile);
         platform::fs::ensureFolder(file.parent_path());
-        m_rt3.saveFile(file, FileKind::Text);
+        m_rt3.saveFile(file, richtext::FileKind::Text);
         m_rt3.setText(u"");
         prepared = platform::fs::fromPath(platform::fs::shortPath(file));
     }

@@ -16,7 +16,7 @@ void FrmReport::search()
     {
         // The view hears of the marks once, when the search ends: following every match
         // would cost it a repaint each.
-        const RichText::ChangeBatch batch(m_rt1);
+        const richtext::RichText::ChangeBatch batch(m_rt1);
         const auto bound = static_cast<int32_t>(m_rt1.text().size());
         for (int32_t i = 0; i <= bound; ++i) {
             if (box.tag() == u"1")

@@ -6,7 +6,7 @@
 #include "automation/AutomationError.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Files.h"
-#include "viewer/Rtf.h"
+#include "richtext/Rtf.h"
 
 namespace vm::viewer {
 
@@ -45,7 +45,7 @@ PageModel PageModel::load(const std::filesystem::path& path)
 {
     std::string bytes = platform::fs::readBytes(path);
     if (bytes.starts_with("{\\rtf"))
-        return fromText(readRtf(bytes, CharFormat {}).text);
+        return fromText(richtext::readRtf(bytes, richtext::CharFormat {}).text);
     return PageModel(std::move(bytes));
 }
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "viewer/RichText.h"
+#include "richtext/RichText.h"
 
 namespace vm::viewer {
 
@@ -15,7 +15,7 @@ class PagePrinter {
 public:
     virtual ~PagePrinter() = default;
     /// Prints the selection of `box` as one page of the job.
-    virtual void printPage(const RichText& box) = 0;
+    virtual void printPage(const richtext::RichText& box) = 0;
     /// Hands the job to the spooler; a job never finished is cancelled. False, with a
     /// reason, when the printer refused it.
     virtual bool finish(std::u16string& reason) = 0;

@@ -18,7 +18,7 @@ std::u16string_view doubleWord(Edition edition)
     return edition == Edition::First ? u"bbold" : u"bbld";
 }
 
-void hide(RichText& view, int32_t start, int32_t length)
+void hide(richtext::RichText& view, int32_t start, int32_t length)
 {
     view.setSelStart(start);
     view.setSelLength(length);
@@ -26,7 +26,7 @@ void hide(RichText& view, int32_t start, int32_t length)
     view.setSelColor(hiddenColor);
 }
 
-void applyStyle(RichText& view, std::u16string_view word, const RenderOptions& options)
+void applyStyle(richtext::RichText& view, std::u16string_view word, const RenderOptions& options)
 {
     if (word == u"bold") {
         view.setSelColor(options.colors.bold);
@@ -54,7 +54,7 @@ size_t inStr(size_t start, const std::u16string& text, std::u16string_view what)
 
 }  // namespace
 
-void ReportSetting(RichText& view, std::u16string_view On, std::u16string_view Off, std::u16string_view word,
+void ReportSetting(richtext::RichText& view, std::u16string_view On, std::u16string_view Off, std::u16string_view word,
                    const RenderOptions& options)
 {
     if (!options.visual)
@@ -84,7 +84,7 @@ void ReportSetting(RichText& view, std::u16string_view On, std::u16string_view O
     view.setSelLength(1);
 }
 
-void RenderPage(RichText& view, const util::DOSEFONTcHR& codes, const RenderOptions& options)
+void RenderPage(richtext::RichText& view, const util::DOSEFONTcHR& codes, const RenderOptions& options)
 {
     view.setVisible(false);
     ReportSetting(view, codes.Con, codes.Coff, u"cond", options);
@@ -96,7 +96,7 @@ void RenderPage(RichText& view, const util::DOSEFONTcHR& codes, const RenderOpti
     view.setVisible(true);
 }
 
-void renderRange(RichText& box, const util::DOSEFONTcHR& codes, const RenderOptions& options)
+void renderRange(richtext::RichText& box, const util::DOSEFONTcHR& codes, const RenderOptions& options)
 {
     ReportSetting(box, codes.Con, codes.Coff, u"cond", options);
     ReportSetting(box, codes.UnLOn, codes.UnLoff, u"uline", options);

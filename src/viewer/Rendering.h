@@ -7,7 +7,7 @@
 #include "settings/Edition.h"
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
-#include "viewer/RichText.h"
+#include "richtext/RichText.h"
 
 // Rendering of the printer control codes: each on/off pair of a known kind is hidden and
 // the text between is styled. The sequences stay in the text.
@@ -40,16 +40,16 @@ inline constexpr int32_t hiddenColor = 16777215;
 /// its Off is styled with the text. An On with no Off after it (or an Off overlapping
 /// it) is hidden and ends the pass unstyled. Afterwards the first character is selected.
 /// Does nothing when options.visual is false; an empty On finds nothing. Never raises.
-void ReportSetting(RichText& view, std::u16string_view On, std::u16string_view Off, std::u16string_view word,
+void ReportSetting(richtext::RichText& view, std::u16string_view On, std::u16string_view Off, std::u16string_view word,
                    const RenderOptions& options);
 
 /// Renders a page in the view: the passes "cond", "uline", "bold", double, "c96", "HB" in
 /// this order, with the view invisible meanwhile.
-void RenderPage(RichText& view, const util::DOSEFONTcHR& codes, const RenderOptions& options);
+void RenderPage(richtext::RichText& view, const util::DOSEFONTcHR& codes, const RenderOptions& options);
 
 /// Renders a page range for export or Windows printing: "cond", "uline", double, "bold"
 /// in this order (so 12-cpi and double-strike sequences outside double width stay visible).
-void renderRange(RichText& box, const util::DOSEFONTcHR& codes, const RenderOptions& options);
+void renderRange(richtext::RichText& box, const util::DOSEFONTcHR& codes, const RenderOptions& options);
 
 /// Pages first .. last, each followed by one form feed (empty when first > last).
 /// Indices as in PageModel: outside 0 .. pageCount() raises 9. 64-bit, so an index

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "forms/Control.h"
-#include "viewer/RichText.h"
+#include "richtext/RichText.h"
 
 namespace vm::viewer {
 
@@ -12,21 +12,21 @@ namespace vm::viewer {
 /// Enabled, Visible, BackColor, FontSize and MousePointer.
 class RichTextControl : public forms::PropertyDelegate {
 public:
-    explicit RichTextControl(RichText& model) : m_model(model) { }
+    explicit RichTextControl(richtext::RichText& model) : m_model(model) { }
 
     std::optional<automation::Variant> get(std::u16string_view name) const override;
     bool set(std::u16string_view name, const automation::Variant& value) override;
     std::vector<std::u16string> names() const override;
 
 private:
-    RichText& m_model;
+    richtext::RichText& m_model;
 };
 
 /// A window that holds rich-text models, by the name of their control.
 class RichTextHost {
 public:
     virtual ~RichTextHost() = default;
-    virtual RichText* richText(std::u16string_view controlName) = 0;
+    virtual richtext::RichText* richText(std::u16string_view controlName) = 0;
 };
 
 }  // namespace vm::viewer

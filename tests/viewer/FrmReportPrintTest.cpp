@@ -30,7 +30,7 @@ std::string pages(int count)
 // Pages a driver job was asked to print, as text.
 struct RecordingPagePrinter : viewer::PagePrinter {
     explicit RecordingPagePrinter(std::vector<std::u16string>& printed) : m_printed(printed) { }
-    void printPage(const viewer::RichText& box) override
+    void printPage(const richtext::RichText& box) override
     {
         m_printed.push_back(box.text().substr(static_cast<size_t>(box.selStart()), static_cast<size_t>(box.selLength())));
     }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ViewerTestSupport.h"
+#include "richtext/RichTextTestSupport.h"
 #include "support/TempRoot.h"
 #include "util/ErrorMatchers.h"
 #include "viewer/PageModel.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ViewerTestSupport.h"
+#include "richtext/RichTextTestSupport.h"
 #include "util/ControlCodes.h"
 #include "util/ErrorMatchers.h"
 #include "viewer/PageModel.h"
@@ -24,13 +24,13 @@ constexpr int32_t condColor = 1002;
 constexpr int32_t doubleColor = 1003;
 constexpr int32_t white = 16777215;
 
-const CharFormat plain {};
-const CharFormat hidden {white, false, false, 1};
-const CharFormat hiddenBold {white, true, false, 1};
-const CharFormat bold {boldColor, true, false, 11.25};
-const CharFormat cond {condColor, false, false, 7};
-const CharFormat underline {0, false, true, 11.25};
-const CharFormat doubleWidth {doubleColor, true, false, 20};
+const richtext::CharFormat plain {};
+const richtext::CharFormat hidden {white, false, false, 1};
+const richtext::CharFormat hiddenBold {white, true, false, 1};
+const richtext::CharFormat bold {boldColor, true, false, 11.25};
+const richtext::CharFormat cond {condColor, false, false, 7};
+const richtext::CharFormat underline {0, false, true, 11.25};
+const richtext::CharFormat doubleWidth {doubleColor, true, false, 20};
 
 RenderOptions options(Edition edition = Edition::Current, bool zoomOn = false, bool visual = true)
 {
@@ -46,7 +46,7 @@ struct Case {
     const char* name;
     std::u16string text;
     RenderOptions options;
-    Runs runs;
+    richtext::Runs runs;
 };
 
 TEST(RenderPage, StylesEachKindOfPair)
@@ -103,7 +103,7 @@ TEST(RenderPage, StylesEachKindOfPair)
         {"empty page", ff, options(), {{0, 1, plain}}},
     };
     for (const auto& c : cases) {
-        RichText view;
+        richtext::RichText view;
         view.setText(c.text);
         RenderPage(view, codes, c.options);
         EXPECT_EQ(view.text(), c.text) << c.name << ": sequences are never removed";
@@ -116,7 +116,7 @@ TEST(RenderPage, StylesEachKindOfPair)
 
 TEST(RenderPage, ViewIsInvisibleWhileThePassesRun)
 {
-    RichText view;
+    richtext::RichText view;
     view.setText(u"AB" + codes.Bon + u"CD" + codes.Boff + codes.Con + u"x" + codes.Coff + ff);
     test::RecordingClient client(&view);
     view.setClient(&client);
@@ -134,7 +134,7 @@ TEST(ReportSetting, WordsAndEditions)
     struct WordCase {
         const char* word;
         Edition edition;
-        CharFormat between;
+        richtext::CharFormat between;
     };
     const WordCase cases[] = {
         {"bbld", Edition::Current, doubleWidth},
@@ -149,13 +149,13 @@ TEST(ReportSetting, WordsAndEditions)
         {"anything", Edition::Current, plain},
     };
     for (const auto& c : cases) {
-        RichText view;
+        richtext::RichText view;
         view.setText(u"<>x<>");
         const std::u16string word = automation::ascii(c.word);
         ReportSetting(view, u"<>", u"<>", word, options(c.edition));
         view.setText(u"[x]");
         ReportSetting(view, u"[", u"]", word, options(c.edition));
-        EXPECT_EQ(view.runs(), (Runs {{0, 1, hidden}, {1, 1, c.between}, {2, 1, hidden}}))
+        EXPECT_EQ(view.runs(), (richtext::Runs {{0, 1, hidden}, {1, 1, c.between}, {2, 1, hidden}}))
             << c.word << " " << static_cast<int>(c.edition);
     }
 }
@@ -167,7 +167,7 @@ TEST(ReportSetting, OddSequencesNeverFailOrHang)
         std::u16string text;
         std::u16string on;
         std::u16string off;
-        Runs runs;
+        richtext::Runs runs;
         int32_t selLength;
     };
     const OddCase cases[] = {
@@ -180,7 +180,7 @@ TEST(ReportSetting, OddSequencesNeverFailOrHang)
          {{0, 1, hidden}, {1, 1, bold}, {2, 2, hidden}, {4, 2, plain}}, 1},
     };
     for (const auto& c : cases) {
-        RichText view;
+        richtext::RichText view;
         view.setText(c.text);
         ReportSetting(view, c.on, c.off, u"bold", options());
         EXPECT_EQ(view.runs(), c.runs) << c.name;
@@ -203,7 +203,7 @@ TEST(RenderRange, FourPassesWithDoubleBeforeBold)
         {"Vsual unchecked", codes.Bon + u"b" + codes.Boff, options(Edition::Current, false, false), {{0, 5, plain}}},
     };
     for (const auto& c : cases) {
-        RichText box;
+        richtext::RichText box;
         box.setText(c.text);
         renderRange(box, codes, c.options);
         EXPECT_EQ(box.runs(), c.runs) << c.name;

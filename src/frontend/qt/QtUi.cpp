@@ -1,0 +1,146 @@
+#include "frontend/qt/QtUi.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStringList>
+
+#include "frontend/qt/FileDialog.h"
+#include "frontend/qt/QtText.h"
+
+namespace vm::frontend::qt {
+
+namespace {
+
+QMessageBox::Icon iconOf(int buttons)
+{
+    switch (buttons & 0x70) {
+    case platform::ui::msgbox::Critical: return QMessageBox::Critical;
+    case platform::ui::msgbox::Question: return QMessageBox::Question;
+    case platform::ui::msgbox::Exclamation: return QMessageBox::Warning;
+    case platform::ui::msgbox::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// The platform's button sets with the answer each button gives.
+std::vector<std::pair<QString, int>> buttonsOf(int buttons)
+{
+    switch (buttons & 7) {
+    case platform::ui::msgbox::OkCancel: return {{"OK", platform::ui::msgbox::Ok}, {"Cancel", platform::ui::msgbox::Cancel}};
+    case 2: return {{"&Abort", 3}, {"&Retry", 4}, {"&Ignore", 5}};
+    case platform::ui::msgbox::YesNoCancel: return {{"&Yes", platform::ui::msgbox::Yes}, {"&No", platform::ui::msgbox::No}, {"Cancel", platform::ui::msgbox::Cancel}};
+    case platform::ui::msgbox::YesNo: return {{"&Yes", platform::ui::msgbox::Yes}, {"&No", platform::ui::msgbox::No}};
+    case 5: return {{"&Retry", 4}, {"Cancel", platform::ui::msgbox::Cancel}};
+    default: return {{"OK", platform::ui::msgbox::Ok}};
+    }
+}
+
+}  // namespace
+
+int QtUi::messageBox(std::u16string_view prompt, int buttons, std::u16string_view title)
+{
+    QMessageBox box(iconOf(buttons), toQString(title), toQString(prompt), QMessageBox::NoButton, QApplication::activeWindow());
+    std::vector<std::pair<QAbstractButton*, int>> answers;
+    for (const auto& [caption, answer] : buttonsOf(buttons))
+        answers.emplace_back(box.addButton(caption, QMessageBox::AcceptRole), answer);
+    box.setDefaultButton(qobject_cast<QPushButton*>(answers.front().first));
+    box.exec();
+    for (const auto& [button, answer] : answers) {
+        if (box.clickedButton() == button)
+            return answer;
+    }
+    // Closed with Esc or the title bar: the Cancel answer when the set has one.
+    for (const auto& [caption, answer] : buttonsOf(buttons)) {
+        if (answer == platform::ui::msgbox::Cancel || answer == platform::ui::msgbox::No)
+            return answer;
+    }
+    return platform::ui::msgbox::Ok;
+}
+
+std::optional<std::u16string> QtUi::openFile(const platform::ui::FileDialogRequest& request)
+{
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), toQString(request.title),
+        toQString(request.initialFolder.empty() ? request.fileName : request.initialFolder), toQString(toQtFilter(request.filter)));
+    if (path.isEmpty())
+        return std::nullopt;
+    return toU16(path);
+}
+
+std::optional<std::u16string> QtUi::saveFile(const platform::ui::FileDialogRequest& request)
+{
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(request.title),
+        toQString(request.initialFolder.empty() ? request.fileName : request.initialFolder), toQString(toQtFilter(request.filter)));
+    if (path.isEmpty())
+        return std::nullopt;
+    return toU16(path);
+}
+
+platform::ui::FileDialogOutcome QtUi::fileDialog(platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    prepareFileDialog(dialog, kind, request);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return acceptedFileDialog(dialog, request);
+}
+
+std::optional<int32_t> QtUi::chooseColor(int32_t initial)
+{
+    const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(start, QApplication::activeWindow());
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
+}
+
+bool QtUi::startProgram(std::u16string_view program)
+{
+    QStringList words = QProcess::splitCommand(toQString(program));
+    if (words.isEmpty())
+        return false;
+    const QString executable = words.takeFirst();
+    return QProcess::startDetached(executable, words);
+}
+
+std::u16string QtUi::clipboardText()
+{
+    return toU16(QGuiApplication::clipboard()->text());
+}
+
+void QtUi::setClipboardText(std::u16string_view text)
+{
+    QGuiApplication::clipboard()->setText(toQString(text));
+}
+
+void QtUi::doEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+void QtUi::setScreenMousePointer(int16_t pointer)
+{
+    // One override cursor at a time stands for the screen's single pointer setting.
+    if (m_pointer != platform::ui::pointer::Default)
+        QApplication::restoreOverrideCursor();
+    m_pointer = pointer;
+    if (pointer != platform::ui::pointer::Default)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+platform::ui::ScreenTwips QtUi::screenSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return platform::ui::screenSize();
+    const double twipsPerPixel = 1440.0 / screen->logicalDotsPerInch();
+    const QSize size = screen->size();
+    return {static_cast<int32_t>(size.width() * twipsPerPixel), static_cast<int32_t>(size.height() * twipsPerPixel)};
+}
+
+}  // namespace vm::frontend::qt

@@ -1,0 +1,198 @@
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "automation/Conversions.h"
+#include "automation/Text.h"
+#include "forms/Application.h"
+#include "frontend/qt/EventLoop.h"
+#include "frontend/qt/FormWindow.h"
+#include "frontend/qt/RichTextView.h"
+#include "state/ModuleState.h"
+#include "support/TempRoot.h"
+#include "viewer/FrmReport.h"
+
+using namespace vm;
+using frontend::qt::FormWindow;
+
+namespace {
+
+std::string pagesFile(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "Page " + std::to_string(i) + " \x1b" "Ebold\x1b" "F\r\n\f";
+    return text;
+}
+
+class QtReportWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frontend::qt::installDesktop();
+        state::moduleState() = {};
+        state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        std::filesystem::create_directories(root.path() / "c/temp1");
+    }
+    void TearDown() override
+    {
+        auto& application = forms::Application::current();
+        while (!application.forms().empty())
+            application.forms().front().form->unload();
+        frontend::qt::processPendingEvents();
+        application.collect();
+    }
+
+    // Opens a report window the way PreviewReport does and returns its Qt window.
+    FormWindow& open(int pages) { return openFile(pagesFile(pages)); }
+
+    FormWindow& openFile(const std::string& contents)
+    {
+        const auto file = root.path() / "report.prn";
+        std::ofstream(file, std::ios::binary) << contents;
+        state::moduleState().ReportPath = automation::fromUtf8(file.string());
+        m_form = viewer::FrmReport::create(settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
+        m_form->show();
+        frontend::qt::processPendingEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* window = dynamic_cast<FormWindow*>(widget); window && &window->form() == m_form.get())
+                return *window;
+        }
+        throw std::runtime_error("the report window was not presented");
+    }
+
+    QWidget& widget(FormWindow& window, const char16_t* name, std::optional<int> index = std::nullopt)
+    {
+        QWidget* found = window.widgetOf(m_form->control(name, index));
+        if (!found)
+            throw std::runtime_error("no widget for " + automation::toUtf8(name));
+        return *found;
+    }
+
+    test::TempRoot root;
+    std::shared_ptr<viewer::FrmReport> m_form;
+};
+
+}  // namespace
+
+TEST_F(QtReportWindow, ControlsStandWhereTheModelPutsThem)
+{
+    auto& window = open(3);
+    const double twipsPerPixel = FormWindow::twipsPerPixel();
+    for (auto name : {u"CmdFst", u"CmdNxt", u"JeExit", u"Rt1", u"Frame8"}) {
+        const auto& control = m_form->control(name);
+        const QRect geometry = widget(window, name).geometry();
+        EXPECT_EQ(geometry.x(), qRound(control.left() / twipsPerPixel)) << automation::toUtf8(name);
+        EXPECT_EQ(geometry.y(), qRound(control.top() / twipsPerPixel)) << automation::toUtf8(name);
+        EXPECT_EQ(geometry.width(), qRound(control.width() / twipsPerPixel)) << automation::toUtf8(name);
+    }
+    EXPECT_EQ(static_cast<QPushButton&>(widget(window, u"CmdNxt")).text(), "&Next");
+    EXPECT_FALSE(widget(window, u"Frame1").isVisible());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(QtReportWindow, ClickingNextShowsPageTwo)
+{
+    auto& window = open(3);
+    QTest::mouseClick(&widget(window, u"CmdNxt"), Qt::LeftButton);
+    EXPECT_EQ(m_form->CurrentPage, 1);
+    auto& view = static_cast<frontend::qt::RichTextView&>(widget(window, u"Rt1"));
+    EXPECT_EQ(view.model().text().substr(0, 6), u"Page 2");
+    EXPECT_EQ(m_form->control(u"LbPageNo").caption(), u"Page 2/3");
+    EXPECT_TRUE(widget(window, u"CmdBck").isEnabled());
+}
+
+TEST_F(QtReportWindow, TypingIntoTheGotoBoxGoesThroughTheKeyFilter)
+{
+    auto& window = open(10);
+    auto& box = static_cast<QLineEdit&>(widget(window, u"Text2"));
+    box.setFocus();
+    QTest::keyClicks(&box, "7x");
+    EXPECT_EQ(box.text(), "7");
+    EXPECT_EQ(m_form->control(u"Text2").text(), u"7");
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(m_form->CurrentPage, 6);
+}
+
+TEST_F(QtReportWindow, CheckBoxesFollowTheModel)
+{
+    auto& window = open(2);
+    auto& edit = static_cast<QCheckBox&>(widget(window, u"Check2"));
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    EXPECT_EQ(m_form->control(u"Check2").value(), 1);
+    EXPECT_TRUE(edit.isChecked());
+    // The mouse-down of "Edit" clears "Vsual", and the widget follows the model.
+    EXPECT_FALSE(static_cast<QCheckBox&>(widget(window, u"Check1")).isChecked());
+}
+
+TEST_F(QtReportWindow, BoldTextIsPaintedInTheBoldColour)
+{
+    auto& window = open(1);
+    auto& view = widget(window, u"Rt1");
+    view.resize(600, 200);
+    frontend::qt::processPendingEvents();
+    const QImage picture = view.grab().toImage();
+    int boldPixels = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.red() == 128 && pixel.green() == 0 && pixel.blue() == 0)
+                ++boldPixels;
+        }
+    }
+    EXPECT_GT(boldPixels, 10);
+}
+
+TEST_F(QtReportWindow, AMaximisedWindowKeepsTheDesktopsSizeAndFollowsWindowState)
+{
+    auto& window = open(2);
+    EXPECT_TRUE(window.isMaximized());
+    const QSize maximised = window.size();
+    m_form->self().set(u"Width", 6000.0);
+    frontend::qt::processPendingEvents();
+    EXPECT_TRUE(window.isMaximized());
+    EXPECT_EQ(window.size(), maximised);
+
+    // Restored by the person: the model hears of it, and its size then applies.
+    window.showNormal();
+    frontend::qt::processPendingEvents();
+    EXPECT_EQ(automation::CInt(m_form->self().get(u"WindowState")), 0);
+    m_form->self().set(u"Width", 6000.0);
+    frontend::qt::processPendingEvents();
+    EXPECT_EQ(window.width(), qRound(6000 / FormWindow::twipsPerPixel()));
+
+    m_form->self().set(u"WindowState", int16_t {2});
+    frontend::qt::processPendingEvents();
+    EXPECT_TRUE(window.isMaximized());
+}
+
+// The search box marks every match in the page; the view used to lay the whole page out
+// again for each match, which made a search of thousands of matches take seconds.
+TEST_F(QtReportWindow, SearchingManyMatchesDoesNotLayThePageOutForEachMatch)
+{
+    const int lines = 2000;
+    std::string page;
+    for (int line = 0; line < lines; ++line)
+        page += "total 1, total 2, total 3, total 4\r\n";
+    auto& window = openFile(page);
+    auto& view = static_cast<frontend::qt::RichTextView&>(widget(window, u"Rt1"));
+    view.repaint();
+    const int64_t before = view.blocksMeasured();
+    auto& box = static_cast<QLineEdit&>(widget(window, u"Text4"));
+    box.setFocus();
+    QTest::keyClicks(&box, "total");
+    QTest::keyClick(&box, Qt::Key_Return);
+    view.repaint();
+
+    const auto& marked = view.model();
+    const int32_t lastMatch = marked.lineIndex(lines - 1) + 27;
+    EXPECT_EQ(marked.formatAt(lastMatch).color, automation::CLng(m_form->control(u"TXt", 5).get(u"BackColor")));
+    EXPECT_EQ(marked.selStart(), lastMatch);
+    // The lines on screen laid out again, not the page: not once, let alone per match.
+    EXPECT_LT(view.blocksMeasured() - before, lines / 4);
+}
