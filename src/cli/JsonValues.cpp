@@ -37,6 +37,11 @@ Date parseDateText(const std::string& text)
     int y, mo, d, h = 0, mi = 0, s = 0;
     if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) < 3)
         badValue("a Date is written \"YYYY-MM-DD HH:MM:SS\"");
+    // The calendar arithmetic of makeDate holds for the platform's dates only; fields far
+    // outside them would overflow it.
+    if (y < 100 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 || mi > 59
+        || s < 0 || s > 59)
+        badValue("a Date lies from 0100-01-01 to 9999-12-31 with the time from 00:00:00 to 23:59:59");
     return makeDate(y, mo, d, h, mi, s);
 }
 
