@@ -271,16 +271,16 @@ Currency CCur(const Variant& value)
 
 Date CDate(const Variant& value)
 {
-    if (value.type() == VarType::Date)
-        return value.date();
     if (value.type() == VarType::String) {
         if (auto date = parseDate(value.string()))
             return *date;
         raise(err::TypeMismatch);
     }
-    const double serial = CDbl(value);
-    // The platform's dates run from the year 100 to the year 9999.
-    if (serial < -657434.0 || serial >= 2958466.0)
+    // The platform's dates run from the year 100 to the year 9999. A Date variant is
+    // checked too: one made from any double would take the calendar arithmetic past the
+    // range of its integers. NaN fails both comparisons and is refused as well.
+    const double serial = value.type() == VarType::Date ? value.date().serial : CDbl(value);
+    if (!(serial >= -657434.0 && serial < 2958466.0))
         raise(err::Overflow);
     return Date {serial};
 }
@@ -335,6 +335,10 @@ Date makeDate(int year, int month, int day, int hour, int minute, int second)
 
 DateParts splitDate(Date value)
 {
+    // Further from day 0 the year would not fit an int; NaN fails the comparison too.
+    constexpr double splittableDays = 7e11;
+    if (!(std::fabs(value.serial) < splittableDays))
+        raise(err::Overflow);
     double days = std::trunc(value.serial);
     double time = std::fabs(value.serial - days);
     long seconds = std::lround(time * 86400.0);

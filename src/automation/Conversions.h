@@ -58,7 +58,7 @@ std::u16string formatDouble(double value);
 std::u16string formatSingle(float value);
 std::u16string formatCurrency(Currency value);
 /// Dates as "dd-mm-yyyy hh:nn:ss"; the date alone when the time is midnight, the time
-/// alone on day 0.
+/// alone on day 0. A serial splitDate refuses raises 6.
 std::u16string formatDate(Date value);
 
 /// Serial date from a calendar date and time; no range checks.
@@ -66,6 +66,8 @@ Date makeDate(int year, int month, int day, int hour = 0, int minute = 0, int se
 struct DateParts {
     int year, month, day, hour, minute, second;
 };
+/// Raises 6 (Overflow) for NaN and for serials of 7e11 days or more either side of day 0,
+/// whose year does not fit an int.
 DateParts splitDate(Date value);
 
 }  // namespace vm::automation

@@ -48,7 +48,7 @@ struct SafeArray {
     int32_t lbound = 0;
     std::vector<Variant> items;
 
-    int32_t ubound() const { return lbound + static_cast<int32_t>(items.size()) - 1; }
+    int32_t ubound() const;
     bool hasIndex(int64_t index) const { return index >= lbound && index <= ubound(); }
     const Variant& at(int64_t index) const;  // error 9 outside the bounds
 };
@@ -113,6 +113,13 @@ private:
         Currency, Date, std::u16string, std::shared_ptr<Object>, std::shared_ptr<const SafeArray>, MissingTag>;
     Storage m_value;
 };
+
+// Defined once Variant is complete: clang instantiates the vector's constexpr size()
+// where it is used.
+inline int32_t SafeArray::ubound() const
+{
+    return lbound + static_cast<int32_t>(items.size()) - 1;
+}
 
 /// The platform's name of a type ("Integer", "String", ...), as TypeName gives it.
 const char* typeName(VarType type);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "TestSupport.h"
@@ -420,6 +421,30 @@ TEST(Format, RaisesForValuesItCannotFormat)
         EXPECT_EQ(raisedNumber([&] { Format(c.value, c.pattern); }), c.error)
             << testing::PrintToString(c.value) << " with \"" << toUtf8(c.pattern) << "\"";
     }
+}
+
+TEST(Format, HugeDateSerialIsRefusedBeforeTheCalendarOverflows)
+{
+    struct SerialCase {
+        double serial;
+        const char16_t* pattern;
+    };
+    const SerialCase cases[] = {
+        {4e52, u"-M"},
+        {-1e300, u"dd-mm-yyyy"},
+        {std::numeric_limits<double>::quiet_NaN(), u"yyyy"},
+        {std::numeric_limits<double>::infinity(), u"General Date"},
+        {2958466.0, u"dd-mm-yyyy"},  // 1 January 10000
+        {-657435.0, u"Long Date"},   // 31 December 99
+        // Written as CStr writes dates.
+        {std::numeric_limits<double>::infinity(), u""},
+        {-4e52, u""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(raisedNumber([&] { Format(Variant(Date {c.serial}), c.pattern); }), err::Overflow)
+            << c.serial << " with \"" << toUtf8(c.pattern) << "\"";
+    }
+    EXPECT_EQ(toUtf8(Format(Variant(Date {2958465.0}), u"dd-mm-yyyy")), "31-12-9999");
 }
 
 }  // namespace

@@ -150,6 +150,36 @@ TEST(HostSession, ValuesThatCannotBeTakenAreRefusedNeverChanged)
     }
 }
 
+TEST(HostSession, DateFieldsOutsideTheCalendarAreRefusedInsteadOfOverflowingIt)
+{
+    vm::test::TempRoot root;
+    vm::cli::HostSession session;
+    ASSERT_EQ(errorNumberOf(session.handleLine(R"({"op": "create", "progid": "VM003.Class1"})")), "ok");
+    struct Case {
+        const char* date;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"-2147483648-01-01", "5"},
+        {"2147483647-12-31", "5"},
+        {"2024-2147483647-01", "5"},
+        {"2024-01--2147483648", "5"},
+        {"2024-01-01 2147483647:00:00", "5"},
+        {"0099-12-31", "5"},
+        {"10000-01-01", "5"},
+        {"2024-13-01", "5"},
+        {"2024-01-01 24:00:00", "5"},
+        {"0100-01-01 00:00:00", "ok"},
+        {"9999-12-31 23:59:59", "ok"},
+    };
+    for (const auto& c : cases) {
+        const std::string request
+            = std::string(R"({"op": "call", "object": 1, "member": "ReverseName", "args": [{"t": "Date", "v": ")")
+            + c.date + R"("}]})";
+        EXPECT_EQ(errorNumberOf(session.handleLine(request)), c.outcome) << c.date;
+    }
+}
+
 TEST(HostSession, ReturnedObjectsGetIdsAndAnswerRequests)
 {
     vm::test::TempRoot root;

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz into build-fuzz/ (clang 16, with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for a bounded time on a
+# copy of its seed corpus (tests/fuzz/corpus/NAME). Exits non-zero when any target finds
+# a crash, a leak, a timeout or a sanitizer report, and prints the input that reproduces
+# it (kept in build-fuzz/findings/).
+#
+#   scripts/run-fuzz.sh [NAME...]        default: every target with a seed corpus
+#
+# FUZZ_SECONDS   run time of each target (default 30)
+# FUZZ_CORPUS    a folder that keeps the grown corpus between runs (NAME/ under it,
+#                seeded from the tree); default: a temporary copy, removed afterwards
+# FUZZ_ARGS      more libFuzzer options, e.g. "-max_len=16384" or "-dict=FILE"
+# FUZZ_BUILD_DIR the build folder (default build-fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
+seconds=${FUZZ_SECONDS:-30}
+seeds=$root/tests/fuzz/corpus
+
+# -O1 with line tables: fast enough to fuzz, quick to build, and stacks name the lines.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DVM003_FUZZ=ON -DVM003_BUILD_TESTS=OFF -DVM003_BUILD_BENCH=OFF > /dev/null
+ninja -C "$build_dir" fuzz_targets
+
+if [ $# -gt 0 ]; then
+  names=("$@")
+else
+  names=()
+  for dir in "$seeds"/*/; do names+=("$(basename "$dir")"); done
+fi
+
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/vm003-fuzz-run-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+findings=$root/$build_dir/findings
+mkdir -p "$findings"
+
+# A leak or an undefined operation is a finding like a crash; the reports name the lines.
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:print_stacktrace=1:symbolize=1:${ASAN_OPTIONS:-}
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}
+export QT_QPA_PLATFORM=offscreen
+# The symbolizer of the compiler's own version, so that the reports name files and lines.
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/lib/llvm-16/bin/llvm-symbolizer ]; then
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer
+fi
+
+failed=()
+for name in "${names[@]}"; do
+  binary=$root/$build_dir/tests/fuzz/fuzz_$name
+  [ -x "$binary" ] || { echo "no fuzz target fuzz_$name" >&2; exit 2; }
+  if [ -n "${FUZZ_CORPUS:-}" ]; then
+    corpus=$FUZZ_CORPUS/$name
+    mkdir -p "$corpus"
+  else
+    corpus=$scratch/corpus/$name
+    mkdir -p "$corpus"
+  fi
+  cp -n "$seeds/$name"/* "$corpus"/
+  mkdir -p "$scratch/tmp/$name"
+  log=$scratch/$name.log
+  status=0
+  # Each input gets 10 s: slower than that is a finding (a hang or a quadratic case).
+  # shellcheck disable=SC2086
+  TMPDIR=$scratch/tmp/$name "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/$name-" ${FUZZ_ARGS:-} "$corpus" > "$log" 2>&1 || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz $name: ${runs:-?} inputs in ${seconds} s, no finding"
+  else
+    echo "fuzz $name: FAILED (exit status $status)"
+    grep -E -A 40 'ERROR: |runtime error|fuzz property broken|==[0-9]+==' "$log" | head -n 60 || tail -n 60 "$log"
+    reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
+    if [ -n "$reproducer" ]; then
+      echo "reproducer: $reproducer"
+      echo "  run again: $binary $reproducer"
+    fi
+    failed+=("$name")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzing found faults in: ${failed[*]}"
+  exit 1
+fi
