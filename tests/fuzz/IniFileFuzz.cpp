@@ -24,17 +24,6 @@ bool roundTrips(std::u16string_view name)
     return name.find_first_of(u"\r\n[") == std::u16string_view::npos;
 }
 
-bool onlyCrLfLineEnds(std::string_view text)
-{
-    for (size_t i = 0; i < text.size(); ++i) {
-        const bool crAlone = text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n');
-        const bool lfAlone = text[i] == '\n' && (i == 0 || text[i - 1] != '\r');
-        if (crAlone || lfAlone)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -53,8 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (before != settings::findIniValue(codePage.decode(fileBytes), section, key, absent))
         fuzz::fail("the file and its text read differently");
 
-    if (!roundTrips(section) || !roundTrips(key) || !roundTrips(value) || (!value.empty() && value.back() <= 13)
-        || !onlyCrLfLineEnds(fileBytes))
+    if (!roundTrips(section) || !roundTrips(key) || !roundTrips(value) || (!value.empty() && value.back() <= 13))
         return 0;
     settings::writeIniValueAt(file, section, key, value);
     const std::u16string after = settings::readIniValueAt(file, section, key, absent);

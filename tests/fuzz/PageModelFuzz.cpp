@@ -13,7 +13,7 @@
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
-#include "viewer/RichText.h"
+#include "richtext/RichText.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void checkPagesJoinToTheFile(const PageModel& pages, std::string_view bytes)
 }
 
 // Rendering only hides and styles: the text stays, and the runs cover it in order.
-void checkRendered(const viewer::RichText& view, const std::u16string& text)
+void checkRendered(const richtext::RichText& view, const std::u16string& text)
 {
     if (view.text() != text)
         fuzz::fail("rendering changed the text");
@@ -68,7 +68,7 @@ void checkRendered(const viewer::RichText& view, const std::u16string& text)
 void render(const std::u16string& text, const viewer::RenderOptions& options, bool range)
 {
     static const util::DOSEFONTcHR codes;
-    viewer::RichText view;
+    richtext::RichText view;
     view.setText(text);
     if (range)
         viewer::renderRange(view, codes, options);

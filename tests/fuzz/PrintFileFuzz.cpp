@@ -22,20 +22,21 @@ namespace {
 
 using namespace vm;
 
+using platform::spool::SpoolStatus;
+
 class MemoryPrinter final : public platform::spool::RawPrinter {
 public:
-    bool open(std::u16string_view) override { return true; }
-    bool startDoc(std::u16string_view) override { return true; }
-    bool startPage() override { return true; }
-    bool write(std::string_view bytes) override
+    SpoolStatus open(std::u16string_view) override { return SpoolStatus::done(); }
+    SpoolStatus startDoc(std::u16string_view) override { return SpoolStatus::done(); }
+    SpoolStatus startPage() override { return SpoolStatus::done(); }
+    SpoolStatus write(std::string_view bytes) override
     {
         m_job += bytes;
-        return true;
+        return SpoolStatus::done();
     }
-    bool endPage() override { return true; }
-    bool endDoc() override { return true; }
+    SpoolStatus endPage() override { return SpoolStatus::done(); }
+    SpoolStatus endDoc() override { return SpoolStatus::done(); }
     void close() override { }
-    std::string lastError() const override { return {}; }
 
     const std::string& job() const { return m_job; }
 

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
-#include "viewer/Rtf.h"
+#include "richtext/Rtf.h"
 
 namespace {
 
 using namespace vm;
-using viewer::Run;
+using richtext::Run;
 
 // A size in whole half points, so that the plain format survives the writer unchanged.
-const viewer::CharFormat plain {0, false, false, 11};
+const richtext::CharFormat plain {0, false, false, 11};
 
-void checkRunsCover(const viewer::StyledText& styled)
+void checkRunsCover(const richtext::StyledText& styled)
 {
     int32_t next = 0;
     for (const auto& run : styled.runs) {
@@ -29,11 +29,11 @@ void checkRunsCover(const viewer::StyledText& styled)
 }
 
 // One format per unit: runs may be cut differently and still say the same.
-std::vector<viewer::CharFormat> formatsPerUnit(const viewer::StyledText& styled)
+std::vector<richtext::CharFormat> formatsPerUnit(const richtext::StyledText& styled)
 {
-    std::vector<viewer::CharFormat> formats;
+    std::vector<richtext::CharFormat> formats;
     for (const auto& run : styled.runs) {
-        viewer::CharFormat format = run.format;
+        richtext::CharFormat format = run.format;
         format.color &= 0xFFFFFF;
         formats.insert(formats.end(), static_cast<size_t>(run.length), format);
     }
@@ -44,11 +44,11 @@ std::vector<viewer::CharFormat> formatsPerUnit(const viewer::StyledText& styled)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const auto first = viewer::readRtf(fuzz::bytesOf(data, size), plain);
+    const auto first = richtext::readRtf(fuzz::bytesOf(data, size), plain);
     checkRunsCover(first);
 
-    const std::string written = viewer::writeRtf(first.text, first.runs);
-    const auto second = viewer::readRtf(written, plain);
+    const std::string written = richtext::writeRtf(first.text, first.runs);
+    const auto second = richtext::readRtf(written, plain);
     checkRunsCover(second);
     if (second.text != first.text)
         fuzz::fail("the written text reads back differently", written);
