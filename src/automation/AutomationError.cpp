@@ -51,8 +51,7 @@ AutomationError::AutomationError(int number, std::u16string description, std::u1
     , m_number(number)
     , m_description(description.empty() ? std::u16string(errorText(number)) : std::move(description))
     , m_source(std::move(source))
-{
-}
+{ }
 
 void raise(int number)
 {

@@ -139,8 +139,7 @@ double roundHalfEven(double value)
     return r;
 }
 
-template<typename Target>
-Target wholeNumber(const Variant& value)
+template <typename Target> Target wholeNumber(const Variant& value)
 {
     if (value.type() == VarType::Boolean)
         return static_cast<Target>(value.boolean() ? -1 : 0);
@@ -214,8 +213,7 @@ double CDbl(const Variant& value)
             raise(err::ObjectNotSet);
         return CDbl(value.object()->defaultValue());
     case VarType::Array:
-    case VarType::Missing:
-        raise(err::TypeMismatch);
+    case VarType::Missing: raise(err::TypeMismatch);
     }
     raise(err::TypeMismatch);
 }
@@ -266,7 +264,7 @@ Currency CCur(const Variant& value)
     const double scaled = roundHalfEven(CDbl(value) * 10000.0);
     if (!(std::fabs(scaled) < 9.2233720368547758e18))
         raise(err::Overflow);
-    return Currency {static_cast<int64_t>(scaled)};
+    return Currency { static_cast<int64_t>(scaled) };
 }
 
 Date CDate(const Variant& value)
@@ -282,7 +280,7 @@ Date CDate(const Variant& value)
     const double serial = value.type() == VarType::Date ? value.date().serial : CDbl(value);
     if (!(serial >= -657434.0 && serial < 2958466.0))
         raise(err::Overflow);
-    return Date {serial};
+    return Date { serial };
 }
 
 std::u16string formatDouble(double value)
@@ -330,7 +328,7 @@ Date makeDate(int year, int month, int day, int hour, int minute, int second)
     const long days1970 = static_cast<long>(era) * 146097 + doe - 719468;
     const double days = static_cast<double>(days1970 + 25569);
     const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
-    return Date {days >= 0 ? days + time : days - time};
+    return Date { days >= 0 ? days + time : days - time };
 }
 
 DateParts splitDate(Date value)
@@ -357,8 +355,8 @@ DateParts splitDate(Date value)
     const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
     const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     const int year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
-    return DateParts {year, month, day, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
-        static_cast<int>(seconds % 60)};
+    return DateParts { year, month, day, static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
+        static_cast<int>(seconds % 60) };
 }
 
 std::u16string formatDate(Date value)
@@ -396,7 +394,7 @@ int readNumber(std::u16string_view text, size_t& pos, int maxDigits)
 
 bool validDate(int year, int month, int day)
 {
-    static constexpr int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int lengths[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > lengths[month - 1])
         return false;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -477,8 +475,7 @@ std::u16string CStr(const Variant& value)
             raise(err::ObjectNotSet);
         return CStr(value.object()->defaultValue());
     case VarType::Array:
-    case VarType::Missing:
-        raise(err::TypeMismatch);
+    case VarType::Missing: raise(err::TypeMismatch);
     }
     raise(err::TypeMismatch);
 }
@@ -505,8 +502,7 @@ Variant coerce(const Variant& value, VarType target)
             return value;
         raise(err::TypeMismatch);
     case VarType::Empty:
-    case VarType::Missing:
-        return value;
+    case VarType::Missing: return value;
     }
     return value;
 }

@@ -56,7 +56,7 @@ Variant omittedValue(const Param& param)
     case ParamType::String: return std::u16string();
     case ParamType::Object:
     case ParamType::Array: return Variant::missing();
-    default: return coerce(int32_t {0}, varTypeOf(param.type));
+    default: return coerce(int32_t { 0 }, varTypeOf(param.type));
     }
 }
 

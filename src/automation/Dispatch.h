@@ -34,7 +34,9 @@ struct Param {
 /// back to the caller.
 class CallArgs {
 public:
-    explicit CallArgs(std::vector<Variant> values) : m_values(std::move(values)) { }
+    explicit CallArgs(std::vector<Variant> values)
+        : m_values(std::move(values))
+    { }
 
     const Variant& operator[](size_t index) const { return m_values.at(index); }
     size_t size() const { return m_values.size(); }
@@ -51,8 +53,7 @@ private:
 
 enum class MemberKind { Method, PropertyGet, PropertyPut };
 
-template<typename Self>
-struct Member {
+template <typename Self> struct Member {
     std::u16string name;
     MemberKind kind = MemberKind::Method;
     std::vector<Param> params;
@@ -72,12 +73,14 @@ Variant invokeMember(const std::vector<Param>& params, std::optional<ParamType> 
     const std::function<Variant(CallArgs&)>& body);
 
 /// A member table for objects of type Self. Names are matched without regard to case.
-template<typename Self>
-class MemberTable {
+template <typename Self> class MemberTable {
 public:
     void add(Member<Self> member) { m_members.push_back(std::move(member)); }
 
-    bool has(std::u16string_view name) const { return find(name, MemberKind::Method) || find(name, MemberKind::PropertyGet); }
+    bool has(std::u16string_view name) const
+    {
+        return find(name, MemberKind::Method) || find(name, MemberKind::PropertyGet);
+    }
     const std::vector<Member<Self>>& members() const { return m_members; }
 
     /// Dispatches a late-bound call. A method answers a property read (hosts read a
@@ -102,8 +105,8 @@ public:
         }
         if (!member)
             throw AutomationError(err::UnknownMember);
-        return invokeMember(member->params, member->result, args,
-            [&](CallArgs& callArgs) { return member->body(self, callArgs); });
+        return invokeMember(
+            member->params, member->result, args, [&](CallArgs& callArgs) { return member->body(self, callArgs); });
     }
 
 private:
@@ -114,8 +117,7 @@ private:
 
 bool memberNameEquals(std::u16string_view a, std::u16string_view b);
 
-template<typename Self>
-const Member<Self>* MemberTable<Self>::find(std::u16string_view name, MemberKind kind) const
+template <typename Self> const Member<Self>* MemberTable<Self>::find(std::u16string_view name, MemberKind kind) const
 {
     for (const auto& member : m_members) {
         if (member.kind == kind && memberNameEquals(member.name, name))
@@ -125,8 +127,14 @@ const Member<Self>* MemberTable<Self>::find(std::u16string_view name, MemberKind
 }
 
 // Shorthands for building tables.
-inline Param byVal(std::u16string name, ParamType type) { return Param {std::move(name), type, PassBy::Value}; }
-inline Param byRef(std::u16string name, ParamType type) { return Param {std::move(name), type, PassBy::Reference}; }
+inline Param byVal(std::u16string name, ParamType type)
+{
+    return Param { std::move(name), type, PassBy::Value };
+}
+inline Param byRef(std::u16string name, ParamType type)
+{
+    return Param { std::move(name), type, PassBy::Reference };
+}
 inline Param optional(Param param, Variant defaultValue = {})
 {
     param.optional = true;

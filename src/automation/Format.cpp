@@ -24,22 +24,22 @@ struct NamedFormat {
 
 // The platform's named formats in the forms chosen for this component (see Format.h).
 constexpr NamedFormat namedFormats[] = {
-    {u"General Number", Named::GeneralNumber, {}},
-    {u"Currency", Named::Pattern, u"$#,##0.00;($#,##0.00)"},
-    {u"Fixed", Named::Pattern, u"0.00"},
-    {u"Standard", Named::Pattern, u"#,##0.00"},
-    {u"Percent", Named::Pattern, u"0.00%"},
-    {u"Scientific", Named::Pattern, u"0.00E+00"},
-    {u"Yes/No", Named::Pattern, u"\"Yes\";\"Yes\";\"No\""},
-    {u"True/False", Named::Pattern, u"\"True\";\"True\";\"False\""},
-    {u"On/Off", Named::Pattern, u"\"On\";\"On\";\"Off\""},
-    {u"General Date", Named::GeneralDate, {}},
-    {u"Long Date", Named::Pattern, u"dddd, mmmm d, yyyy"},
-    {u"Medium Date", Named::Pattern, u"dd-mmm-yy"},
-    {u"Short Date", Named::Pattern, u"dd-mm-yyyy"},
-    {u"Long Time", Named::Pattern, u"hh:nn:ss"},
-    {u"Medium Time", Named::Pattern, u"hh:nn AM/PM"},
-    {u"Short Time", Named::Pattern, u"hh:nn"},
+    { u"General Number", Named::GeneralNumber, {} },
+    { u"Currency", Named::Pattern, u"$#,##0.00;($#,##0.00)" },
+    { u"Fixed", Named::Pattern, u"0.00" },
+    { u"Standard", Named::Pattern, u"#,##0.00" },
+    { u"Percent", Named::Pattern, u"0.00%" },
+    { u"Scientific", Named::Pattern, u"0.00E+00" },
+    { u"Yes/No", Named::Pattern, u"\"Yes\";\"Yes\";\"No\"" },
+    { u"True/False", Named::Pattern, u"\"True\";\"True\";\"False\"" },
+    { u"On/Off", Named::Pattern, u"\"On\";\"On\";\"Off\"" },
+    { u"General Date", Named::GeneralDate, {} },
+    { u"Long Date", Named::Pattern, u"dddd, mmmm d, yyyy" },
+    { u"Medium Date", Named::Pattern, u"dd-mmm-yy" },
+    { u"Short Date", Named::Pattern, u"dd-mm-yyyy" },
+    { u"Long Time", Named::Pattern, u"hh:nn:ss" },
+    { u"Medium Time", Named::Pattern, u"hh:nn AM/PM" },
+    { u"Short Time", Named::Pattern, u"hh:nn" },
 };
 
 const NamedFormat* namedFormat(std::u16string_view pattern)
@@ -56,7 +56,7 @@ const NamedFormat* namedFormat(std::u16string_view pattern)
 std::optional<Variant> numericValue(const Variant& expression, SectionKind kind)
 {
     switch (expression.type()) {
-    case VarType::Empty: return Variant(int16_t {0});
+    case VarType::Empty: return Variant(int16_t { 0 });
     case VarType::Boolean: return Variant(static_cast<int16_t>(expression.boolean() ? -1 : 0));
     case VarType::String:
         if (isNumericText(expression.string()))
@@ -79,8 +79,7 @@ std::u16string generalText(const Variant& expression)
 {
     switch (expression.type()) {
     case VarType::Empty:
-    case VarType::Null:
-        return {};
+    case VarType::Null: return {};
     case VarType::String: return expression.string();
     default: return CStr(expression);  // "0.5", unlike Str's " .5"
     }

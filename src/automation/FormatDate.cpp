@@ -8,33 +8,47 @@ namespace vm::automation::format {
 
 namespace {
 
-constexpr std::u16string_view monthNames[] = {u"January", u"February", u"March", u"April", u"May", u"June",
-    u"July", u"August", u"September", u"October", u"November", u"December"};
-constexpr std::u16string_view dayNames[] = {
-    u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
+constexpr std::u16string_view monthNames[] = { u"January", u"February", u"March", u"April", u"May", u"June", u"July",
+    u"August", u"September", u"October", u"November", u"December" };
+constexpr std::u16string_view dayNames[]
+    = { u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday" };
 constexpr size_t shortNameLength = 3;
 
 enum class Field {
     Literal,
-    Day, Day2, DayName, DayFullName,
-    Month, Month2, MonthName, MonthFullName,
-    DayOfYear, Year2, Year4,
-    Hour, Hour2, Minute, Minute2, Second, Second2,
-    Quarter, Weekday, WeekOfYear,
+    Day,
+    Day2,
+    DayName,
+    DayFullName,
+    Month,
+    Month2,
+    MonthName,
+    MonthFullName,
+    DayOfYear,
+    Year2,
+    Year4,
+    Hour,
+    Hour2,
+    Minute,
+    Minute2,
+    Second,
+    Second2,
+    Quarter,
+    Weekday,
+    WeekOfYear,
     AmPm,
 };
 
 struct Token {
     Field field;
     std::u16string text;  // Literal: the text; AmPm: the morning marker
-    std::u16string alt;   // AmPm: the afternoon marker
+    std::u16string alt;  // AmPm: the afternoon marker
 };
 
 Field fieldFor(char16_t letter, size_t run)
 {
     switch (toLower(letter)) {
-    case u'd':
-        return run == 1 ? Field::Day : run == 2 ? Field::Day2 : run == 3 ? Field::DayName : Field::DayFullName;
+    case u'd': return run == 1 ? Field::Day : run == 2 ? Field::Day2 : run == 3 ? Field::DayName : Field::DayFullName;
     case u'm':
         return run == 1 ? Field::Month : run == 2 ? Field::Month2 : run == 3 ? Field::MonthName : Field::MonthFullName;
     case u'y': return run == 1 ? Field::DayOfYear : run < 4 ? Field::Year2 : Field::Year4;
@@ -53,21 +67,21 @@ std::vector<Token> tokenize(std::u16string_view section)
     while (pos < section.size()) {
         std::u16string literal;
         if (takeLiteral(section, pos, literal)) {
-            tokens.push_back({Field::Literal, std::move(literal)});
+            tokens.push_back({ Field::Literal, std::move(literal) });
         } else if (const size_t length = amPmLength(section, pos)) {
             const size_t half = length / 2;  // "AM/PM": 2, "A/P": 1
-            tokens.push_back({Field::AmPm, std::u16string(section.substr(pos, half)),
-                std::u16string(section.substr(pos + half + 1, half))});
+            tokens.push_back({ Field::AmPm, std::u16string(section.substr(pos, half)),
+                std::u16string(section.substr(pos + half + 1, half)) });
             pos += length;
         } else if (isDateLetter(section[pos])) {
             const char16_t letter = toLower(section[pos]);
             size_t run = 0;
             while (pos + run < section.size() && toLower(section[pos + run]) == letter)
                 ++run;
-            tokens.push_back({fieldFor(letter, run)});
+            tokens.push_back({ fieldFor(letter, run) });
             pos += run;
         } else {
-            tokens.push_back({Field::Literal, std::u16string(1, section[pos++])});
+            tokens.push_back({ Field::Literal, std::u16string(1, section[pos++]) });
         }
     }
     return tokens;

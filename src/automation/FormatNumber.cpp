@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <charconv>
-#include <unordered_map>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
@@ -18,13 +18,13 @@ void trimTrailingZeros(DecimalNumber& number)
     while (!number.digits.empty() && number.digits.back() == '0')
         number.digits.pop_back();
     if (number.digits.empty())
-        number = DecimalNumber {number.negative};
+        number = DecimalNumber { number.negative };
 }
 
 // value = magnitude × 10^-scale
 DecimalNumber fromInteger(bool negative, uint64_t magnitude, int scale)
 {
-    DecimalNumber number {negative, std::to_string(magnitude)};
+    DecimalNumber number { negative, std::to_string(magnitude) };
     number.exponent = static_cast<int>(number.digits.size()) - scale;
     if (magnitude == 0)
         number.digits.clear();
@@ -41,10 +41,10 @@ DecimalNumber fromFloating(double value, int significantDigits)
     if (value == 0)
         return {};
     char buffer[64];
-    const auto written
-        = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significantDigits - 1);
+    const auto written = std::to_chars(
+        buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, significantDigits - 1);
     *written.ptr = '\0';
-    DecimalNumber number {value < 0};
+    DecimalNumber number { value < 0 };
     const char* p = buffer;
     for (; *p != 'e'; ++p) {
         if (*p != '.')
@@ -60,7 +60,7 @@ DecimalNumber fromFloating(double value, int significantDigits)
 void roundToDigits(DecimalNumber& number, int count)
 {
     if (count < 0) {
-        number = DecimalNumber {number.negative};
+        number = DecimalNumber { number.negative };
         return;
     }
     if (static_cast<int>(number.digits.size()) <= count)
@@ -85,7 +85,7 @@ enum class Part { Zero, Hash, Point, Comma, Percent, Exponent, Literal };
 
 struct Token {
     Part part;
-    std::u16string text;    // Literal: the text; Exponent: "E+", "e-", ...
+    std::u16string text;  // Literal: the text; Exponent: "E+", "e-", ...
     int exponentZeros = 0;  // Exponent: "0" placeholders of the exponent
 };
 
@@ -93,11 +93,11 @@ struct Token {
 struct Layout {
     std::vector<Token> tokens;
     int integerPlaceholders = 0;
-    int minIntegerDigits = 0;     // placeholders from the first "0" up to the point
+    int minIntegerDigits = 0;  // placeholders from the first "0" up to the point
     int fractionPlaceholders = 0;
-    int lastFractionZero = 0;     // 1-based place of the last "0" after the point
+    int lastFractionZero = 0;  // 1-based place of the last "0" after the point
     bool grouping = false;
-    int scale = 0;                // powers of ten: +2 per "%", -3 per scaling comma
+    int scale = 0;  // powers of ten: +2 per "%", -3 per scaling comma
     bool exponent = false;
 };
 
@@ -115,30 +115,30 @@ std::vector<Token> tokenize(std::u16string_view section)
     while (pos < section.size()) {
         std::u16string literal;
         if (takeLiteral(section, pos, literal)) {
-            tokens.push_back({Part::Literal, std::move(literal)});
+            tokens.push_back({ Part::Literal, std::move(literal) });
             continue;
         }
         const char16_t c = section[pos++];
         const bool exponentSign = pos < section.size() && (section[pos] == u'+' || section[pos] == u'-');
         if (c == u'0') {
-            tokens.push_back({Part::Zero});
+            tokens.push_back({ Part::Zero });
         } else if (c == u'#') {
-            tokens.push_back({Part::Hash});
+            tokens.push_back({ Part::Hash });
         } else if (c == u'.' && !seenPoint && !seenExponent) {
             seenPoint = true;
-            tokens.push_back({Part::Point});
+            tokens.push_back({ Part::Point });
         } else if (c == u',') {
-            tokens.push_back({Part::Comma});
+            tokens.push_back({ Part::Comma });
         } else if (c == u'%') {
-            tokens.push_back({Part::Percent});
+            tokens.push_back({ Part::Percent });
         } else if ((c == u'E' || c == u'e') && exponentSign && !seenExponent) {
             seenExponent = true;
-            Token token {Part::Exponent, {c, section[pos++]}};
+            Token token { Part::Exponent, { c, section[pos++] } };
             for (; pos < section.size() && isPlaceholder(section[pos]); ++pos)
                 token.exponentZeros += section[pos] == u'0' ? 1 : 0;
             tokens.push_back(std::move(token));
         } else {
-            tokens.push_back({Part::Literal, std::u16string(1, c)});
+            tokens.push_back({ Part::Literal, std::u16string(1, c) });
         }
     }
     return tokens;
@@ -146,7 +146,7 @@ std::vector<Token> tokenize(std::u16string_view section)
 
 Layout layoutOf(std::u16string_view section)
 {
-    Layout layout {tokenize(section)};
+    Layout layout { tokenize(section) };
     enum class Phase { Integer, Fraction, Exponent } phase = Phase::Integer;
     int firstIntegerZero = 0;
     const auto& tokens = layout.tokens;
@@ -175,11 +175,10 @@ Layout layoutOf(std::u16string_view section)
                 // A comma with a digit placeholder after it in the integer part groups
                 // thousands; one that ends the integer part divides by 1000.
                 bool placeholderFollows = false;
-                for (size_t j = i + 1; j < tokens.size() && tokens[j].part != Part::Point
-                     && tokens[j].part != Part::Exponent;
-                     ++j)
-                    placeholderFollows = placeholderFollows || tokens[j].part == Part::Zero
-                        || tokens[j].part == Part::Hash;
+                for (size_t j = i + 1;
+                     j < tokens.size() && tokens[j].part != Part::Point && tokens[j].part != Part::Exponent; ++j)
+                    placeholderFollows
+                        = placeholderFollows || tokens[j].part == Part::Zero || tokens[j].part == Part::Hash;
                 if (placeholderFollows)
                     layout.grouping = true;
                 else
@@ -196,9 +195,9 @@ Layout layoutOf(std::u16string_view section)
 
 // The digits to show around the decimal point, after scaling and rounding.
 struct Digits {
-    std::string integer;   // without leading zeros beyond the minimum
+    std::string integer;  // without leading zeros beyond the minimum
     std::string fraction;  // exactly one digit per fraction placeholder
-    int exponent = 0;      // the written exponent, in exponent form
+    int exponent = 0;  // the written exponent, in exponent form
 };
 
 Digits digitsFor(DecimalNumber number, const Layout& layout)

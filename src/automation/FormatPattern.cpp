@@ -58,7 +58,7 @@ std::vector<std::u16string_view> splitSections(std::u16string_view pattern)
 
 size_t amPmLength(std::u16string_view section, size_t pos)
 {
-    for (std::u16string_view marker : {std::u16string_view(u"am/pm"), std::u16string_view(u"a/p")}) {
+    for (std::u16string_view marker : { std::u16string_view(u"am/pm"), std::u16string_view(u"a/p") }) {
         if (equalsIgnoreCase(section.substr(pos, marker.size()), marker))
             return marker.size();
     }

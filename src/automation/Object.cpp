@@ -16,7 +16,7 @@ Variant Object::get(std::u16string_view member)
 
 void Object::put(std::u16string_view member, Variant value)
 {
-    std::vector<Variant> args {std::move(value)};
+    std::vector<Variant> args { std::move(value) };
     invoke(member, InvokeKind::PropertyPut, args);
 }
 

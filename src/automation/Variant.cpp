@@ -28,9 +28,9 @@ Variant Variant::missing()
 
 VarType Variant::type() const
 {
-    static constexpr VarType byIndex[] = {VarType::Empty, VarType::Null, VarType::Boolean, VarType::Byte,
+    static constexpr VarType byIndex[] = { VarType::Empty, VarType::Null, VarType::Boolean, VarType::Byte,
         VarType::Integer, VarType::Long, VarType::Single, VarType::Double, VarType::Currency, VarType::Date,
-        VarType::String, VarType::Object, VarType::Array, VarType::Missing};
+        VarType::String, VarType::Object, VarType::Array, VarType::Missing };
     static_assert(std::size(byIndex) == std::variant_size_v<Storage>);
     return byIndex[m_value.index()];
 }
@@ -45,10 +45,8 @@ bool Variant::isNumeric() const
     case VarType::Single:
     case VarType::Double:
     case VarType::Currency:
-    case VarType::Date:
-        return true;
-    default:
-        return false;
+    case VarType::Date: return true;
+    default: return false;
     }
 }
 

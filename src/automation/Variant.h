@@ -17,16 +17,16 @@ enum class VarType {
     Null,
     Boolean,
     Byte,
-    Integer,   // 16-bit
-    Long,      // 32-bit
+    Integer,  // 16-bit
+    Long,  // 32-bit
     Single,
     Double,
     Currency,  // 64-bit, four implied decimals
-    Date,      // days since 1899-12-30, time as the fraction
+    Date,  // days since 1899-12-30, time as the fraction
     String,
     Object,
     Array,
-    Missing,   // an optional argument left out
+    Missing,  // an optional argument left out
 };
 
 /// Currency: the value times 10 000, as the platform stores it.
@@ -57,19 +57,45 @@ struct SafeArray {
 class Variant {
 public:
     Variant() = default;
-    Variant(bool v) : m_value(v) { }
-    Variant(uint8_t v) : m_value(v) { }
-    Variant(int16_t v) : m_value(v) { }
-    Variant(int32_t v) : m_value(v) { }
-    Variant(float v) : m_value(v) { }
-    Variant(double v) : m_value(v) { }
-    Variant(Currency v) : m_value(v) { }
-    Variant(Date v) : m_value(v) { }
-    Variant(std::u16string v) : m_value(std::move(v)) { }
-    Variant(std::u16string_view v) : m_value(std::u16string(v)) { }
-    Variant(const char16_t* v) : m_value(std::u16string(v)) { }
-    Variant(std::shared_ptr<Object> v) : m_value(std::move(v)) { }
-    Variant(SafeArray v) : m_value(std::make_shared<const SafeArray>(std::move(v))) { }
+    Variant(bool v)
+        : m_value(v)
+    { }
+    Variant(uint8_t v)
+        : m_value(v)
+    { }
+    Variant(int16_t v)
+        : m_value(v)
+    { }
+    Variant(int32_t v)
+        : m_value(v)
+    { }
+    Variant(float v)
+        : m_value(v)
+    { }
+    Variant(double v)
+        : m_value(v)
+    { }
+    Variant(Currency v)
+        : m_value(v)
+    { }
+    Variant(Date v)
+        : m_value(v)
+    { }
+    Variant(std::u16string v)
+        : m_value(std::move(v))
+    { }
+    Variant(std::u16string_view v)
+        : m_value(std::u16string(v))
+    { }
+    Variant(const char16_t* v)
+        : m_value(std::u16string(v))
+    { }
+    Variant(std::shared_ptr<Object> v)
+        : m_value(std::move(v))
+    { }
+    Variant(SafeArray v)
+        : m_value(std::make_shared<const SafeArray>(std::move(v)))
+    { }
     Variant(const char*) = delete;  // would silently become a Boolean
 
     static Variant null();
@@ -109,8 +135,8 @@ private:
     struct MissingTag {
         friend bool operator==(MissingTag, MissingTag) = default;
     };
-    using Storage = std::variant<std::monostate, NullTag, bool, uint8_t, int16_t, int32_t, float, double,
-        Currency, Date, std::u16string, std::shared_ptr<Object>, std::shared_ptr<const SafeArray>, MissingTag>;
+    using Storage = std::variant<std::monostate, NullTag, bool, uint8_t, int16_t, int32_t, float, double, Currency,
+        Date, std::u16string, std::shared_ptr<Object>, std::shared_ptr<const SafeArray>, MissingTag>;
     Storage m_value;
 };
 

@@ -25,4 +25,4 @@ inline constexpr std::u16string_view NoContextMenu = u" <body onContextMenu='ret
 /// The keys that choose landscape in the browser's page-setup dialog and confirm it.
 inline constexpr std::u16string_view LandscapeKeys = u"{TAB}{TAB}{TAB}{TAB}{DOWN}{ENTER}";
 
-} // namespace vm::browser::texts
+}  // namespace vm::browser::texts

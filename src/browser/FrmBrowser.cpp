@@ -21,7 +21,7 @@ constexpr int16_t NormalPointer = 0;
 constexpr int16_t Hourglass = 11;
 constexpr int KeysDelayMs = 5;
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<FrmBrowser> FrmBrowser::create(Edition edition)
 {
@@ -202,4 +202,4 @@ void FrmBrowser::documentComplete(std::u16string_view)
     self().set(u"MousePointer", NormalPointer);
 }
 
-} // namespace vm::browser
+}  // namespace vm::browser

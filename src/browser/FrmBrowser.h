@@ -41,7 +41,7 @@ public:
     uint8_t printSwitch() const { return m_printSwitch; }
     automation::Variant ZoomLevel;
 
-    explicit FrmBrowser(settings::Edition edition); // use create()
+    explicit FrmBrowser(settings::Edition edition);  // use create()
 
 private:
     void design();
@@ -71,4 +71,4 @@ private:
     std::vector<std::unique_ptr<controls::SpLebal>> m_labels;
 };
 
-} // namespace vm::browser
+}  // namespace vm::browser

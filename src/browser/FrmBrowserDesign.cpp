@@ -6,9 +6,9 @@
 
 namespace vm::browser {
 
+using forms::captioned;
 using forms::Control;
 using forms::ControlKind;
-using forms::captioned;
 using forms::place;
 using settings::Edition;
 
@@ -17,19 +17,19 @@ namespace {
 constexpr int32_t WindowColour = 0xC0E0FF;
 constexpr int16_t Centred = 2;
 
-} // namespace
+}  // namespace
 
 void FrmBrowser::design()
 {
     self().setCaption(texts::FormCaption);
     self().set(u"BackColor", WindowColour);
-    self().set(u"WindowState", int16_t { 2 }); // maximised
+    self().set(u"WindowState", int16_t { 2 });  // maximised
     self().set(u"Width", 28800.0);
     self().set(u"Height", 16200.0);
     self().setVisible(false);
 
     auto& browserControl = place(add(ControlKind::WebBrowser, u"brwWebBrowser"), 0, 390, 28800, 15810);
-    browserControl.set(u"BackColor", int32_t { 0xFFFFFF }); // a page's own white
+    browserControl.set(u"BackColor", int32_t { 0xFFFFFF });  // a page's own white
     m_browserControl = std::make_unique<WebBrowserControl>(createWebBrowser());
     browserControl.setDelegate(m_browserControl.get());
 
@@ -52,7 +52,7 @@ void FrmBrowser::design()
     auto& preViewLabel = captioned(place(add(ControlKind::Label, u"lb1"), 3240, 0, 1365, 345), texts::PreViewLabel);
     preViewLabel.set(u"FontName", std::u16string(texts::PreViewFont));
     preViewLabel.set(u"Alignment", Centred);
-    preViewLabel.set(u"BackColor", WindowColour); // transparent on the window's colour
+    preViewLabel.set(u"BackColor", WindowColour);  // transparent on the window's colour
 
     designPrintControls();
 
@@ -80,4 +80,4 @@ void FrmBrowser::designPrintControls()
     captioned(place(add(ControlKind::CommandButton, u"JeExit", std::nullopt, &frame), 3240, 0, 915, 375), texts::Exit);
 }
 
-} // namespace vm::browser
+}  // namespace vm::browser

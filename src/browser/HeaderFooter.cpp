@@ -32,4 +32,4 @@ HeaderFooterText expandHeaderFooter(std::u16string_view code, const PageContext&
     return text;
 }
 
-} // namespace vm::browser
+}  // namespace vm::browser

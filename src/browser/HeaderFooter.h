@@ -7,14 +7,14 @@ namespace vm::browser {
 
 /// What a page's header or footer codes refer to.
 struct PageContext {
-    std::u16string windowTitle; // &w
-    std::u16string url; // &u
-    std::u16string shortDate; // &d
-    std::u16string longDate; // &D
-    std::u16string time; // &t
-    std::u16string time24; // &T
-    int page = 1; // &p, 1-based
-    int pageCount = 1; // &P
+    std::u16string windowTitle;  // &w
+    std::u16string url;  // &u
+    std::u16string shortDate;  // &d
+    std::u16string longDate;  // &D
+    std::u16string time;  // &t
+    std::u16string time24;  // &T
+    int page = 1;  // &p, 1-based
+    int pageCount = 1;  // &P
 };
 
 /// A header or footer line in its three places.
@@ -30,4 +30,4 @@ struct HeaderFooterText {
 /// to the right after a second "&b". An unknown code or a lone "&" at the end is dropped.
 HeaderFooterText expandHeaderFooter(std::u16string_view code, const PageContext& context);
 
-} // namespace vm::browser
+}  // namespace vm::browser

@@ -64,4 +64,4 @@ std::vector<BrowserCall> HeadlessBrowser::calls(BrowserCommand command) const
     return found;
 }
 
-} // namespace vm::browser
+}  // namespace vm::browser

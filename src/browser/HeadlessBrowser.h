@@ -10,11 +10,11 @@ namespace vm::browser {
 struct BrowserCall {
     enum class Kind { Navigate, Exec, TypeKeys };
     Kind kind = Kind::Exec;
-    BrowserCommand command = BrowserCommand::Print; // Exec
-    CommandOption option = CommandOption::PromptUser; // Exec
-    automation::Variant input; // Exec
-    std::u16string text; // Navigate: the path; TypeKeys: the keys
-    int delayMs = 0; // TypeKeys
+    BrowserCommand command = BrowserCommand::Print;  // Exec
+    CommandOption option = CommandOption::PromptUser;  // Exec
+    automation::Variant input;  // Exec
+    std::u16string text;  // Navigate: the path; TypeKeys: the keys
+    int delayMs = 0;  // TypeKeys
 };
 
 /// A browser without a display: it records every call, keeps the zoom step (2 at the
@@ -48,4 +48,4 @@ private:
     bool m_loading = false;
 };
 
-} // namespace vm::browser
+}  // namespace vm::browser

@@ -36,7 +36,7 @@ std::filesystem::path preparedFile()
     return pageSetupFile();
 }
 
-} // namespace
+}  // namespace
 
 std::filesystem::path pageSetupFile()
 {
@@ -68,4 +68,4 @@ PageSetup readPageSetup()
     return setup;
 }
 
-} // namespace vm::browser
+}  // namespace vm::browser

@@ -11,14 +11,14 @@
 namespace vm::browser {
 
 namespace pagesetup {
-inline constexpr std::u16string_view MarginTop = u"margin_top"; // inches, default "0.75"
-inline constexpr std::u16string_view MarginBottom = u"margin_bottom"; // inches, default "0.75"
-inline constexpr std::u16string_view MarginLeft = u"margin_left"; // inches, default "0.75"
-inline constexpr std::u16string_view MarginRight = u"margin_right"; // inches, default "0.75"
-inline constexpr std::u16string_view Header = u"header"; // default "&w&bPage &p of &P"
-inline constexpr std::u16string_view Footer = u"footer"; // default "&u&b&d"
-inline constexpr std::u16string_view TextSize = u"IEFontSize"; // 0 smallest .. 4 largest, default "2"
-} // namespace pagesetup
+inline constexpr std::u16string_view MarginTop = u"margin_top";  // inches, default "0.75"
+inline constexpr std::u16string_view MarginBottom = u"margin_bottom";  // inches, default "0.75"
+inline constexpr std::u16string_view MarginLeft = u"margin_left";  // inches, default "0.75"
+inline constexpr std::u16string_view MarginRight = u"margin_right";  // inches, default "0.75"
+inline constexpr std::u16string_view Header = u"header";  // default "&w&bPage &p of &P"
+inline constexpr std::u16string_view Footer = u"footer";  // default "&u&b&d"
+inline constexpr std::u16string_view TextSize = u"IEFontSize";  // 0 smallest .. 4 largest, default "2"
+}  // namespace pagesetup
 
 /// The file that holds the values, under the current root.
 std::filesystem::path pageSetupFile();
@@ -44,4 +44,4 @@ struct PageSetup {
 /// outside 0 to 4 as 2.
 PageSetup readPageSetup();
 
-} // namespace vm::browser
+}  // namespace vm::browser

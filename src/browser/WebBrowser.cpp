@@ -14,7 +14,7 @@ WebBrowserFactory& factory()
     return installed;
 }
 
-} // namespace
+}  // namespace
 
 void setWebBrowserFactory(WebBrowserFactory replacement)
 {
@@ -42,4 +42,4 @@ bool WebBrowserControl::set(std::u16string_view name, const automation::Variant&
     return false;
 }
 
-} // namespace vm::browser
+}  // namespace vm::browser

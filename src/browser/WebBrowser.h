@@ -18,7 +18,7 @@ enum class BrowserCommand : int32_t {
     Print = 6,
     PrintPreview = 7,
     PageSetup = 8,
-    Zoom = 19, // the text size, step 0 (smallest) to 4 (largest)
+    Zoom = 19,  // the text size, step 0 (smallest) to 4 (largest)
 };
 
 /// How a command runs, numbered as the platform numbers it.
@@ -95,4 +95,4 @@ private:
     std::unique_ptr<WebBrowser> m_browser;
 };
 
-} // namespace vm::browser
+}  // namespace vm::browser

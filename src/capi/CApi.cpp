@@ -39,16 +39,15 @@ LastError& lastError()
 }
 
 // Runs `body`, turning an automation error into its number and the thread's last error.
-template<typename Body>
-int guarded(Body&& body)
+template <typename Body> int guarded(Body&& body)
 {
     try {
         body();
         return 0;
     } catch (const AutomationError& error) {
-        lastError() = {error.number(), toUtf8(error.source()), toUtf8(error.description())};
+        lastError() = { error.number(), toUtf8(error.source()), toUtf8(error.description()) };
     } catch (const std::exception& error) {
-        lastError() = {err::AutomationFailure, "vm003", error.what()};
+        lastError() = { err::AutomationFailure, "vm003", error.what() };
     }
     return lastError().number;
 }
@@ -62,12 +61,12 @@ int vm_create(const char* progid, vm_object** out)
     return guarded([&] {
         vm::frontend::qt::startDesktopIfDisplay();
         auto object = vm::server::createObject(fromUtf8(progid ? progid : ""), ServedEdition);
-        *out = new vm_object {std::move(object)};
+        *out = new vm_object { std::move(object) };
     });
 }
 
-int vm_invoke(vm_object* object, const char* member, vm_invoke_kind kind, vm_variant** args, size_t count,
-    vm_variant* result)
+int vm_invoke(
+    vm_object* object, const char* member, vm_invoke_kind kind, vm_variant** args, size_t count, vm_variant* result)
 {
     return guarded([&] {
         if (!object || !object->object)
@@ -173,7 +172,7 @@ int vm_variant_get_object(const vm_variant* value, vm_object** out)
     return guarded([&] {
         if (!value->value.isObject() || !value->value.object())
             raise(err::ObjectRequired);
-        *out = new vm_object {value->value.object()};
+        *out = new vm_object { value->value.object() };
     });
 }
 

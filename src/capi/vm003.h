@@ -20,12 +20,24 @@ extern "C" {
 
 #define VM_API __attribute__((visibility("default")))
 
-typedef struct vm_object vm_object;   /* a reference to a created or returned object */
+typedef struct vm_object vm_object; /* a reference to a created or returned object */
 typedef struct vm_variant vm_variant; /* an automation value */
 
 typedef enum vm_type {
-    VM_EMPTY, VM_NULL, VM_BOOLEAN, VM_BYTE, VM_INTEGER, VM_LONG, VM_SINGLE, VM_DOUBLE,
-    VM_CURRENCY, VM_DATE, VM_STRING, VM_OBJECT, VM_ARRAY, VM_MISSING
+    VM_EMPTY,
+    VM_NULL,
+    VM_BOOLEAN,
+    VM_BYTE,
+    VM_INTEGER,
+    VM_LONG,
+    VM_SINGLE,
+    VM_DOUBLE,
+    VM_CURRENCY,
+    VM_DATE,
+    VM_STRING,
+    VM_OBJECT,
+    VM_ARRAY,
+    VM_MISSING
 } vm_type;
 
 typedef enum vm_invoke_kind { VM_METHOD, VM_PROPERTY_GET, VM_PROPERTY_PUT, VM_PROPERTY_PUTREF } vm_invoke_kind;
@@ -35,8 +47,8 @@ VM_API int vm_create(const char* progid, vm_object** out);
 /* Calls `member`; by-reference arguments are written back into `args`. `result` may
  * be NULL when the caller does not want it. For a property put the value is the last
  * argument. */
-VM_API int vm_invoke(vm_object* object, const char* member, vm_invoke_kind kind, vm_variant** args,
-    size_t count, vm_variant* result);
+VM_API int vm_invoke(
+    vm_object* object, const char* member, vm_invoke_kind kind, vm_variant** args, size_t count, vm_variant* result);
 VM_API void vm_object_release(vm_object* object);
 
 /* Values: a new variant is Empty. */

@@ -23,4 +23,4 @@ struct BrowseOptions {
 /// instead. Returns the exit code; errors go to `err` as "Error N: description".
 int runBrowse(int argc, char** argv, const BrowseOptions& options, std::ostream& out, std::ostream& err);
 
-} // namespace vm::cli
+}  // namespace vm::cli

@@ -51,10 +51,10 @@ json parseRequest(const std::string& line)
 
 nlohmann::ordered_json failure(const AutomationError& error)
 {
-    return nlohmann::ordered_json {{"ok", false},
-        {"error",
-            {{"number", error.number()}, {"source", toUtf8(error.source())},
-                {"description", toUtf8(error.description())}}}};
+    return nlohmann::ordered_json { { "ok", false },
+        { "error",
+            { { "number", error.number() }, { "source", toUtf8(error.source()) },
+                { "description", toUtf8(error.description()) } } } };
 }
 
 }  // namespace
@@ -74,8 +74,8 @@ std::string HostSession::handleLine(const std::string& line)
             error.setSource(HostSource);
         response = failure(error);
     } catch (const json::exception& error) {
-        response = failure(AutomationError(err::InvalidProcedureCall,
-            fromUtf8(std::string("Invalid request: ") + error.what()), HostSource));
+        response = failure(AutomationError(
+            err::InvalidProcedureCall, fromUtf8(std::string("Invalid request: ") + error.what()), HostSource));
     } catch (const std::exception& error) {
         response = failure(AutomationError(err::AutomationFailure, fromUtf8(error.what()), HostSource));
     }
@@ -98,8 +98,8 @@ HostSession::Response HostSession::handle(const json& request)
         return put(request);
     if (name == "release")
         return release(request);
-    auto window = handleWindowRequest(name, request,
-        [this](const std::shared_ptr<Object>& object) { return idOf(object); },
+    auto window = handleWindowRequest(
+        name, request, [this](const std::shared_ptr<Object>& object) { return idOf(object); },
         [this](int64_t id) { return objectById(id); });
     if (window)
         return std::move(*window);
@@ -109,7 +109,7 @@ HostSession::Response HostSession::handle(const json& request)
 HostSession::Response HostSession::create(const json& request)
 {
     auto object = server::createObject(textField(request, "progid"));
-    return Response {{"ok", true}, {"object", idOf(object)}};
+    return Response { { "ok", true }, { "object", idOf(object) } };
 }
 
 HostSession::Response HostSession::call(const json& request)
@@ -126,7 +126,7 @@ HostSession::Response HostSession::call(const json& request)
     Response after = Response::array();
     for (const auto& arg : args)
         after.push_back(typed(arg));
-    return Response {{"ok", true}, {"result", typed(result)}, {"args", std::move(after)}};
+    return Response { { "ok", true }, { "result", typed(result) }, { "args", std::move(after) } };
 }
 
 HostSession::Response HostSession::get(const json& request)
@@ -134,17 +134,17 @@ HostSession::Response HostSession::get(const json& request)
     auto object = requestObject(request);
     std::vector<Variant> none;
     const Variant result = object->invoke(textField(request, "member"), InvokeKind::PropertyGet, none);
-    return Response {{"ok", true}, {"result", typed(result)}};
+    return Response { { "ok", true }, { "result", typed(result) } };
 }
 
 HostSession::Response HostSession::put(const json& request)
 {
     auto object = requestObject(request);
     const Variant value = fromJson(field(request, "value"), [this](int64_t id) { return objectById(id); });
-    std::vector<Variant> args {value};
+    std::vector<Variant> args { value };
     const auto kind = value.isObject() ? InvokeKind::PropertyPutRef : InvokeKind::PropertyPut;
     object->invoke(textField(request, "member"), kind, args);
-    return Response {{"ok", true}};
+    return Response { { "ok", true } };
 }
 
 HostSession::Response HostSession::release(const json& request)
@@ -152,7 +152,7 @@ HostSession::Response HostSession::release(const json& request)
     const auto object = requestObject(request);
     m_ids.erase(object.get());
     m_objects.erase(field(request, "object").get<int64_t>());
-    return Response {{"ok", true}};
+    return Response { { "ok", true } };
 }
 
 int64_t HostSession::idOf(const std::shared_ptr<Object>& object)

@@ -16,7 +16,7 @@ int runHtml(const HtmlOptions& options, std::ostream& out, std::ostream& err)
     auto& desktop = platform::ui::headlessUi();
     try {
         auto object = server::createObject(fromUtf8(options.progId));
-        std::vector<Variant> args {Variant(fromUtf8(options.file)), Variant(fromUtf8(options.output))};
+        std::vector<Variant> args { Variant(fromUtf8(options.file)), Variant(fromUtf8(options.output)) };
         object->invoke(u"expHTml", InvokeKind::Method, args);
     } catch (const AutomationError& error) {
         err << "Error " << error.number() << ": " << toUtf8(error.description()) << '\n';

@@ -6,7 +6,7 @@
 namespace vm::cli {
 
 struct HtmlOptions {
-    std::string file;    // the print file
+    std::string file;  // the print file
     std::string output;  // the HTML page to write
     std::string progId = "VM003.Class1";
 };

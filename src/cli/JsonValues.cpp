@@ -28,7 +28,8 @@ std::string dateText(Date date)
 {
     const DateParts p = splitDate(date);
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
+    std::snprintf(
+        buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute, p.second);
     return buffer;
 }
 
@@ -39,7 +40,7 @@ bool isLeapYear(int year)
 
 int daysInMonth(int year, int month)
 {
-    constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    constexpr int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
 }
 
@@ -106,7 +107,7 @@ Variant recordsetFromJson(const json& value, const IdToObject& objectById)
 
 ordered_json typed(const char* type, ordered_json value)
 {
-    return ordered_json {{"t", type}, {"v", std::move(value)}};
+    return ordered_json { { "t", type }, { "v", std::move(value) } };
 }
 
 int64_t integerOf(const json& value, int64_t low, int64_t high, const char* type)
@@ -201,9 +202,9 @@ std::string jsonString(const std::u16string& text)
 ordered_json toJson(const Variant& value, const ObjectToId& objectId)
 {
     switch (value.type()) {
-    case VarType::Empty: return ordered_json {{"t", "Empty"}};
-    case VarType::Null: return ordered_json {{"t", "Null"}};
-    case VarType::Missing: return ordered_json {{"t", "Missing"}};
+    case VarType::Empty: return ordered_json { { "t", "Empty" } };
+    case VarType::Null: return ordered_json { { "t", "Null" } };
+    case VarType::Missing: return ordered_json { { "t", "Missing" } };
     case VarType::Boolean: return typed("Boolean", value.boolean());
     case VarType::Byte: return typed("Byte", value.byte());
     case VarType::Integer: return typed("Integer", value.integer());
@@ -226,7 +227,7 @@ ordered_json toJson(const Variant& value, const ObjectToId& objectId)
         return array;
     }
     }
-    return ordered_json {{"t", "Empty"}};
+    return ordered_json { { "t", "Empty" } };
 }
 
 Variant fromJson(const json& value, const IdToObject& objectById)
@@ -256,8 +257,7 @@ Variant fromJson(const json& value, const IdToObject& objectById)
         if (!value.contains("t") || !value["t"].is_string())
             badValue("an object value needs \"t\"");
         return fromTyped(value, objectById);
-    default:
-        badValue("unsupported JSON value");
+    default: badValue("unsupported JSON value");
     }
 }
 

@@ -10,7 +10,7 @@ namespace vm::cli {
 struct PreviewOptions {
     std::string file;
     std::string progId = "VM003.Class1";
-    state::PreviewFeatures features {1, 1, 1, 1, 1, 1, 1};
+    state::PreviewFeatures features { 1, 1, 1, 1, 1, 1, 1 };
     /// Where page 1 goes as a picture when there is no display; empty: beside the
     /// current folder, named after the print file.
     std::string png;

@@ -24,8 +24,8 @@ int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
         object->put(u"PrinterName", fromUtf8(options.printer));
         object->put(u"Pagelenth", static_cast<uint8_t>(options.pageLength));
         const uint8_t off = 0;
-        std::vector<Variant> args {fromUtf8(options.file), off, off, off, off, off, off, off, uint8_t {1},
-            uint8_t(options.cpi17), uint8_t(options.cpi12), uint8_t(options.tear)};
+        std::vector<Variant> args { fromUtf8(options.file), off, off, off, off, off, off, off, uint8_t { 1 },
+            uint8_t(options.cpi17), uint8_t(options.cpi12), uint8_t(options.tear) };
         object->invoke(u"PreviewReport", InvokeKind::Method, args);
     } catch (const AutomationError& error) {
         err << "Error " << error.number() << ": " << toUtf8(error.description()) << '\n';

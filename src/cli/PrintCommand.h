@@ -13,7 +13,7 @@ struct PrintOptions {
     bool tear = false;
     bool cpi12 = false;
     bool cpi17 = false;
-    int pageLength = 0;   // inches; 0 sends a page length of 0
+    int pageLength = 0;  // inches; 0 sends a page length of 0
 };
 
 /// `vm003 print FILE`: prints the file directly, as PreviewReport does when asked to

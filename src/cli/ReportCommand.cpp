@@ -35,7 +35,7 @@ struct SourceError : std::runtime_error {
 
 bool isSqliteDatabase(const std::string& path)
 {
-    static constexpr char magic[] = "SQLite format 3"; // followed by its NUL: 16 bytes
+    static constexpr char magic[] = "SQLite format 3";  // followed by its NUL: 16 bytes
     char header[sizeof magic] {};
     std::ifstream in(path, std::ios::binary);
     return in.read(header, sizeof header) && std::equal(header, header + sizeof header, magic);
@@ -87,7 +87,7 @@ bool reportMessages(std::ostream& err)
     return !shown.empty();
 }
 
-} // namespace
+}  // namespace
 
 int runReport(int argc, char** argv, const ReportOptions& options, std::ostream& out, std::ostream& err)
 {
@@ -110,15 +110,15 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
             const std::u16string noFont;
             const int16_t noMargin = 0;
             args.insert(args.end(),
-                {fromUtf8(options.landscape ? "L" : "P"), fromUtf8(options.leftFooter), fromUtf8(options.rightFooter),
+                { fromUtf8(options.landscape ? "L" : "P"), fromUtf8(options.leftFooter), fromUtf8(options.rightFooter),
                     noMargin, noMargin, noMargin, noMargin, noMargin, static_cast<int32_t>(options.serial), noFont,
-                    noFont, noFont, noFont, noFont});
+                    noFont, noFont, noFont, noFont });
             object->invoke(u"Excel_Export", InvokeKind::Method, args);
         } else if (options.kind == ReportKind::Html) {
             const std::u16string noFont;
             args.insert(args.end(),
-                { static_cast<int32_t>(options.serial), /*Preview1=*/uint8_t { 0 }, /*CenterHeder1Right2=*/uint8_t { 1 },
-                    noFont, noFont, noFont, noFont, noFont, /*ChrWidth=*/0.0f,
+                { static_cast<int32_t>(options.serial), /*Preview1=*/uint8_t { 0 },
+                    /*CenterHeder1Right2=*/uint8_t { 1 }, noFont, noFont, noFont, noFont, noFont, /*ChrWidth=*/0.0f,
                     std::u16string(options.landscape ? u"L" : u"P") });
             object->invoke(u"HTML_Export", InvokeKind::Method, args);
         } else {
@@ -157,4 +157,4 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
     return runPreview(argc, argv, preview, out, err);
 }
 
-} // namespace vm::cli
+}  // namespace vm::cli

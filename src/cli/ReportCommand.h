@@ -21,12 +21,12 @@ struct ReportOptions {
     std::string formatSql;
     /// Up to five titles: `Tital1` (double width) to `Tital5` (beside the page number).
     std::vector<std::string> titles;
-    int lines = 66; // lines per page, 1 to 255
-    int64_t serial = 0; // first serial number; 0: no serial column
-    int pitch = 0; // 80, 96, 136 or 0 (no pitch code)
+    int lines = 66;  // lines per page, 1 to 255
+    int64_t serial = 0;  // first serial number; 0: no serial column
+    int pitch = 0;  // 80, 96, 136 or 0 (no pitch code)
     bool preview = false;
     bool landscape = false;  // HTML and workbook: pages across
-    std::string leftFooter;   // workbook page footers
+    std::string leftFooter;  // workbook page footers
     std::string rightFooter;
     std::string output;
 };
@@ -41,4 +41,4 @@ struct ReportOptions {
 /// "Error N: description" on `err`. The output file is then left as it was.
 int runReport(int argc, char** argv, const ReportOptions& options, std::ostream& out, std::ostream& err);
 
-} // namespace vm::cli
+}  // namespace vm::cli

@@ -47,9 +47,8 @@ int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
     if (!offscreen)
         return frontend::qt::runUntilWindowsClose();
 
-    const std::string picture = options.png.empty()
-        ? std::filesystem::path(options.file).stem().string() + options.pngSuffix
-        : options.png;
+    const std::string picture
+        = options.png.empty() ? std::filesystem::path(options.file).stem().string() + options.pngSuffix : options.png;
     if (!renderFirstWindow(picture)) {
         err << "No display, and the window could not be rendered to " << picture << '\n';
         return 1;

@@ -8,10 +8,10 @@ namespace vm::cli {
 
 /// What a command that opens the component's windows needs besides its opening call.
 struct WindowCommandOptions {
-    std::string file;         // the file the window shows
-    std::string png;          // where the window goes as a picture without a display
-    std::string pngSuffix;    // default picture name: FILE's stem + this
-    std::string shownAs;      // how the message names what was rendered, e.g. "page 1 of"
+    std::string file;  // the file the window shows
+    std::string png;  // where the window goes as a picture without a display
+    std::string pngSuffix;  // default picture name: FILE's stem + this
+    std::string shownAs;  // how the message names what was rendered, e.g. "page 1 of"
     bool forceOffscreen = false;
 };
 

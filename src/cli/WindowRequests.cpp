@@ -62,15 +62,15 @@ forms::Control& controlOf(forms::Form& form, const json& request)
 
 ordered_json ok()
 {
-    return ordered_json {{"ok", true}};
+    return ordered_json { { "ok", true } };
 }
 
 ordered_json windows()
 {
     ordered_json list = ordered_json::array();
     for (const auto& entry : forms::Application::current().forms()) {
-        list.push_back({{"id", entry.id}, {"form", toUtf8(entry.form->formName())},
-            {"caption", toUtf8(entry.form->self().caption())}, {"visible", entry.form->self().visible()}});
+        list.push_back({ { "id", entry.id }, { "form", toUtf8(entry.form->formName()) },
+            { "caption", toUtf8(entry.form->self().caption()) }, { "visible", entry.form->self().visible() } });
     }
     ordered_json response = ok();
     response["windows"] = std::move(list);
@@ -87,8 +87,8 @@ ordered_json richText(const json& request)
         badRequest("\"" + toUtf8(name) + "\" is not a rich-text control");
     ordered_json runs = ordered_json::array();
     for (const auto& run : model->runs()) {
-        runs.push_back({{"start", run.start}, {"length", run.length}, {"color", run.format.color},
-            {"bold", run.format.bold}, {"underline", run.format.underline}, {"size", run.format.size}});
+        runs.push_back({ { "start", run.start }, { "length", run.length }, { "color", run.format.color },
+            { "bold", run.format.bold }, { "underline", run.format.underline }, { "size", run.format.size } });
     }
     ordered_json response = ok();
     response["text"] = toUtf8(model->text());
@@ -116,7 +116,7 @@ ShownItem::Kind dialogKind(const std::string& kind)
 
 ordered_json answer(const json& request)
 {
-    platform::ui::QueuedAnswer queued {dialogKind(textOf(request, "kind"))};
+    platform::ui::QueuedAnswer queued { dialogKind(textOf(request, "kind")) };
     queued.cancel = request.contains("cancel") && request["cancel"].is_boolean() && request["cancel"].get<bool>();
     if (!queued.cancel) {
         const json& value = field(request, "value");
@@ -140,20 +140,16 @@ ordered_json shown()
     for (const auto& item : platform::ui::headlessUi().takeShown()) {
         switch (item.kind) {
         case ShownItem::Kind::MessageBox:
-            list.push_back({{"kind", "msgbox"}, {"prompt", toUtf8(item.prompt)}, {"buttons", item.buttons},
-                {"title", toUtf8(item.title)}});
+            list.push_back({ { "kind", "msgbox" }, { "prompt", toUtf8(item.prompt) }, { "buttons", item.buttons },
+                { "title", toUtf8(item.title) } });
             break;
         case ShownItem::Kind::Open:
         case ShownItem::Kind::Save:
-            list.push_back({{"kind", item.kind == ShownItem::Kind::Open ? "open" : "save"},
-                {"filter", toUtf8(item.filter)}, {"title", toUtf8(item.title)}});
+            list.push_back({ { "kind", item.kind == ShownItem::Kind::Open ? "open" : "save" },
+                { "filter", toUtf8(item.filter) }, { "title", toUtf8(item.title) } });
             break;
-        case ShownItem::Kind::Color:
-            list.push_back({{"kind", "color"}});
-            break;
-        case ShownItem::Kind::Run:
-            list.push_back({{"kind", "run"}, {"program", toUtf8(item.prompt)}});
-            break;
+        case ShownItem::Kind::Color: list.push_back({ { "kind", "color" } }); break;
+        case ShownItem::Kind::Run: list.push_back({ { "kind", "run" }, { "program", toUtf8(item.prompt) } }); break;
         }
     }
     ordered_json response = ok();
@@ -172,8 +168,8 @@ int16_t shortField(const json& request, const char* name, int16_t fallback)
 
 }  // namespace
 
-std::optional<ordered_json> handleWindowRequest(const std::string& op, const json& request, const ObjectToId& objectId,
-    const IdToObject& objectById)
+std::optional<ordered_json> handleWindowRequest(
+    const std::string& op, const json& request, const ObjectToId& objectId, const IdToObject& objectById)
 {
     if (op == "windows")
         return windows();
@@ -210,7 +206,8 @@ std::optional<ordered_json> handleWindowRequest(const std::string& op, const jso
     }
     if (op == "click") {
         auto& form = windowOf(request);
-        form.click(controlOf(form, request), shortField(request, "button", forms::mouse::Left), shortField(request, "shift", 0));
+        form.click(controlOf(form, request), shortField(request, "button", forms::mouse::Left),
+            shortField(request, "shift", 0));
         return ok();
     }
     if (op == "type") {

@@ -13,7 +13,7 @@ namespace vm::cli {
 
 /// Handles a window request; nothing when `op` is not one of them. Throws
 /// AutomationError for a request that names no window or control.
-std::optional<nlohmann::ordered_json> handleWindowRequest(const std::string& op, const nlohmann::json& request,
-    const ObjectToId& objectId, const IdToObject& objectById);
+std::optional<nlohmann::ordered_json> handleWindowRequest(
+    const std::string& op, const nlohmann::json& request, const ObjectToId& objectId, const IdToObject& objectById);
 
 }  // namespace vm::cli

@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv)
 {
-    CLI::App app {"vm003: report preview and printing component for character-mode print files"};
+    CLI::App app { "vm003: report preview and printing component for character-mode print files" };
     app.require_subcommand(1);
 
     auto* host = app.add_subcommand("host",
@@ -65,11 +65,12 @@ int main(int argc, char** argv)
     browse->add_option("--orientation", browseOptions.orientation, "L for landscape pages (page setup on activation)");
     browse->add_flag("--no-print", browseOptions.noPrint,
         "Forbid printing (appends the no-context-menu text to the file, as the host's print switch 0 does)");
-    browse->add_option("--png", browseOptions.png, "Where the window goes when there is no display (default: FILE-browser.png)");
+    browse->add_option(
+        "--png", browseOptions.png, "Where the window goes when there is no display (default: FILE-browser.png)");
     browse->add_flag("--offscreen", browseOptions.forceOffscreen, "Render to the PNG even when a display is there");
 
-    auto* print = app.add_subcommand("print",
-        "Print a file directly as raw ESC/P through the spooler (CUPS, or the spool folder VM003_SPOOL_DIR)");
+    auto* print = app.add_subcommand(
+        "print", "Print a file directly as raw ESC/P through the spooler (CUPS, or the spool folder VM003_SPOOL_DIR)");
     vm::cli::PrintOptions printOptions;
     print->add_option("file", printOptions.file, "The print file")->required();
     print->add_option("--printer", printOptions.printer, "Printer name (default: the default printer)");
@@ -84,28 +85,30 @@ int main(int argc, char** argv)
     auto* report = app.add_subcommand("report", "Make a report from a recordset and its column format");
     report->require_subcommand(1);
     vm::cli::ReportOptions reportOptions;
-    auto* text = report->add_subcommand("text",
-        "Write a paginated fixed-width print file (Text_Rpt): titles, ruled headings, group and page totals");
-    auto* htmlReport = report->add_subcommand("html",
-        "Write an HTML table report (HTML_Export): titles, headings on every page, group and page totals");
+    auto* text = report->add_subcommand(
+        "text", "Write a paginated fixed-width print file (Text_Rpt): titles, ruled headings, group and page totals");
+    auto* htmlReport = report->add_subcommand(
+        "html", "Write an HTML table report (HTML_Export): titles, headings on every page, group and page totals");
     auto* workbook = report->add_subcommand("xlsx",
         "Write a workbook (Excel_Export): titles, a bold heading row, typed values, sum formulas for the "
         "totalled columns, borders and the page setup; an OOXML workbook whatever the file's extension");
-    for (auto* kind : {text, htmlReport, workbook}) {
-        kind->add_option("--format", reportOptions.format, "Column format: an SQLite database or a CSV file")->required();
+    for (auto* kind : { text, htmlReport, workbook }) {
+        kind->add_option("--format", reportOptions.format, "Column format: an SQLite database or a CSV file")
+            ->required();
         kind->add_option("--data", reportOptions.data, "Data: an SQLite database or a CSV file")->required();
         kind->add_option("--sql", reportOptions.sql, "Query that reads the data from an SQLite database");
-        kind->add_option("--format-sql", reportOptions.formatSql, "Query that reads the format from an SQLite database");
+        kind->add_option(
+            "--format-sql", reportOptions.formatSql, "Query that reads the format from an SQLite database");
         kind->add_option("--title", reportOptions.titles, "A title line, up to five in order");
         kind->add_option("--serial", reportOptions.serial, "First serial number; 0: no serial column")
             ->capture_default_str();
         kind->add_option("out", reportOptions.output, "The file to write")->required();
     }
-    for (auto* kind : {text, htmlReport})
+    for (auto* kind : { text, htmlReport })
         kind->add_flag("--preview", reportOptions.preview, "Open the report in its window when it is written");
     text->add_option("--lines", reportOptions.lines, "Lines per page, 1 to 255")->capture_default_str();
     text->add_option("--pitch", reportOptions.pitch, "Pitch code: 80, 96 or 136 (condensed)");
-    for (auto* kind : {htmlReport, workbook})
+    for (auto* kind : { htmlReport, workbook })
         kind->add_flag("--landscape", reportOptions.landscape, "Lay the pages out across (landscape)");
     workbook->add_option("--left-footer", reportOptions.leftFooter, "Footer text at the left of every page");
     workbook->add_option("--right-footer", reportOptions.rightFooter, "Footer text at the right of every page");
@@ -138,8 +141,8 @@ int main(int argc, char** argv)
     if (*browse)
         return vm::cli::runBrowse(argc, argv, browseOptions, std::cout, std::cerr);
     if (*preview) {
-        options.features = {uint8_t(!noCont), uint8_t(!noEdit), uint8_t(!noSearch), uint8_t(!noImport),
-            uint8_t(!noExport), uint8_t(!noColor), uint8_t(!noPrint)};
+        options.features = { uint8_t(!noCont), uint8_t(!noEdit), uint8_t(!noSearch), uint8_t(!noImport),
+            uint8_t(!noExport), uint8_t(!noColor), uint8_t(!noPrint) };
         return vm::cli::runPreview(argc, argv, options, std::cout, std::cerr);
     }
     return vm::cli::runCall(progId, member, args, std::cout, std::cerr);

@@ -29,4 +29,4 @@ int EstimatedTextMetrics::wrappedHeight(std::u16string_view text, const FontSpec
     return lines * lineHeight;
 }
 
-} // namespace vm::controls
+}  // namespace vm::controls

@@ -13,8 +13,8 @@ namespace vm::controls {
 struct PixelRect {
     int left = 0;
     int top = 0;
-    int right = 0; // exclusive
-    int bottom = 0; // exclusive
+    int right = 0;  // exclusive
+    int bottom = 0;  // exclusive
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool operator==(const PixelRect&) const = default;
@@ -22,7 +22,7 @@ struct PixelRect {
 
 struct FontSpec {
     std::u16string name;
-    double size = 8.25; // points
+    double size = 8.25;  // points
     bool bold = false;
     bool operator==(const FontSpec&) const = default;
 };
@@ -37,7 +37,7 @@ inline constexpr uint32_t VCenter = 0x4;
 inline constexpr uint32_t Bottom = 0x8;
 inline constexpr uint32_t WordBreak = 0x10;
 inline constexpr uint32_t SingleLine = 0x20;
-} // namespace textflag
+}  // namespace textflag
 
 /// The whole rectangle filled with one colour.
 struct FillCall {
@@ -84,4 +84,4 @@ public:
     int wrappedHeight(std::u16string_view text, const FontSpec& font, int widthPx) const override;
 };
 
-} // namespace vm::controls
+}  // namespace vm::controls

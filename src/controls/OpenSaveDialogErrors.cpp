@@ -33,8 +33,9 @@ std::u16string_view knownText(int32_t code)
         return u"The ENABLEHOOK flag was set in the Flags member of the initialization structure for the "
                u"corresponding common dialog box, but you failed to provide a pointer to a corresponding hook "
                u"procedure.";
-    case 12: return u"The RegisterWindowMessage function returned an error code when it was called by the common "
-                    u"dialog box function.";
+    case 12:
+        return u"The RegisterWindowMessage function returned an error code when it was called by the common "
+               u"dialog box function.";
     case 0x3001: return u"An attempt to subclass a list box failed because sufficient memory was not available.";
     case 0x3002: return u"A file name is invalid.";
     case 0x3003: return u"The PathFileBufferSize is too small for the file name(s) specified by the user.";
@@ -50,8 +51,8 @@ OpenSaveDialogError openSaveDialogError(int32_t extendedError)
     const int32_t number = extendedError == 0 ? CancelNumber : extendedError;
     const std::u16string_view text = knownText(extendedError);
     if (!text.empty())
-        return {number, std::u16string(text)};
-    return {number, u"Unknown error code of " + automation::ascii(std::to_string(extendedError))};
+        return { number, std::u16string(text) };
+    return { number, u"Unknown error code of " + automation::ascii(std::to_string(extendedError)) };
 }
 
 }  // namespace vm::controls

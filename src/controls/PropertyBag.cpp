@@ -66,4 +66,4 @@ std::vector<std::u16string> PropertyBag::keys() const
     return names;
 }
 
-} // namespace vm::controls
+}  // namespace vm::controls

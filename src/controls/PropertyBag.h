@@ -35,4 +35,4 @@ private:
     std::vector<std::pair<std::u16string, Value>> m_entries;
 };
 
-} // namespace vm::controls
+}  // namespace vm::controls

@@ -36,7 +36,7 @@ int toPixels(double twips, double twipsPerPixel)
     return static_cast<int>(std::floor(twips / twipsPerPixel));
 }
 
-} // namespace
+}  // namespace
 
 SpLebal::SpLebal(forms::Control& control)
     : m_control(control)
@@ -104,10 +104,10 @@ bool SpLebal::set(std::u16string_view name, const Variant& value)
     if (k == u"width" || k == u"height") {
         (k == u"width" ? m_width : m_height) = CDbl(value);
         resize();
-        return false; // the control keeps its geometry itself
+        return false;  // the control keeps its geometry itself
     }
     if (k == u"down3d") {
-        m_down3D = CBool(value); // kept and stored only: the drawing does not use it
+        m_down3D = CBool(value);  // kept and stored only: the drawing does not use it
         return true;
     }
     if (k == u"captionstyle")
@@ -278,4 +278,4 @@ Drawing SpLebal::drawing() const
     return all;
 }
 
-} // namespace vm::controls
+}  // namespace vm::controls

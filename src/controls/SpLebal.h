@@ -106,8 +106,8 @@ private:
     int32_t m_foreColor = syscolor::ButtonText;
     int32_t m_view3D = 0;
 
-    double m_width = 0; // twips
-    double m_height = 0; // twips
+    double m_width = 0;  // twips
+    double m_height = 0;  // twips
     LineShape m_lineTop;
     LineShape m_lineLeft;
     LineShape m_lineBottom { 30, 0, 0, 0 };
@@ -120,4 +120,4 @@ private:
     SpLebalClient* m_client = nullptr;
 };
 
-} // namespace vm::controls
+}  // namespace vm::controls

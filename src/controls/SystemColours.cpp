@@ -9,7 +9,7 @@ constexpr int32_t rgb(int red, int green, int blue)
     return red + 256 * green + 65536 * blue;
 }
 
-} // namespace
+}  // namespace
 
 int32_t rgbOf(int32_t colour)
 {
@@ -23,4 +23,4 @@ int32_t rgbOf(int32_t colour)
     }
 }
 
-} // namespace vm::controls
+}  // namespace vm::controls

@@ -2,7 +2,9 @@
 
 namespace vm::exporters {
 
-ColumnMarks::ColumnMarks() : m_entries(11, 0) { }
+ColumnMarks::ColumnMarks()
+    : m_entries(11, 0)
+{ }
 
 void ColumnMarks::startRecording()
 {

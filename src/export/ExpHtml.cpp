@@ -18,23 +18,22 @@ void showExportComplete(settings::Edition edition)
 }  // namespace
 
 void expHTml(std::u16string_view TxtFile, std::u16string_view NewHtmlFile, const HtmlColours& colours,
-             const util::DOSEFONTcHR& codes, settings::Edition edition)
+    const util::DOSEFONTcHR& codes, settings::Edition edition)
 {
-    convertToHtml(platform::fs::mapPath(TxtFile), platform::fs::mapPath(NewHtmlFile), HtmlScheme::Plain, colours,
-                  codes);
+    convertToHtml(
+        platform::fs::mapPath(TxtFile), platform::fs::mapPath(NewHtmlFile), HtmlScheme::Plain, colours, codes);
     showExportComplete(edition);
 }
 
 void expHTml_1(std::u16string_view printFile, std::u16string_view filenm, uint8_t msg, const HtmlColours& colours,
-               const util::DOSEFONTcHR& codes, settings::Edition edition)
+    const util::DOSEFONTcHR& codes, settings::Edition edition)
 {
     convertToHtml(platform::fs::mapPath(printFile), platform::fs::mapPath(filenm), HtmlScheme::Page, colours, codes);
     if (msg != 1)
         showExportComplete(edition);
 }
 
-std::u16string writeHtmlView(std::u16string_view printFile, const HtmlColours& colours,
-                             const util::DOSEFONTcHR& codes)
+std::u16string writeHtmlView(std::u16string_view printFile, const HtmlColours& colours, const util::DOSEFONTcHR& codes)
 {
     const auto page = platform::fs::mapPath(HtmlViewFile);
     // Drive C always exists on the original platform; here it is a folder of the root.

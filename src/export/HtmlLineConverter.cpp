@@ -109,7 +109,8 @@ HtmlLineConverter::HtmlLineConverter(HtmlScheme scheme, const HtmlColours& colou
             m_direct[byte] = m_steps[steps.front()].replacement;
     }
     // The file's own markup is escaped before any step sees it.
-    for (const auto& [byte, escaped] : {std::pair {'&', "&amp;"}, std::pair {'<', "&lt;"}, std::pair {'>', "&gt;"}})
+    for (const auto& [byte, escaped] :
+        { std::pair { '&', "&amp;" }, std::pair { '<', "&lt;" }, std::pair { '>', "&gt;" } })
         m_direct[static_cast<uint8_t>(byte)] = escaped;
     for (size_t byte = 0; byte < 256; ++byte) {
         const bool plain = m_replacing[byte].empty() && !m_startsRemoval[byte] && m_direct[byte].empty();
@@ -127,7 +128,7 @@ void HtmlLineConverter::addStep(std::u16string_view find, std::string replacemen
     if (find.empty())
         return;
     // A code is one UTF-16 unit per byte.
-    m_steps.push_back({std::string(find.begin(), find.end()), std::move(replacement)});
+    m_steps.push_back({ std::string(find.begin(), find.end()), std::move(replacement) });
 }
 
 std::string_view HtmlLineConverter::tail()
@@ -210,7 +211,7 @@ size_t HtmlLineConverter::appendRemovals(std::string_view line, size_t at, Outpu
     // replacements contain no byte that could continue a code, so this is exact.
     size_t end = at + 1;
     while (end < line.size() && m_inRemoval[byteAt(line, end)] && m_direct[byteAt(line, end)].empty()
-           && !replacingStepAt(line, end))
+        && !replacingStepAt(line, end))
         ++end;
     std::string stretch(line.substr(at, end - at));
     for (const size_t index : m_removals)

@@ -8,9 +8,10 @@
 namespace vm::exporters {
 
 OutputBuffer::OutputBuffer(size_t blockBytes, StagedFile* file)
-    : m_block(std::make_unique_for_overwrite<char[]>(blockBytes)), m_capacity(blockBytes), m_file(file)
-{
-}
+    : m_block(std::make_unique_for_overwrite<char[]>(blockBytes))
+    , m_capacity(blockBytes)
+    , m_file(file)
+{ }
 
 void OutputBuffer::append(std::string_view bytes)
 {

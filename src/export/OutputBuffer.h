@@ -37,7 +37,7 @@ public:
     /// Writes the gathered bytes to the file; the block starts again empty.
     void flush();
     /// The bytes gathered and not yet written.
-    std::string_view contents() const { return {m_block.get(), m_size}; }
+    std::string_view contents() const { return { m_block.get(), m_size }; }
 
 private:
     void makeRoom(size_t bytes);

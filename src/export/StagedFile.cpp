@@ -15,7 +15,7 @@ namespace {
 
 // How much is written before the disk is asked to start on it: enough that the request
 // costs little, little enough that the disk is kept busy.
-constexpr off_t WritebackBytes = off_t {1} << 20;
+constexpr off_t WritebackBytes = off_t { 1 } << 20;
 
 std::error_code lastError()
 {
@@ -24,9 +24,10 @@ std::error_code lastError()
 
 }  // namespace
 
-StagedFile::StagedFile(const std::filesystem::path& path) : m_path(path)
+StagedFile::StagedFile(const std::filesystem::path& path)
+    : m_path(path)
 {
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(path.c_str(), &old) == 0;
     // The rename would replace a read-only file, which the original platform refuses.
     if (exists && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)

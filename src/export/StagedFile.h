@@ -32,7 +32,7 @@ private:
     std::filesystem::path m_path;
     std::filesystem::path m_temp;
     int m_fd = -1;
-    off_t m_written = 0;         // bytes written so far
+    off_t m_written = 0;  // bytes written so far
     off_t m_writebackFrom = 0;  // the first byte the disk has not been asked to write yet
 };
 

@@ -13,12 +13,12 @@ namespace {
 
 // Large enough that writing costs few system calls and the disk gets long runs, small
 // enough to stay mostly in cache.
-constexpr size_t BlockBytes = size_t {1} << 20;
+constexpr size_t BlockBytes = size_t { 1 } << 20;
 
 }  // namespace
 
 void convertToHtml(const std::filesystem::path& printFile, const std::filesystem::path& htmlFile, HtmlScheme scheme,
-                   const HtmlColours& colours, const util::DOSEFONTcHR& codes)
+    const HtmlColours& colours, const util::DOSEFONTcHR& codes)
 {
     const HtmlLineConverter converter(scheme, colours, codes);
     try {

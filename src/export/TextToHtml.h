@@ -20,6 +20,6 @@ namespace vm::exporters {
 /// folder, 70 no permission) or an HTML file that cannot be written (76 missing folder,
 /// 70 read-only). A failure while writing (61 disk full) leaves the old file as it was.
 void convertToHtml(const std::filesystem::path& printFile, const std::filesystem::path& htmlFile, HtmlScheme scheme,
-                   const HtmlColours& colours, const util::DOSEFONTcHR& codes);
+    const HtmlColours& colours, const util::DOSEFONTcHR& codes);
 
 }  // namespace vm::exporters

@@ -15,13 +15,14 @@ Application& Application::current()
 int64_t Application::add(std::shared_ptr<Form> form)
 {
     const int64_t id = m_nextId++;
-    m_forms.push_back({id, std::move(form)});
+    m_forms.push_back({ id, std::move(form) });
     return id;
 }
 
 void Application::remove(Form& form)
 {
-    const auto found = std::find_if(m_forms.begin(), m_forms.end(), [&](const Entry& e) { return e.form.get() == &form; });
+    const auto found
+        = std::find_if(m_forms.begin(), m_forms.end(), [&](const Entry& e) { return e.form.get() == &form; });
     if (found == m_forms.end())
         return;
     for (Control* control : form.controls())

@@ -36,10 +36,8 @@ bool hasCaption(ControlKind kind)
     case ControlKind::OptionButton:
     case ControlKind::Frame:
     case ControlKind::Menu:
-    case ControlKind::MenuItem:
-        return true;
-    default:
-        return false;
+    case ControlKind::MenuItem: return true;
+    default: return false;
     }
 }
 
@@ -51,82 +49,71 @@ bool isList(ControlKind kind)
 std::vector<std::pair<std::u16string, Variant>> defaultProperties(ControlKind kind)
 {
     std::vector<std::pair<std::u16string, Variant>> p {
-        {u"Visible", true},
-        {u"Enabled", true},
-        {u"Left", 0.0},
-        {u"Top", 0.0},
-        {u"Width", 0.0},
-        {u"Height", 0.0},
-        {u"Tag", u""},
-        {u"ToolTipText", u""},
-        {u"MousePointer", int16_t {0}},
-        {u"FontName", u"MS Sans Serif"},
-        {u"FontSize", 8.25},
-        {u"FontBold", false},
-        {u"ForeColor", int32_t {0}},
-        {u"BackColor", kind == ControlKind::TextBox || isList(kind) ? White : ButtonFace},
+        { u"Visible", true },
+        { u"Enabled", true },
+        { u"Left", 0.0 },
+        { u"Top", 0.0 },
+        { u"Width", 0.0 },
+        { u"Height", 0.0 },
+        { u"Tag", u"" },
+        { u"ToolTipText", u"" },
+        { u"MousePointer", int16_t { 0 } },
+        { u"FontName", u"MS Sans Serif" },
+        { u"FontSize", 8.25 },
+        { u"FontBold", false },
+        { u"ForeColor", int32_t { 0 } },
+        { u"BackColor", kind == ControlKind::TextBox || isList(kind) ? White : ButtonFace },
     };
     if (hasCaption(kind))
         p.emplace_back(u"Caption", u"");
     switch (kind) {
     case ControlKind::Form:
-        p.emplace_back(u"WindowState", int16_t {0});
+        p.emplace_back(u"WindowState", int16_t { 0 });
         p.emplace_back(u"BorderStyle", BorderSizable);
         p.emplace_back(u"MinButton", true);
         p.emplace_back(u"MaxButton", true);
         break;
     case ControlKind::Label:
-    case ControlKind::Label3D:
-        p.emplace_back(u"Alignment", int16_t {0});
-        break;
+    case ControlKind::Label3D: p.emplace_back(u"Alignment", int16_t { 0 }); break;
     case ControlKind::TextBox:
         p.emplace_back(u"Text", u"");
         p.emplace_back(u"Locked", false);
-        p.emplace_back(u"MaxLength", int32_t {0});
-        p.emplace_back(u"Alignment", int16_t {0});
-        p.emplace_back(u"SelStart", int32_t {0});
-        p.emplace_back(u"SelLength", int32_t {0});
+        p.emplace_back(u"MaxLength", int32_t { 0 });
+        p.emplace_back(u"Alignment", int16_t { 0 });
+        p.emplace_back(u"SelStart", int32_t { 0 });
+        p.emplace_back(u"SelLength", int32_t { 0 });
         break;
     case ControlKind::CommandButton:
         p.emplace_back(u"Default", false);
         p.emplace_back(u"Cancel", false);
         break;
-    case ControlKind::CheckBox:
-        p.emplace_back(u"Value", int16_t {0});
-        break;
-    case ControlKind::OptionButton:
-        p.emplace_back(u"Value", false);
-        break;
+    case ControlKind::CheckBox: p.emplace_back(u"Value", int16_t { 0 }); break;
+    case ControlKind::OptionButton: p.emplace_back(u"Value", false); break;
     case ControlKind::ListBox:
         p.emplace_back(u"Text", u"");
-        p.emplace_back(u"ListIndex", int32_t {-1});
+        p.emplace_back(u"ListIndex", int32_t { -1 });
         break;
     case ControlKind::ComboBox:
         p.emplace_back(u"Text", u"");
-        p.emplace_back(u"ListIndex", int32_t {-1});
-        p.emplace_back(u"Style", int16_t {0});  // 0 takes typing, 2 is a list to choose from
+        p.emplace_back(u"ListIndex", int32_t { -1 });
+        p.emplace_back(u"Style", int16_t { 0 });  // 0 takes typing, 2 is a list to choose from
         break;
     case ControlKind::VScrollBar:
-        p.emplace_back(u"Value", int32_t {0});
-        p.emplace_back(u"Min", int32_t {0});
-        p.emplace_back(u"Max", int32_t {32767});
+        p.emplace_back(u"Value", int32_t { 0 });
+        p.emplace_back(u"Min", int32_t { 0 });
+        p.emplace_back(u"Max", int32_t { 32767 });
         break;
-    case ControlKind::Timer:
-        p.emplace_back(u"Interval", int32_t {0});
-        break;
+    case ControlKind::Timer: p.emplace_back(u"Interval", int32_t { 0 }); break;
     case ControlKind::CommonDialog:
-        p.emplace_back(u"Color", int32_t {0});
+        p.emplace_back(u"Color", int32_t { 0 });
         p.emplace_back(u"FileName", u"");
         p.emplace_back(u"Filter", u"");
         p.emplace_back(u"DialogTitle", u"");
-        p.emplace_back(u"Flags", int32_t {0});
+        p.emplace_back(u"Flags", int32_t { 0 });
         break;
     case ControlKind::Menu:
-    case ControlKind::MenuItem:
-        p.emplace_back(u"Checked", false);
-        break;
-    default:
-        break;
+    case ControlKind::MenuItem: p.emplace_back(u"Checked", false); break;
+    default: break;
     }
     return p;
 }
@@ -171,7 +158,7 @@ Control::Control(Form& form, ControlKind kind, std::u16string name, std::optiona
     , m_container(container)
 {
     for (auto& [propertyName, value] : defaultProperties(kind))
-        m_properties[key(propertyName)] = {propertyName, std::move(value)};
+        m_properties[key(propertyName)] = { propertyName, std::move(value) };
 }
 
 bool Control::has(std::u16string_view name) const
@@ -223,7 +210,7 @@ void Control::set(std::u16string_view name, const Variant& value)
         Control& control;
         std::u16string_view name;
         ~NotifyOnExit() { control.form().notifyChanged(control, name); }
-    } notify {*this, name};
+    } notify { *this, name };
     if (m_delegate && m_delegate->set(name, value))
         return;
     const auto found = m_properties.find(k);
@@ -269,7 +256,7 @@ void Control::set(std::u16string_view name, const Variant& value)
         stored = converted;
         if (m_kind == ControlKind::TextBox) {
             m_properties[u"selstart"].second = static_cast<int32_t>(converted.string().size());
-            m_properties[u"sellength"].second = int32_t {0};
+            m_properties[u"sellength"].second = int32_t { 0 };
         }
         raise(u"Change");
         return;
@@ -388,7 +375,7 @@ void Control::addItem(std::u16string_view item)
 void Control::clearItems()
 {
     m_items.clear();
-    m_properties[u"listindex"].second = int32_t {-1};
+    m_properties[u"listindex"].second = int32_t { -1 };
     if (m_kind == ControlKind::ListBox)
         m_properties[u"text"].second = std::u16string();
     m_form.notifyChanged(*this, u"List");

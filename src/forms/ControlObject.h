@@ -12,11 +12,13 @@ namespace vm::forms {
 /// object with Left, Top, Width and Height" do. The control must outlive the object.
 class ControlObject : public automation::Object {
 public:
-    explicit ControlObject(Control& control) : m_control(control) { }
+    explicit ControlObject(Control& control)
+        : m_control(control)
+    { }
 
     std::u16string className() const override;
-    automation::Variant invoke(std::u16string_view member, automation::InvokeKind kind,
-        std::vector<automation::Variant>& args) override;
+    automation::Variant invoke(
+        std::u16string_view member, automation::InvokeKind kind, std::vector<automation::Variant>& args) override;
 
 private:
     Control& m_control;

@@ -26,10 +26,8 @@ bool takesFocus(ControlKind kind)
     case ControlKind::ListBox:
     case ControlKind::ComboBox:
     case ControlKind::RichTextBox:
-    case ControlKind::VScrollBar:
-        return true;
-    default:
-        return false;
+    case ControlKind::VScrollBar: return true;
+    default: return false;
     }
 }
 
@@ -56,7 +54,8 @@ int16_t keyCodeOf(char16_t c)
 
 }  // namespace
 
-Form::Form(std::u16string formName) : m_formName(std::move(formName))
+Form::Form(std::u16string formName)
+    : m_formName(std::move(formName))
 {
     m_self = &add(ControlKind::Form, m_formName);
 }
@@ -141,7 +140,7 @@ void Form::unload()
 {
     if (!m_loaded)
         return;
-    std::vector<Variant> args {int16_t {0}};
+    std::vector<Variant> args { int16_t { 0 } };
     m_self->raise(u"Unload", args);
     if (CInt(args[0]) != 0)
         return;  // the handler cancelled
@@ -158,7 +157,7 @@ bool Form::setFocus(Control& control)
     if (m_active == &control)
         return true;
     if (m_active) {
-        std::vector<Variant> cancel {false};
+        std::vector<Variant> cancel { false };
         m_active->raise(u"Validate", cancel);
         if (CBool(cancel[0]))
             return false;
@@ -177,9 +176,9 @@ void Form::click(Control& control, int16_t button, int16_t shift)
         return;
     if (takesFocus(control.kind()) && !setFocus(control))
         return;
-    std::vector<Variant> position {button, shift, 0.0f, 0.0f};
+    std::vector<Variant> position { button, shift, 0.0f, 0.0f };
     control.raise(u"MouseDown", position);
-    position = {button, shift, 0.0f, 0.0f};
+    position = { button, shift, 0.0f, 0.0f };
     const bool left = button == mouse::Left;
     if (left && control.kind() == ControlKind::CheckBox) {
         control.setValue(control.value() == 0 ? 1 : 0);  // raises Click
@@ -209,26 +208,26 @@ void Form::type(Control& control, std::u16string_view text)
 
 void Form::popupMenu(Control& menu, double x, double y)
 {
-    m_popup = PopupRequest {&menu, x, y};
+    m_popup = PopupRequest { &menu, x, y };
     if (m_observer)
         m_observer->popupRequested(menu, x, y);
 }
 
 void Form::keyDown(Control& control, int16_t keyCode, int16_t shift)
 {
-    std::vector<Variant> args {keyCode, shift};
+    std::vector<Variant> args { keyCode, shift };
     control.raise(u"KeyDown", args);
 }
 
 void Form::keyUp(Control& control, int16_t keyCode, int16_t shift)
 {
-    std::vector<Variant> args {keyCode, shift};
+    std::vector<Variant> args { keyCode, shift };
     control.raise(u"KeyUp", args);
 }
 
 bool Form::keyPress(Control& control, char16_t key)
 {
-    std::vector<Variant> press {static_cast<int16_t>(key)};
+    std::vector<Variant> press { static_cast<int16_t>(key) };
     control.raise(u"KeyPress", press);
     const auto typed = static_cast<char16_t>(CInt(press[0]));
     if (typed == 0)

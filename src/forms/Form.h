@@ -38,8 +38,8 @@ public:
 
     /// Adds a control of the design table. Controls of one array share the name and
     /// differ in index.
-    Control& add(ControlKind kind, std::u16string name, std::optional<int> index = std::nullopt,
-        Control* container = nullptr);
+    Control& add(
+        ControlKind kind, std::u16string name, std::optional<int> index = std::nullopt, Control* container = nullptr);
     /// The named control; raises 730 for an unknown name and 340 for a missing index.
     Control& control(std::u16string_view name, std::optional<int> index = std::nullopt) const;
     Control* find(std::u16string_view name, std::optional<int> index = std::nullopt) const;

@@ -21,7 +21,7 @@ constexpr const char* Shell = "/bin/sh";
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
     }
-    char* const argv[] = {const_cast<char*>(Shell), const_cast<char*>(file), nullptr};
+    char* const argv[] = { const_cast<char*>(Shell), const_cast<char*>(file), nullptr };
     ::execv(Shell, argv);
     const int error = errno;
     [[maybe_unused]] const ssize_t ignored = ::write(errorPipe, &error, sizeof error);

@@ -12,7 +12,7 @@ namespace vm::print {
 
 namespace {
 
-constexpr size_t BlockSize = size_t {1} << 20;
+constexpr size_t BlockSize = size_t { 1 } << 20;
 
 [[noreturn]] void fail(int error, const std::filesystem::path& path)
 {
@@ -21,7 +21,8 @@ constexpr size_t BlockSize = size_t {1} << 20;
 
 }  // namespace
 
-LineReader::LineReader(const std::filesystem::path& path) : m_path(path)
+LineReader::LineReader(const std::filesystem::path& path)
+    : m_path(path)
 {
     m_fd = platform::fs::openForReading(path);
     m_buffer.resize(BlockSize);

@@ -31,9 +31,9 @@ LocalPortFiles localPortFiles(settings::Edition edition)
         // The user's own temporary folder: a command file in the shared one could have
         // been planted by anyone.
         const stdfs::path folder = platform::fs::root() / "temp";
-        return {folder / "localdos.prn", folder / "dosprn.sh"};
+        return { folder / "localdos.prn", folder / "dosprn.sh" };
     }
-    return {platform::fs::mapPath(u"C:\\temp1\\localdos.prn"), platform::fs::mapPath(u"C:\\temp1\\dosprn.sh")};
+    return { platform::fs::mapPath(u"C:\\temp1\\localdos.prn"), platform::fs::mapPath(u"C:\\temp1\\dosprn.sh") };
 }
 
 stdfs::path localPrinterDevice()

@@ -41,7 +41,7 @@ std::string localPortCommands(const std::filesystem::path& copy, const std::file
 /// Whether the device took the bytes is not known. File failures raise AutomationError
 /// (53 for a missing print file, ...) before anything is started, so an old copy is
 /// never printed in place of the file asked for. Returns what `start` returned.
-bool printLocalPort(std::u16string_view printFilePath, settings::Edition edition,
-                    const CommandStarter& start = startDetachedShell);
+bool printLocalPort(
+    std::u16string_view printFilePath, settings::Edition edition, const CommandStarter& start = startDetachedShell);
 
 }  // namespace vm::print

@@ -17,8 +17,8 @@ void SetPrinterOrientation(std::u16string_view PL, int16_t Page_Sz)
     const auto stored = spool::backend().readSettings(device);
     if (!stored) {
         // Only the current edition has this module, so its title is the one shown.
-        platform::ui::ui().messageBox(PrinterSettingNotSet, platform::ui::msgbox::OkOnly,
-                                      settings::projectName(settings::Edition::Current));
+        platform::ui::ui().messageBox(
+            PrinterSettingNotSet, platform::ui::msgbox::OkOnly, settings::projectName(settings::Edition::Current));
         return;
     }
     // A size of 0 or less keeps the paper; a negative one must not cause a store either.

@@ -26,7 +26,7 @@ using settings::Edition;
 
 constexpr std::string_view CrLf = "\r\n";
 constexpr std::string_view Pica = "\x1B\x50";
-constexpr std::string_view DraftQuality = {"\x1B\x78\x00", 3};
+constexpr std::string_view DraftQuality = { "\x1B\x78\x00", 3 };
 constexpr std::string_view EscEmC = "\x1B\x19\x43";
 constexpr std::string_view ReverseFeed72 = "\x1B\x6A\x48";
 constexpr std::string_view ReverseFeed216 = "\x1B\x6A\xD8";
@@ -37,8 +37,8 @@ constexpr int FirstEditionTearOutLines = 10;
 
 void showError(std::u16string_view message)
 {
-    platform::ui::ui().messageBox(message, platform::ui::msgbox::OkOnly | platform::ui::msgbox::Information,
-                                  PrinterErrorTitle);
+    platform::ui::ui().messageBox(
+        message, platform::ui::msgbox::OkOnly | platform::ui::msgbox::Information, PrinterErrorTitle);
 }
 
 std::string codeBytes(std::u16string_view code)
@@ -50,9 +50,10 @@ std::string codeBytes(std::u16string_view code)
 class JobWriter {
 public:
     JobWriter(RawPrinter& printer, Edition edition, uint8_t minusOneLine)
-        : m_printer(printer), m_firstEdition(edition == Edition::First), m_minusOneLine(minusOneLine == 1)
-    {
-    }
+        : m_printer(printer)
+        , m_firstEdition(edition == Edition::First)
+        , m_minusOneLine(minusOneLine == 1)
+    { }
 
     void send(std::string_view piece)
     {
@@ -100,12 +101,12 @@ struct JobSettings {
 
 // Rows 1 to 11 of the job: set-up, the file `copies` times, tear-out. Stops early once
 // the spooler has refused a piece.
-void sendJob(JobWriter& job, LineReader& lines, const JobSettings& settings, const std::u16string& heading,
-             Edition edition)
+void sendJob(
+    JobWriter& job, LineReader& lines, const JobSettings& settings, const std::u16string& heading, Edition edition)
 {
     const util::DOSEFONTcHR codes;
     const bool firstEdition = edition == Edition::First;
-    std::string lastSetting = {'\x1B', '\x43', '\x00', static_cast<char>(settings.paperHeight)};
+    std::string lastSetting = { '\x1B', '\x43', '\x00', static_cast<char>(settings.paperHeight) };
     job.send(Pica);
     if (settings.draft)
         job.send(DraftQuality);
@@ -115,8 +116,8 @@ void sendJob(JobWriter& job, LineReader& lines, const JobSettings& settings, con
         job.send(codeBytes(codes.Con));
     job.send(lastSetting);
     if (!automation::trim(heading).empty()) {
-        lastSetting = std::string(BoldOn) + std::string(CrLf) + std::string(CrLf) + codeBytes(heading)
-            + std::string(BoldOff);
+        lastSetting
+            = std::string(BoldOn) + std::string(CrLf) + std::string(CrLf) + codeBytes(heading) + std::string(BoldOff);
         job.send(lastSetting);
     }
     job.send(EscEmC);
@@ -155,9 +156,9 @@ std::u16string invalidPaperHeight(std::u16string_view height)
 }
 
 bool PrintFile(const std::u16string& filePath, const std::u16string& printerName, const std::u16string& heading,
-               [[maybe_unused]] int16_t& counter, [[maybe_unused]] int16_t reserved, int16_t paperHeight, bool draft,
-               uint8_t condensed, uint8_t semiCondensed, uint8_t copies, uint8_t minusOneLine, uint8_t& tear,
-               uint8_t& tearIn, uint8_t& tearOut, const PrintContext& context)
+    [[maybe_unused]] int16_t& counter, [[maybe_unused]] int16_t reserved, int16_t paperHeight, bool draft,
+    uint8_t condensed, uint8_t semiCondensed, uint8_t copies, uint8_t minusOneLine, uint8_t& tear, uint8_t& tearIn,
+    uint8_t& tearOut, const PrintContext& context)
 {
     const bool firstEdition = context.edition == Edition::First;
     const bool tearOn = tear == 1;
@@ -206,8 +207,8 @@ bool PrintFile(const std::u16string& filePath, const std::u16string& printerName
         status = printer.startPage();
     try {
         if (status) {
-            sendJob(job, *lines, {paperHeight, draft, condensed, semiCondensed, copies, tearOn, tearIn, tearOut}, heading,
-                    context.edition);
+            sendJob(job, *lines, { paperHeight, draft, condensed, semiCondensed, copies, tearOn, tearIn, tearOut },
+                heading, context.edition);
             status = job.status();
         }
     } catch (const std::system_error&) {
@@ -221,7 +222,8 @@ bool PrintFile(const std::u16string& filePath, const std::u16string& printerName
         status = printer.endDoc();
     printer.close();
     if (!status) {
-        showError(u"The Printer (" + name + u") did not accept the print job: " + automation::fromUtf8(status.reason()));
+        showError(
+            u"The Printer (" + name + u") did not accept the print job: " + automation::fromUtf8(status.reason()));
         return false;
     }
     return true;

@@ -54,8 +54,8 @@ std::u16string invalidPaperHeight(std::u16string_view height);
 /// that refuses the job (which is cancelled). Returns whether the job was handed to the
 /// spooler in full. A negative stored tear amount raises 6 before anything is sent.
 bool PrintFile(const std::u16string& filePath, const std::u16string& printerName, const std::u16string& heading,
-               int16_t& counter, int16_t reserved, int16_t paperHeight, bool draft, uint8_t condensed,
-               uint8_t semiCondensed, uint8_t copies, uint8_t minusOneLine, uint8_t& tear, uint8_t& tearIn,
-               uint8_t& tearOut, const PrintContext& context);
+    int16_t& counter, int16_t reserved, int16_t paperHeight, bool draft, uint8_t condensed, uint8_t semiCondensed,
+    uint8_t copies, uint8_t minusOneLine, uint8_t& tear, uint8_t& tearIn, uint8_t& tearOut,
+    const PrintContext& context);
 
 }  // namespace vm::print

@@ -15,7 +15,8 @@ TearAmounts tearAmounts(std::u16string_view Ttt)
     const auto amount = [](std::u16string_view twoCharacters) {
         return automation::CByte(automation::Variant(automation::Val(twoCharacters)));
     };
-    return {amount(std::u16string_view(first).substr(0, 2)), amount(std::u16string_view(last).substr(last.size() - 2))};
+    return { amount(std::u16string_view(first).substr(0, 2)),
+        amount(std::u16string_view(last).substr(last.size() - 2)) };
 }
 
 }  // namespace vm::print

@@ -16,28 +16,28 @@ namespace vm::reports {
 /// One report column. One-character fields hold exactly one character (a blank when
 /// the value was empty); an empty record holds blanks there, empty texts and zeros.
 struct ColumnFormat {
-    std::u16string fNM;          // data field shown
-    std::u16string fHeder;       // heading
-    int16_t Sz = 0;              // width in characters
-    char16_t Dtyp = u' ';        // "T" text, "D" date, "N" number, "X" hidden
-    char16_t Ali = u' ';         // "L" left, else right
-    char16_t Lt = u' ';          // "Y": totalled into RunningTotal and the final line
+    std::u16string fNM;  // data field shown
+    std::u16string fHeder;  // heading
+    int16_t Sz = 0;  // width in characters
+    char16_t Dtyp = u' ';  // "T" text, "D" date, "N" number, "X" hidden
+    char16_t Ali = u' ';  // "L" left, else right
+    char16_t Lt = u' ';  // "Y": totalled into RunningTotal and the final line
     char16_t AllPageTot = u' ';  // "Y": running total at every page foot
-    std::u16string GTot1;        // inner group field ("Count+" removed)
-    std::u16string GTot2;        // outer group field ("Count+" removed)
-    std::u16string Frmt;         // Format pattern; empty: general
-    uint8_t Spc = 0;             // blanks after the column
+    std::u16string GTot1;  // inner group field ("Count+" removed)
+    std::u16string GTot2;  // outer group field ("Count+" removed)
+    std::u16string Frmt;  // Format pattern; empty: general
+    uint8_t Spc = 0;  // blanks after the column
     char16_t BoldGroup1 = u' ';  // "Y": inner group heading bold
     char16_t BoldGroup2 = u' ';  // "Y": outer group heading bold
-    double Group1Total = 0;      // kept by the generators
+    double Group1Total = 0;  // kept by the generators
     double Group2Total = 0;
-    std::u16string FontTag;      // "<font face='...'>"
-    std::u16string DupPrintYN;   // "Y": blank while the duplicate key repeats
+    std::u16string FontTag;  // "<font face='...'>"
+    std::u16string DupPrintYN;  // "Y": blank while the duplicate key repeats
     std::u16string DupPrintField;
-    bool Group1Count = false;    // GTot1 held "Count+": count records instead of summing
+    bool Group1Count = false;  // GTot1 held "Count+": count records instead of summing
     bool Group2Count = false;
-    double RunningTotal = 0;     // kept by the generators, never reset by them
-    double FontSize = 0;         // points; grouped HTML report
+    double RunningTotal = 0;  // kept by the generators, never reset by them
+    double FontSize = 0;  // points; grouped HTML report
     std::u16string CellClass;
     std::u16string GroupHeader;
     std::u16string G_H_FontNm;

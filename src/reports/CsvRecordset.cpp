@@ -70,7 +70,10 @@ std::u16string decodeText(std::string_view bytes)
     return platform::fs::systemCodePage().decode(bytes);
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // A decimal number as CSV writers put it, or nothing for any other text.
 std::optional<Variant> parseNumber(std::u16string_view text)

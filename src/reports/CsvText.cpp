@@ -17,7 +17,9 @@ namespace {
 
 class CsvReader {
 public:
-    explicit CsvReader(std::u16string_view text) : m_text(text) { }
+    explicit CsvReader(std::u16string_view text)
+        : m_text(text)
+    { }
 
     std::vector<CsvRecord> records()
     {
@@ -27,7 +29,7 @@ public:
                 skipLineEnd();
                 continue;
             }
-            CsvRecord record {m_line, {}};
+            CsvRecord record { m_line, {} };
             for (;;) {
                 record.fields.push_back(field());
                 if (m_pos < m_text.size() && m_text[m_pos] == u',') {

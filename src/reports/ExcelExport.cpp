@@ -43,7 +43,7 @@ std::u16string number(int64_t value)
 std::u16string withoutFontTag(std::u16string_view fontTag)
 {
     std::u16string name(fontTag);
-    for (const std::u16string_view part : {std::u16string_view(u"<font face='"), std::u16string_view(u"'>")}) {
+    for (const std::u16string_view part : { std::u16string_view(u"<font face='"), std::u16string_view(u"'>") }) {
         for (size_t at; (at = name.find(part)) != std::u16string::npos;)
             name.erase(at, part.size());
     }
@@ -61,7 +61,9 @@ bool blanksRepeatingKey(const ColumnFormat& column, settings::Edition edition)
 // raises there, as reading it would.
 class FieldOrdinals {
 public:
-    explicit FieldOrdinals(std::span<const ColumnFormat> columns) : m_ordinals(columns.size()) { }
+    explicit FieldOrdinals(std::span<const ColumnFormat> columns)
+        : m_ordinals(columns.size())
+    { }
 
     Variant value(const Recordset& rs, size_t column, const std::u16string& field)
     {
@@ -108,13 +110,13 @@ void setPageSetup(Worksheet& sheet, const ExcelExportRequest& request)
     setup.PaperSize = A4;
     if (request.PageOriantationPL == u"L")
         setup.Orientation = Landscape;
-    const std::array<std::pair<int16_t, double*>, 5> margins {{
-        {request.PageTopMargin, &setup.TopMargin},
-        {request.PageBottomMargin, &setup.BottomMargin},
-        {request.PageRightMargin, &setup.RightMargin},
-        {request.PageLeftMargin, &setup.LeftMargin},
-        {request.PageFooterMargin, &setup.FooterMargin},
-    }};
+    const std::array<std::pair<int16_t, double*>, 5> margins { {
+        { request.PageTopMargin, &setup.TopMargin },
+        { request.PageBottomMargin, &setup.BottomMargin },
+        { request.PageRightMargin, &setup.RightMargin },
+        { request.PageLeftMargin, &setup.LeftMargin },
+        { request.PageFooterMargin, &setup.FooterMargin },
+    } };
     for (const auto& [points, margin] : margins) {
         if (points > 0)
             *margin = points;
@@ -136,13 +138,13 @@ std::u16string askForFileName()
 // is given back). Returns the row after them.
 int32_t writeTitles(Worksheet& sheet, ExcelExportRequest& request)
 {
-    const std::array<std::pair<const std::u16string*, std::u16string*>, 5> titles {{
-        {&request.Tital1, &request.TFontNM1},
-        {&request.Tital2, &request.TFontNM2},
-        {&request.Tital3, &request.TFontNM3},
-        {&request.Tital4, &request.TFontNM4},
-        {&request.Tital5, &request.TFontNM5},
-    }};
+    const std::array<std::pair<const std::u16string*, std::u16string*>, 5> titles { {
+        { &request.Tital1, &request.TFontNM1 },
+        { &request.Tital2, &request.TFontNM2 },
+        { &request.Tital3, &request.TFontNM3 },
+        { &request.Tital4, &request.TFontNM4 },
+        { &request.Tital5, &request.TFontNM5 },
+    } };
     for (const auto& [title, font] : titles) {
         if (font->empty())
             *font = DefaultTitleFont;
@@ -215,9 +217,9 @@ void formatColumns(Worksheet& sheet, int32_t h, int32_t r, int32_t c0, std::span
 void drawBorders(Worksheet& sheet, int32_t h, int32_t r, int32_t lastColumn)
 {
     auto table = sheet.range(u"A" + number(h) + u":" + GetExcelCol(lastColumn) + number(r));
-    for (const int index : {platform::sheet::border::EdgeTop, platform::sheet::border::EdgeBottom,
+    for (const int index : { platform::sheet::border::EdgeTop, platform::sheet::border::EdgeBottom,
              platform::sheet::border::EdgeRight, platform::sheet::border::EdgeLeft,
-             platform::sheet::border::InsideVertical, platform::sheet::border::InsideHorizontal})
+             platform::sheet::border::InsideVertical, platform::sheet::border::InsideHorizontal })
         table.setBorderLineStyle(index, platform::sheet::linestyle::Continuous);
 }
 

@@ -16,7 +16,7 @@ std::u16string GetExcelCol(int32_t col)
     // Columns 27 to 260: a first letter "A" to "I" for each block of 26.
     const int32_t block = (col - 1) / 26;
     const int32_t inBlock = (col - 1) % 26;
-    return {static_cast<char16_t>(u'A' + block - 1), static_cast<char16_t>(u'A' + inBlock)};
+    return { static_cast<char16_t>(u'A' + block - 1), static_cast<char16_t>(u'A' + inBlock) };
 }
 
 }  // namespace vm::reports

@@ -26,7 +26,9 @@ std::u16string dupKeyText(const Variant& value)
 }  // namespace
 
 GroupedRun::GroupedRun(std::span<ColumnFormat> columns, const ColumnFormat& firstFormat, Recordset& rs)
-    : m_columns(columns), m_rs(rs), m_dupField(firstFormat.DupPrintField)
+    : m_columns(columns)
+    , m_rs(rs)
+    , m_dupField(firstFormat.DupPrintField)
 {
     for (const auto& column : m_columns) {
         if (!column.GTot1.empty())
@@ -38,7 +40,7 @@ GroupedRun::GroupedRun(std::span<ColumnFormat> columns, const ColumnFormat& firs
 
 std::optional<std::u16string> GroupedRun::missingGroupField()
 {
-    for (GroupField* group : {&m_inner, &m_outer}) {
+    for (GroupField* group : { &m_inner, &m_outer }) {
         if (!group->isSet())
             continue;
         const auto ordinal = m_rs.fieldIndex(group->field);
@@ -55,11 +57,11 @@ void GroupedRun::planColumns()
 {
     m_plans.clear();
     for (const auto& column : m_columns) {
-        m_plans.push_back({m_rs.fieldIndex(column.fNM).value_or(-1),
+        m_plans.push_back({ m_rs.fieldIndex(column.fNM).value_or(-1),
             m_inner.isSet() && automation::equalsIgnoreCase(column.GTot1, m_inner.field),
-            m_outer.isSet() && automation::equalsIgnoreCase(column.GTot2, m_outer.field)});
+            m_outer.isSet() && automation::equalsIgnoreCase(column.GTot2, m_outer.field) });
     }
-    for (GroupField* group : {&m_inner, &m_outer}) {
+    for (GroupField* group : { &m_inner, &m_outer }) {
         if (group->isSet())
             group->ordinal = m_rs.fieldIndex(group->field).value_or(-1);
     }

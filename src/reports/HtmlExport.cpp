@@ -410,7 +410,7 @@ private:
     double m_lastNumber = 0;
 };
 
-} // namespace
+}  // namespace
 
 HtmlExportResult HTML_Export(ColumnFormatList& formats, Recordset& Rs, const HtmlExportRequest& request, int32_t Srno,
     std::u16string& PortraitLansscape)
@@ -430,4 +430,4 @@ HtmlExportResult HTML_Export(ColumnFormatList& formats, Recordset& Rs, const Htm
     return HtmlExportResult::Written;
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

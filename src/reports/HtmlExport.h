@@ -51,4 +51,4 @@ enum class HtmlExportResult {
 HtmlExportResult HTML_Export(ColumnFormatList& formats, Recordset& Rs, const HtmlExportRequest& request, int32_t Srno,
     std::u16string& PortraitLansscape);
 
-} // namespace vm::reports
+}  // namespace vm::reports

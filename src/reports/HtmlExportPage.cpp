@@ -26,7 +26,7 @@ platform::spool::PrinterSettings currentPrinterSettings()
     return platform::spool::backend().readSettings(printer).value_or(platform::spool::PrinterSettings {});
 }
 
-} // namespace
+}  // namespace
 
 HtmlPage measureHtmlPage(double extraBottomInches, std::u16string& PortraitLansscape)
 {
@@ -58,4 +58,4 @@ void deleteExistingFile(const std::filesystem::path& path)
         platform::fs::raiseFor(error, path);
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

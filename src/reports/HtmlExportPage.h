@@ -32,4 +32,4 @@ HtmlPage measureHtmlPage(double extraBottomInches, std::u16string& PortraitLanss
 /// platform's file error.
 void deleteExistingFile(const std::filesystem::path& path);
 
-} // namespace vm::reports
+}  // namespace vm::reports

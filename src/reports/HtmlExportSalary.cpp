@@ -10,8 +10,8 @@
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
 #include "print/Orientation.h"
-#include "reports/HtmlExportPage.h"
 #include "reports/GroupedRun.h"
+#include "reports/HtmlExportPage.h"
 #include "reports/HtmlExportSalaryHeader.h"
 #include "reports/HtmlExportText.h"
 #include "reports/LeadingNumber.h"
@@ -377,7 +377,7 @@ private:
     double m_lastNumber = 0;
 };
 
-} // namespace
+}  // namespace
 
 HtmlExportResult HTML_Export_Salary(ColumnFormatList& formats, Recordset& Rs, const HtmlExportSalaryRequest& request,
     int32_t Srno, std::u16string& PortraitLansscape)
@@ -398,4 +398,4 @@ HtmlExportResult HTML_Export_Salary(ColumnFormatList& formats, Recordset& Rs, co
     return HtmlExportResult::Written;
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -19,7 +19,7 @@ struct HtmlExportSalaryRequest {
     /// and is removed. Otherwise written as the host gives them.
     std::u16string Tital1, Tital2, Tital3, Tital4, Tital5;
     std::u16string SrNo_FontName;
-    double SrNo_FontSZ = 0; // points
+    double SrNo_FontSZ = 0;  // points
     /// Default title alignment: 0 left, 1 centre, anything else right.
     uint8_t CenterHeder1Right2 = 0;
     std::u16string TFontNM1, TFontNM2, TFontNM3, TFontNM4, TFontNM5;
@@ -27,20 +27,20 @@ struct HtmlExportSalaryRequest {
     float ChrWidth = 0;
     /// Written after numbers and beside headings as given (typically "&nbsp;").
     std::u16string Space_Numeric;
-    int16_t Tital_FontSize = 0; // points; 0 leaves the size out
-    int16_t Row_Height = 0; // non-zero replaces the row height of the browser's text size
+    int16_t Tital_FontSize = 0;  // points; 0 leaves the size out
+    int16_t Row_Height = 0;  // non-zero replaces the row height of the browser's text size
     /// 1: a new page at every inner group change (only with `Srno` 9); 2: at every outer
     /// group change.
     uint8_t PageBrack_When_GroupChange = 0;
-    uint8_t Top_margin = 0; // thin blank lines above the titles on every page (95 twips each)
-    uint8_t Left_margin = 0; // indentation blocks written once
-    int16_t Page_Size = 0; // Windows paper number for the printer; 0 leaves it
-    int16_t DoubleLine_LastTotal = 0; // non-zero: final totals on two staggered rows
+    uint8_t Top_margin = 0;  // thin blank lines above the titles on every page (95 twips each)
+    uint8_t Left_margin = 0;  // indentation blocks written once
+    int16_t Page_Size = 0;  // Windows paper number for the printer; 0 leaves it
+    int16_t DoubleLine_LastTotal = 0;  // non-zero: final totals on two staggered rows
     /// 1: titles, group headings and the cells of columns whose font names "unicode" as
     /// numeric character references (UniToHex).
     int16_t Unicode_RPT = 0;
-    int16_t FixHeder_Row_Height = 0; // > 0: header height is this x 16 twips
-    int16_t FixRow_Height = 0; // > 0: rows are this x 16 twips and written that high
+    int16_t FixHeder_Row_Height = 0;  // > 0: header height is this x 16 twips
+    int16_t FixRow_Height = 0;  // > 0: rows are this x 16 twips and written that high
 };
 
 /// Sets the current printer's orientation and paper (`PortraitLansscape`, `Page_Size`),
@@ -64,4 +64,4 @@ struct HtmlExportSalaryRequest {
 HtmlExportResult HTML_Export_Salary(ColumnFormatList& formats, Recordset& Rs, const HtmlExportSalaryRequest& request,
     int32_t Srno, std::u16string& PortraitLansscape);
 
-} // namespace vm::reports
+}  // namespace vm::reports

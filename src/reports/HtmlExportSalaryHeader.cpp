@@ -89,7 +89,7 @@ std::u16string groupHeadingRow(
     return row + u"</tr>";
 }
 
-} // namespace
+}  // namespace
 
 bool unicodeColumn(const ColumnFormat& column, const HtmlExportSalaryRequest& request)
 {
@@ -223,4 +223,4 @@ SalaryHeader buildSalaryHeader(TextReportWriter& out, const ColumnFormatList& fo
     return header;
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

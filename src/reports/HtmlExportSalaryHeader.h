@@ -38,4 +38,4 @@ SalaryHeader buildSalaryHeader(TextReportWriter& out, const ColumnFormatList& fo
     const HtmlExportSalaryRequest& request, bool serialColumn, bool groupHeadings, float charWidth,
     double rowHeightTwips);
 
-} // namespace vm::reports
+}  // namespace vm::reports

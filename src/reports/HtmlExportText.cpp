@@ -27,7 +27,7 @@ std::u16string escape(std::u16string_view text, bool ampersand)
     return escaped;
 }
 
-} // namespace
+}  // namespace
 
 std::u16string escapeHtml(std::u16string_view text)
 {
@@ -54,4 +54,4 @@ std::u16string formatTotal(double total, std::u16string_view pattern)
     return automation::Format(Variant(total), pattern);
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -26,4 +26,4 @@ std::u16string fieldText(const automation::Variant& value);
 /// A total formatted with a column's pattern, taken as a decimal number.
 std::u16string formatTotal(double total, std::u16string_view pattern);
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -41,7 +41,8 @@ double leadingNumber(const Variant& value)
         if (const auto rounded = roundedTo15Digits(value.doubleValue()))
             return *rounded;
         // Infinity cannot be shown, summed or stored as a number of the report.
-        throw automation::AutomationError(automation::err::Overflow, u"Overflow: a number field holds an infinite value");
+        throw automation::AutomationError(
+            automation::err::Overflow, u"Overflow: a number field holds an infinite value");
     default: break;
     }
     return automation::Val(automation::CStr(value));

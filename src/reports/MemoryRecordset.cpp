@@ -14,9 +14,9 @@ namespace {
 class MemoryRecordset : public Recordset {
 public:
     MemoryRecordset(std::vector<std::u16string> fields, std::vector<std::vector<Variant>> rows)
-        : m_fields(std::move(fields)), m_rows(std::move(rows))
-    {
-    }
+        : m_fields(std::move(fields))
+        , m_rows(std::move(rows))
+    { }
 
     void MoveFirst() override { m_position = 0; }
     void MoveNext() override

@@ -10,11 +10,17 @@ using namespace automation;
 
 namespace {
 
-Variant asObject(std::shared_ptr<Object> object) { return Variant(std::move(object)); }
+Variant asObject(std::shared_ptr<Object> object)
+{
+    return Variant(std::move(object));
+}
 
 class FieldObject : public Object {
 public:
-    FieldObject(std::shared_ptr<Recordset> recordset, int index) : m_recordset(std::move(recordset)), m_index(index) { }
+    FieldObject(std::shared_ptr<Recordset> recordset, int index)
+        : m_recordset(std::move(recordset))
+        , m_index(index)
+    { }
 
     std::u16string className() const override { return u"Field"; }
 
@@ -23,10 +29,10 @@ public:
         static const MemberTable<FieldObject> table = [] {
             MemberTable<FieldObject> t;
             auto value = [](FieldObject& f, CallArgs&) { return f.m_recordset->value(f.m_index); };
-            t.add({u"", MemberKind::PropertyGet, {}, ParamType::Any, value});
-            t.add({u"Value", MemberKind::PropertyGet, {}, ParamType::Any, value});
-            t.add({u"Name", MemberKind::PropertyGet, {}, ParamType::String,
-                [](FieldObject& f, CallArgs&) { return Variant(f.m_recordset->fieldName(f.m_index)); }});
+            t.add({ u"", MemberKind::PropertyGet, {}, ParamType::Any, value });
+            t.add({ u"Value", MemberKind::PropertyGet, {}, ParamType::Any, value });
+            t.add({ u"Name", MemberKind::PropertyGet, {}, ParamType::String,
+                [](FieldObject& f, CallArgs&) { return Variant(f.m_recordset->fieldName(f.m_index)); } });
             return t;
         }();
         return table.invoke(*this, member, kind, args);
@@ -47,7 +53,9 @@ Variant fieldItem(const std::shared_ptr<Recordset>& recordset, const Variant& in
 
 class FieldsObject : public Object {
 public:
-    explicit FieldsObject(std::shared_ptr<Recordset> recordset) : m_recordset(std::move(recordset)) { }
+    explicit FieldsObject(std::shared_ptr<Recordset> recordset)
+        : m_recordset(std::move(recordset))
+    { }
 
     std::u16string className() const override { return u"Fields"; }
 
@@ -56,10 +64,11 @@ public:
         static const MemberTable<FieldsObject> table = [] {
             MemberTable<FieldsObject> t;
             auto item = [](FieldsObject& f, CallArgs& a) { return fieldItem(f.m_recordset, a[0]); };
-            t.add({u"", MemberKind::PropertyGet, {byVal(u"Index", ParamType::Any)}, ParamType::Object, item});
-            t.add({u"Item", MemberKind::PropertyGet, {byVal(u"Index", ParamType::Any)}, ParamType::Object, item});
-            t.add({u"Count", MemberKind::PropertyGet, {}, ParamType::Long,
-                [](FieldsObject& f, CallArgs&) { return Variant(static_cast<int32_t>(f.m_recordset->fieldCount())); }});
+            t.add({ u"", MemberKind::PropertyGet, { byVal(u"Index", ParamType::Any) }, ParamType::Object, item });
+            t.add({ u"Item", MemberKind::PropertyGet, { byVal(u"Index", ParamType::Any) }, ParamType::Object, item });
+            t.add({ u"Count", MemberKind::PropertyGet, {}, ParamType::Long, [](FieldsObject& f, CallArgs&) {
+                       return Variant(static_cast<int32_t>(f.m_recordset->fieldCount()));
+                   } });
             return t;
         }();
         return table.invoke(*this, member, kind, args);
@@ -85,18 +94,24 @@ Variant RecordsetObject::invoke(std::u16string_view member, InvokeKind kind, std
     static const MemberTable<RecordsetObject> table = [] {
         MemberTable<RecordsetObject> t;
         const Param index = optional(byVal(u"Index", ParamType::Any));
-        t.add({u"", MemberKind::PropertyGet, {index}, ParamType::Object, fieldsOrItem});
-        t.add({u"Fields", MemberKind::PropertyGet, {index}, ParamType::Object, fieldsOrItem});
-        t.add({u"MoveFirst", MemberKind::Method, {}, std::nullopt,
-            [](RecordsetObject& r, CallArgs&) { r.m_recordset->MoveFirst(); return Variant(); }});
-        t.add({u"MoveNext", MemberKind::Method, {}, std::nullopt,
-            [](RecordsetObject& r, CallArgs&) { r.m_recordset->MoveNext(); return Variant(); }});
-        t.add({u"MoveLast", MemberKind::Method, {}, std::nullopt,
-            [](RecordsetObject& r, CallArgs&) { r.m_recordset->MoveLast(); return Variant(); }});
-        t.add({u"RecordCount", MemberKind::PropertyGet, {}, ParamType::Long,
-            [](RecordsetObject& r, CallArgs&) { return Variant(r.m_recordset->RecordCount()); }});
-        t.add({u"EOF", MemberKind::PropertyGet, {}, ParamType::Boolean,
-            [](RecordsetObject& r, CallArgs&) { return Variant(r.m_recordset->isEOF()); }});
+        t.add({ u"", MemberKind::PropertyGet, { index }, ParamType::Object, fieldsOrItem });
+        t.add({ u"Fields", MemberKind::PropertyGet, { index }, ParamType::Object, fieldsOrItem });
+        t.add({ u"MoveFirst", MemberKind::Method, {}, std::nullopt, [](RecordsetObject& r, CallArgs&) {
+                   r.m_recordset->MoveFirst();
+                   return Variant();
+               } });
+        t.add({ u"MoveNext", MemberKind::Method, {}, std::nullopt, [](RecordsetObject& r, CallArgs&) {
+                   r.m_recordset->MoveNext();
+                   return Variant();
+               } });
+        t.add({ u"MoveLast", MemberKind::Method, {}, std::nullopt, [](RecordsetObject& r, CallArgs&) {
+                   r.m_recordset->MoveLast();
+                   return Variant();
+               } });
+        t.add({ u"RecordCount", MemberKind::PropertyGet, {}, ParamType::Long,
+            [](RecordsetObject& r, CallArgs&) { return Variant(r.m_recordset->RecordCount()); } });
+        t.add({ u"EOF", MemberKind::PropertyGet, {}, ParamType::Boolean,
+            [](RecordsetObject& r, CallArgs&) { return Variant(r.m_recordset->isEOF()); } });
         return t;
     }();
     return table.invoke(*this, member, kind, args);

@@ -17,7 +17,9 @@ namespace vm::reports {
 /// items share the recordset: a Value read later gives the then-current record's value.
 class RecordsetObject : public automation::Object {
 public:
-    explicit RecordsetObject(std::shared_ptr<Recordset> recordset) : m_recordset(std::move(recordset)) { }
+    explicit RecordsetObject(std::shared_ptr<Recordset> recordset)
+        : m_recordset(std::move(recordset))
+    { }
 
     std::u16string className() const override { return u"Recordset"; }
     automation::Variant invoke(

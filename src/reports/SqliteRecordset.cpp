@@ -70,12 +70,15 @@ bool step(sqlite3* db, sqlite3_stmt* statement)
 
 bool declaresDate(const char* declaredType)
 {
-    return declaredType && automation::upperCase(automation::fromUtf8(declaredType)).find(u"DATE") != std::u16string::npos;
+    return declaredType
+        && automation::upperCase(automation::fromUtf8(declaredType)).find(u"DATE") != std::u16string::npos;
 }
 
 class SqliteRecordset : public Recordset {
 public:
-    SqliteRecordset(Database db, std::string sql) : m_db(std::move(db)), m_sql(std::move(sql))
+    SqliteRecordset(Database db, std::string sql)
+        : m_db(std::move(db))
+        , m_sql(std::move(sql))
     {
         m_statement = prepare(m_db.get(), m_sql);
         const int columns = sqlite3_column_count(m_statement.get());
@@ -176,7 +179,8 @@ private:
         case SQLITE_FLOAT: return Variant(sqlite3_column_double(statement, index));
         case SQLITE_TEXT: {
             const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-            std::u16string text = automation::fromUtf8({bytes, static_cast<size_t>(sqlite3_column_bytes(statement, index))});
+            std::u16string text
+                = automation::fromUtf8({ bytes, static_cast<size_t>(sqlite3_column_bytes(statement, index)) });
             if (m_dateColumns[index]) {
                 if (auto date = parseIsoDate(text))
                     return *date;
@@ -201,9 +205,9 @@ private:
     std::vector<bool> m_dateColumns;
     std::vector<Variant> m_current;  // the current record's values
     bool m_eof = true;
-    bool m_done = false;     // the statement has stepped to its end
+    bool m_done = false;  // the statement has stepped to its end
     int32_t m_rowsRead = 0;  // rows stepped since the query last started
-    int32_t m_count = -1;    // not yet known
+    int32_t m_count = -1;  // not yet known
 };
 
 }  // namespace

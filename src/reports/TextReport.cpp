@@ -149,7 +149,7 @@ private:
         }
         if (outerEnds) {
             writeOuterTotals();
-            m_lineCount += 3; // two lines, counted as three
+            m_lineCount += 3;  // two lines, counted as three
         }
     }
 
@@ -282,7 +282,7 @@ private:
     double m_lastNumber = 0;
 };
 
-} // namespace
+}  // namespace
 
 TextReportResult Text_Rpt(ColumnFormatList& formats, const util::DOSEFONTcHR& codes, Recordset& Rs,
     const TextReportRequest& request, int32_t& Srno, settings::Edition edition)
@@ -300,4 +300,4 @@ TextReportResult Text_Rpt(ColumnFormatList& formats, const util::DOSEFONTcHR& co
     return TextReportResult::Written;
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -51,4 +51,4 @@ enum class TextReportResult {
 TextReportResult Text_Rpt(ColumnFormatList& formats, const util::DOSEFONTcHR& codes, Recordset& Rs,
     const TextReportRequest& request, int32_t& Srno, settings::Edition edition);
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -31,7 +31,7 @@ void appendTotalCell(std::u16string& line, const ColumnFormat& column, double to
     appendNumberCell(line, column, automation::Format(automation::Variant(total), column.Frmt));
 }
 
-} // namespace
+}  // namespace
 
 void appendCell(std::u16string& line, const ColumnFormat& column, std::u16string_view text)
 {
@@ -121,4 +121,4 @@ GroupTotalLines takeGroupTotals(std::span<ColumnFormat> columns, GroupLevel leve
     return lines;
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -57,4 +57,4 @@ struct GroupTotalLines {
 /// width of the whole column under a totalled one). Sets that level's totals to 0.
 GroupTotalLines takeGroupTotals(std::span<ColumnFormat> columns, GroupLevel level, SerialColumn serial);
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -21,7 +21,7 @@ std::error_code lastError()
     return std::error_code(errno, std::generic_category());
 }
 
-} // namespace
+}  // namespace
 
 TextReportWriter::TextReportWriter(std::filesystem::path target)
     : m_target(std::move(target))
@@ -85,4 +85,4 @@ void TextReportWriter::commit()
     }
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

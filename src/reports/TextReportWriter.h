@@ -35,4 +35,4 @@ private:
     std::string m_buffer;
 };
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -17,4 +17,4 @@ std::u16string UniToHex(std::u16string_view strSource)
     return hex;
 }
 
-} // namespace vm::reports
+}  // namespace vm::reports

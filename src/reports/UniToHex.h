@@ -11,4 +11,4 @@ namespace vm::reports {
 /// them).
 std::u16string UniToHex(std::u16string_view strSource);
 
-} // namespace vm::reports
+}  // namespace vm::reports

@@ -17,13 +17,13 @@ size_t FormatStore::FormatHash::operator()(const CharFormat& f) const
 {
     const auto sizeBits = std::bit_cast<uint64_t>(f.size);
     return std::hash<uint64_t> {}(sizeBits ^ (static_cast<uint64_t>(static_cast<uint32_t>(f.color)) << 2)
-                                  ^ (f.bold ? 1U : 0U) ^ (f.underline ? 2U : 0U));
+        ^ (f.bold ? 1U : 0U) ^ (f.underline ? 2U : 0U));
 }
 
 void FormatStore::assign(int32_t count, const CharFormat& format)
 {
     m_formats.assign(1, format);
-    m_idOf = {{format, 0}};
+    m_idOf = { { format, 0 } };
     m_ids.assign(static_cast<size_t>(count), 0);
 }
 
@@ -92,7 +92,7 @@ std::vector<Run> FormatStore::runs(int32_t start, int32_t length) const
         int32_t next = pos + 1;
         while (next < end && m_ids[static_cast<size_t>(next)] == id)
             ++next;
-        out.push_back({pos, next - pos, m_formats[id]});
+        out.push_back({ pos, next - pos, m_formats[id] });
         pos = next;
     }
     return out;

@@ -36,8 +36,7 @@ public:
 
     /// The value of `member` shared by every character of the range, nullopt when they
     /// differ. The range must not be empty.
-    template <typename T>
-    std::optional<T> common(int32_t start, int32_t length, T CharFormat::*member) const
+    template <typename T> std::optional<T> common(int32_t start, int32_t length, T CharFormat::*member) const
     {
         uint16_t lastId = m_ids[static_cast<size_t>(start)];
         const T first = m_formats[lastId].*member;

@@ -191,7 +191,7 @@ CharFormat RichText::formatAt(int32_t pos) const
 
 CharFormat RichText::defaultFormat() const
 {
-    return CharFormat {foreColor(), false, false, m_fontSize};
+    return CharFormat { foreColor(), false, false, m_fontSize };
 }
 
 void RichText::loadFile(const std::filesystem::path& path)
@@ -294,8 +294,7 @@ void RichText::styleSelection(const std::function<void(CharFormat&)>& change)
     notifyFormat(m_selStart, m_selLength);
 }
 
-template <typename T>
-std::optional<T> RichText::selAttribute(T CharFormat::*member) const
+template <typename T> std::optional<T> RichText::selAttribute(T CharFormat::*member) const
 {
     if (m_selLength == 0)
         return caretFormat().*member;
@@ -309,9 +308,16 @@ void RichText::resetSelection()
     m_typingFormat.reset();
 }
 
-RichText::ChangeBatch::ChangeBatch(RichText& text) : m_text(text) { ++m_text.m_batchDepth; }
+RichText::ChangeBatch::ChangeBatch(RichText& text)
+    : m_text(text)
+{
+    ++m_text.m_batchDepth;
+}
 
-RichText::ChangeBatch::~ChangeBatch() { m_text.endBatch(); }
+RichText::ChangeBatch::~ChangeBatch()
+{
+    m_text.endBatch();
+}
 
 void RichText::endBatch()
 {

@@ -136,8 +136,7 @@ private:
     // The format new characters take at the caret when nothing is selected.
     CharFormat caretFormat() const;
     void styleSelection(const std::function<void(CharFormat&)>& change);
-    template <typename T>
-    std::optional<T> selAttribute(T CharFormat::*member) const;
+    template <typename T> std::optional<T> selAttribute(T CharFormat::*member) const;
     void resetSelection();
     void notifyText();
     void notifySelection();

@@ -15,7 +15,7 @@ public:
     /// Characters start .. start + length − 1 got new attributes.
     virtual void formatChanged(int32_t start, int32_t length) = 0;
     /// Locked, Enabled, Visible, BackColor, the default font size or MousePointer changed.
-    virtual void viewStateChanged() {}
+    virtual void viewStateChanged() { }
 };
 
 }  // namespace vm::richtext

@@ -25,10 +25,33 @@ struct GroupState {
 
 // Destinations whose contents are not document text.
 constexpr std::array<std::string_view, 27> skippedDestinations = {
-    "fonttbl", "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf",
-    "footer", "footerl", "footerr", "footerf", "footnote", "listtable", "listoverridetable", "revtbl",
-    "rsidtbl", "generator", "xmlnstbl", "themedata", "colorschememapping", "latentstyles", "datastore",
-    "fldinst", "filetbl", "pgdsctbl",
+    "fonttbl",
+    "stylesheet",
+    "info",
+    "pict",
+    "object",
+    "header",
+    "headerl",
+    "headerr",
+    "headerf",
+    "footer",
+    "footerl",
+    "footerr",
+    "footerf",
+    "footnote",
+    "listtable",
+    "listoverridetable",
+    "revtbl",
+    "rsidtbl",
+    "generator",
+    "xmlnstbl",
+    "themedata",
+    "colorschememapping",
+    "latentstyles",
+    "datastore",
+    "fldinst",
+    "filetbl",
+    "pgdsctbl",
 };
 
 // Deeper groups no longer save formats: enough for any real document, and a file of
@@ -50,7 +73,9 @@ int hexValue(char c)
 class Reader {
 public:
     Reader(std::string_view rtf, const CharFormat& plain)
-        : m_in(rtf), m_codePage(platform::fs::systemCodePage()), m_plain(plain)
+        : m_in(rtf)
+        , m_codePage(platform::fs::systemCodePage())
+        , m_plain(plain)
     {
         m_state.size = plain.size;
     }
@@ -239,7 +264,7 @@ private:
 
     void append(char16_t unit)
     {
-        CharFormat format {m_plain.color, m_state.bold, m_state.underline, m_state.size};
+        CharFormat format { m_plain.color, m_state.bold, m_state.underline, m_state.size };
         const auto index = static_cast<size_t>(m_state.colorIndex);
         if (index < m_colors.size() && m_colors[index])
             format.color = *m_colors[index];
@@ -247,7 +272,7 @@ private:
         if (!runs.empty() && runs.back().format == format)
             ++runs.back().length;
         else
-            runs.push_back({static_cast<int32_t>(m_out.text.size()), 1, format});
+            runs.push_back({ static_cast<int32_t>(m_out.text.size()), 1, format });
         m_out.text.push_back(unit);
     }
 

@@ -69,8 +69,8 @@ std::string writeRtf(std::u16string_view text, const std::vector<Run>& runs)
     std::string out = "{\\rtf1\\ansi\\ansicpg" + codePageNumber(codePage.name())
         + "\\deff0{\\fonttbl{\\f0\\fmodern\\fcharset0 Courier New;}}\r\n{\\colortbl ;";
     for (const int32_t color : colors) {
-        out += "\\red" + std::to_string(color & 0xFF) + "\\green" + std::to_string((color >> 8) & 0xFF)
-            + "\\blue" + std::to_string((color >> 16) & 0xFF) + ";";
+        out += "\\red" + std::to_string(color & 0xFF) + "\\green" + std::to_string((color >> 8) & 0xFF) + "\\blue"
+            + std::to_string((color >> 16) & 0xFF) + ";";
     }
     out += "}\r\n\\viewkind4\\uc1\\pard\\f0";
     out.reserve(out.size() + text.size() + runs.size() * 16);

@@ -12,7 +12,8 @@ namespace vm::server {
 
 using namespace automation;
 
-Class1::Class1(settings::Edition edition) : m_edition(edition)
+Class1::Class1(settings::Edition edition)
+    : m_edition(edition)
 {
     if (edition != settings::Edition::First && !CBool(util::DirExists(*fileSystem(), u"C:\\temp1")))
         platform::fs::ensureFolder(platform::fs::mapPath(u"C:\\Temp1"));

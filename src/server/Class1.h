@@ -20,8 +20,8 @@ public:
     explicit Class1(settings::Edition edition);
 
     std::u16string className() const override { return u"Class1"; }
-    automation::Variant invoke(std::u16string_view member, automation::InvokeKind kind,
-        std::vector<automation::Variant>& args) override;
+    automation::Variant invoke(
+        std::u16string_view member, automation::InvokeKind kind, std::vector<automation::Variant>& args) override;
 
     settings::Edition edition() const { return m_edition; }
     const util::DOSEFONTcHR& controlCodes() const { return m_codes; }

@@ -28,7 +28,7 @@ void previewReportWindows(Class1& self, CallArgs& a)
     browser::FrmBrowser::present(self.edition(), a[1].string(), print);
 }
 
-} // namespace
+}  // namespace
 
 void addBrowserMembers(Class1Table& table, Edition edition)
 {
@@ -44,4 +44,4 @@ void addBrowserMembers(Class1Table& table, Edition edition)
          } });
 }
 
-} // namespace vm::server
+}  // namespace vm::server

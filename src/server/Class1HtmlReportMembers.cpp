@@ -119,7 +119,7 @@ void addHtmlExportSalary(Class1Table& table)
         } });
 }
 
-} // namespace
+}  // namespace
 
 void addHtmlReportMembers(Class1Table& table, Edition edition)
 {
@@ -133,4 +133,4 @@ void addHtmlReportMembers(Class1Table& table, Edition edition)
         [](Class1&, CallArgs& a) { return Variant(reports::UniToHex(CStr(a[0]))); } });
 }
 
-} // namespace vm::server
+}  // namespace vm::server

@@ -14,4 +14,4 @@ void addStickerMembers(Class1Table& table, settings::Edition)
                } });
 }
 
-} // namespace vm::server
+}  // namespace vm::server

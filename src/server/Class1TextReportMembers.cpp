@@ -19,7 +19,7 @@ void previewTextReport(Class1& self, const std::u16string& path)
     self.invoke(u"PreviewReport", InvokeKind::Method, args);
 }
 
-} // namespace
+}  // namespace
 
 void addTextReportMembers(Class1Table& table, Edition edition)
 {
@@ -51,4 +51,4 @@ void addTextReportMembers(Class1Table& table, Edition edition)
         } });
 }
 
-} // namespace vm::server
+}  // namespace vm::server

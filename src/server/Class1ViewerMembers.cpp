@@ -1,9 +1,9 @@
 #include "automation/AutomationError.h"
-#include "server/Class1Members.h"
-#include "state/ModuleState.h"
 #include "platform/spool/Backend.h"
 #include "print/PrintFile.h"
+#include "server/Class1Members.h"
 #include "settings/ViewerSettings.h"
+#include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 
 namespace vm::server {
@@ -29,7 +29,7 @@ void printDirectly(Class1& self, CallArgs& a)
     uint8_t tearOut = 0;
     print::PrintFile(a[0].string(), state.TargetPrinter, u"", counter, /*reserved=*/6, state.PaperHeight,
         /*draft=*/true, state.Cond17, state.Cond12, /*copies=*/1, /*minusOneLine=*/0, tear, tearIn, tearOut,
-        print::PrintContext {self.edition(), store.get()});
+        print::PrintContext { self.edition(), store.get() });
 }
 
 // Opens a new report window on the file; the call returns once the window is shown.
@@ -45,7 +45,7 @@ void previewReport(Class1& self, CallArgs& a)
         printDirectly(self, a);
         return;
     }
-    state.Features = {a[1].byte(), a[2].byte(), a[3].byte(), a[4].byte(), a[5].byte(), a[6].byte(), a[7].byte()};
+    state.Features = { a[1].byte(), a[2].byte(), a[3].byte(), a[4].byte(), a[5].byte(), a[6].byte(), a[7].byte() };
     state.ReportPath = a[0].string();
     const bool wasOpen = state.WindowOpen;
     auto window = viewer::FrmReport::create(self.edition(), viewer::requestWithHostOptions(state.ReportPath));
@@ -61,18 +61,18 @@ void previewReport(Class1& self, CallArgs& a)
 
 void addViewerMembers(Class1Table& table, Edition)
 {
-    table.add({u"PreviewReport", MemberKind::Method,
-        {byRef(u"Path1", ParamType::String), byRef(u"RCont", ParamType::Byte), byRef(u"REdit", ParamType::Byte),
+    table.add({ u"PreviewReport", MemberKind::Method,
+        { byRef(u"Path1", ParamType::String), byRef(u"RCont", ParamType::Byte), byRef(u"REdit", ParamType::Byte),
             byRef(u"RSearch", ParamType::Byte), byRef(u"RImport", ParamType::Byte), byRef(u"RExport", ParamType::Byte),
             byRef(u"RColor", ParamType::Byte), byRef(u"RPrint", ParamType::Byte),
             optional(byRef(u"DirectPrint", ParamType::Byte)), optional(byRef(u"cc17", ParamType::Byte)),
-            optional(byRef(u"cc12", ParamType::Byte)), optional(byRef(u"Tear", ParamType::Byte))},
+            optional(byRef(u"cc12", ParamType::Byte)), optional(byRef(u"Tear", ParamType::Byte)) },
         std::nullopt, [](Class1& self, CallArgs& a) {
             previewReport(self, a);
             return Variant();
-        }});
-    table.add({u"RtWindows1", MemberKind::Method, {}, ParamType::Boolean,
-        [](Class1&, CallArgs&) { return Variant(state::moduleState().WindowOpen); }});
+        } });
+    table.add({ u"RtWindows1", MemberKind::Method, {}, ParamType::Boolean,
+        [](Class1&, CallArgs&) { return Variant(state::moduleState().WindowOpen); } });
 }
 
 }  // namespace vm::server

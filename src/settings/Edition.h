@@ -8,12 +8,12 @@ namespace vm::settings {
 /// The three editions built from the same sources. They differ in their member tables
 /// and in a few behaviours named where they apply.
 enum class Edition {
-    Current,       // "VM003.Class1"
+    Current,  // "VM003.Class1"
     Intermediate,  // "vm.Class1"
-    First,         // "VRepoD.Class1"
+    First,  // "VRepoD.Class1"
 };
 
-inline constexpr Edition allEditions[] = {Edition::Current, Edition::Intermediate, Edition::First};
+inline constexpr Edition allEditions[] = { Edition::Current, Edition::Intermediate, Edition::First };
 
 /// The programmatic identifier that creates the edition's class.
 constexpr std::u16string_view progId(Edition edition)

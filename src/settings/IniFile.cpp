@@ -21,27 +21,27 @@ std::u16string loadText(const std::filesystem::path& file)
 
 }  // namespace
 
-std::u16string readIniValueAt(const std::filesystem::path& file, std::u16string_view section,
-                              std::u16string_view key, std::u16string_view defaultValue)
+std::u16string readIniValueAt(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
+    std::u16string_view defaultValue)
 {
     return findIniValue(loadText(file), section, key, defaultValue);
 }
 
-void writeIniValueAt(const std::filesystem::path& file, std::u16string_view section,
-                     std::u16string_view key, std::u16string_view value)
+void writeIniValueAt(
+    const std::filesystem::path& file, std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
     const std::u16string text = withIniValue(loadText(file), section, key, value);
     fs::writeBytesAtomically(file, fs::systemCodePage().encode(text));
 }
 
-std::u16string ReadIniValue(std::u16string_view iniPath, std::u16string_view KEY,
-                            std::u16string_view Variable, std::u16string_view DefultVal)
+std::u16string ReadIniValue(
+    std::u16string_view iniPath, std::u16string_view KEY, std::u16string_view Variable, std::u16string_view DefultVal)
 {
     return readIniValueAt(fs::mapPath(iniPath), KEY, Variable, DefultVal);
 }
 
-void WriteIniValue(std::u16string_view iniPath, std::u16string_view PutKey,
-                   std::u16string_view PutVariable, std::u16string_view PutValue)
+void WriteIniValue(std::u16string_view iniPath, std::u16string_view PutKey, std::u16string_view PutVariable,
+    std::u16string_view PutValue)
 {
     writeIniValueAt(fs::mapPath(iniPath), PutKey, PutVariable, PutValue);
 }

@@ -15,19 +15,19 @@ namespace vm::settings {
 
 /// The value of `Variable` in section `KEY` of the INI file `iniPath` (a DOS path such
 /// as "c:\temp1\x.ini", mapped under the root, or a POSIX path), or `DefultVal`.
-std::u16string ReadIniValue(std::u16string_view iniPath, std::u16string_view KEY,
-                            std::u16string_view Variable, std::u16string_view DefultVal);
+std::u16string ReadIniValue(
+    std::u16string_view iniPath, std::u16string_view KEY, std::u16string_view Variable, std::u16string_view DefultVal);
 
 /// Sets `PutVariable` in section `PutKey` of the INI file `iniPath` to `PutValue`. The
 /// new contents replace the old through a temporary file renamed over it, so a crash or
 /// a full disk leaves the old contents whole.
-void WriteIniValue(std::u16string_view iniPath, std::u16string_view PutKey,
-                   std::u16string_view PutVariable, std::u16string_view PutValue);
+void WriteIniValue(std::u16string_view iniPath, std::u16string_view PutKey, std::u16string_view PutVariable,
+    std::u16string_view PutValue);
 
 /// The same two routines for a file already placed on this file system.
-std::u16string readIniValueAt(const std::filesystem::path& file, std::u16string_view section,
-                              std::u16string_view key, std::u16string_view defaultValue);
-void writeIniValueAt(const std::filesystem::path& file, std::u16string_view section,
-                     std::u16string_view key, std::u16string_view value);
+std::u16string readIniValueAt(const std::filesystem::path& file, std::u16string_view section, std::u16string_view key,
+    std::u16string_view defaultValue);
+void writeIniValueAt(
+    const std::filesystem::path& file, std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
 }  // namespace vm::settings

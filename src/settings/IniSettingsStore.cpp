@@ -12,10 +12,12 @@ std::u16string settingsFilePath(std::u16string_view SettingsName)
     return path;
 }
 
-IniSettingsStore::IniSettingsStore(NameProvider SettingsName) : m_settingsName(std::move(SettingsName)) {}
+IniSettingsStore::IniSettingsStore(NameProvider SettingsName)
+    : m_settingsName(std::move(SettingsName))
+{ }
 
-std::u16string IniSettingsStore::read(std::u16string_view section, std::u16string_view key,
-                                      std::u16string_view defaultValue)
+std::u16string IniSettingsStore::read(
+    std::u16string_view section, std::u16string_view key, std::u16string_view defaultValue)
 {
     return ReadIniValue(settingsFilePath(m_settingsName()), section, key, defaultValue);
 }

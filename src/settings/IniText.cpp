@@ -80,11 +80,11 @@ IniLine lineAt(std::u16string_view text, size_t start)
 {
     size_t end = text.find(u'\r', start);
     if (end == npos)
-        return {start, text.size() - start, text.size() + 1};
+        return { start, text.size() - start, text.size() + 1 };
     size_t next = end + 1;
     if (next < text.size() && text[next] == u'\n')
         ++next;
-    return {start, end - start, next};
+    return { start, end - start, next };
 }
 
 // Where the writer puts a value: the first header line of the section, and in that
@@ -116,8 +116,8 @@ IniPlace findPlace(std::u16string_view text, std::u16string_view loweredHeader, 
 
 }  // namespace
 
-std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
-                            std::u16string_view Variable, std::u16string_view DefultVal)
+std::u16string findIniValue(
+    std::u16string_view text, std::u16string_view KEY, std::u16string_view Variable, std::u16string_view DefultVal)
 {
     const std::u16string header = u"[" + lowerCase(KEY) + u"]";
     const std::u16string name = lowerCase(Variable) + u"=";
@@ -139,8 +139,8 @@ std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
     return std::u16string(DefultVal);
 }
 
-std::u16string withIniValue(std::u16string_view text, std::u16string_view PutKey,
-                            std::u16string_view PutVariable, std::u16string_view PutValue)
+std::u16string withIniValue(
+    std::u16string_view text, std::u16string_view PutKey, std::u16string_view PutVariable, std::u16string_view PutValue)
 {
     std::u16string keyLine(PutVariable);
     keyLine += u'=';

@@ -14,8 +14,8 @@ namespace vm::settings {
 /// 13 or less at the start of the text are skipped, as the writer drops them. The first matching line
 /// in file order wins; any line containing "[" ends the current section, even when the
 /// "[" stands inside a value. Linear in the length of `text`.
-std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
-                            std::u16string_view Variable, std::u16string_view DefultVal);
+std::u16string findIniValue(
+    std::u16string_view text, std::u16string_view KEY, std::u16string_view Variable, std::u16string_view DefultVal);
 
 /// The new contents of a file whose text was `text` after setting `PutVariable` in
 /// section `PutKey` to `PutValue`, ending with CR LF.
@@ -28,7 +28,7 @@ std::u16string findIniValue(std::u16string_view text, std::u16string_view KEY,
 ///   `PutVariable`.
 /// Runs of blank lines shrink to one; leading and trailing characters with codes of 13
 /// or less disappear. Any length of text works.
-std::u16string withIniValue(std::u16string_view text, std::u16string_view PutKey,
-                            std::u16string_view PutVariable, std::u16string_view PutValue);
+std::u16string withIniValue(std::u16string_view text, std::u16string_view PutKey, std::u16string_view PutVariable,
+    std::u16string_view PutValue);
 
 }  // namespace vm::settings

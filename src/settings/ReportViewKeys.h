@@ -20,21 +20,21 @@ struct ReportViewKey {
 };
 
 namespace reportview {
-inline constexpr ReportViewKey BBold {u"BBold", u"BBold", u"8388608"};                 // double-width text colour
-inline constexpr ReportViewKey Bold {u"Bold", u"Bold", u"128"};                        // bold text colour
-inline constexpr ReportViewKey cond {u"cond", u"Cond", u"8388736"};                    // condensed text colour
-inline constexpr ReportViewKey RepotBackColor {u"RepotBackColor", u"RepotBackColor", u"16777215"};  // background
-inline constexpr ReportViewKey SearchString {u"SearchString", u"SearchString", u"33023"};  // search result colour
-inline constexpr ReportViewKey chSearch {u"chSearch", u"chSearch", u"1"};              // search results also bold
-inline constexpr ReportViewKey Highlight {u"Highlight", u"Highlight", u"255"};         // highlight colour
-inline constexpr ReportViewKey ChHighlighte {u"ChHighlighte", u"ChHighlighte", u"0"};  // highlight also bold
-inline constexpr ReportViewKey chl {u"chl", u"chl", u"0"};                             // the "-1  Line" option
-inline constexpr ReportViewKey Localdos {u"Localdos", u"Localdos", u"F"};              // local DOS printing offered: "T" or "F"
-inline constexpr ReportViewKey PrnDefult {u"PrnDefult", u"PrnDefult", u"D"};           // last print mode: "D", "W" or "L"
-inline constexpr ReportViewKey Ttt {u"Ttt", u"Ttt", u"0"};                             // tear-in and tear-out lines
+inline constexpr ReportViewKey BBold { u"BBold", u"BBold", u"8388608" };  // double-width text colour
+inline constexpr ReportViewKey Bold { u"Bold", u"Bold", u"128" };  // bold text colour
+inline constexpr ReportViewKey cond { u"cond", u"Cond", u"8388736" };  // condensed text colour
+inline constexpr ReportViewKey RepotBackColor { u"RepotBackColor", u"RepotBackColor", u"16777215" };  // background
+inline constexpr ReportViewKey SearchString { u"SearchString", u"SearchString", u"33023" };  // search result colour
+inline constexpr ReportViewKey chSearch { u"chSearch", u"chSearch", u"1" };  // search results also bold
+inline constexpr ReportViewKey Highlight { u"Highlight", u"Highlight", u"255" };  // highlight colour
+inline constexpr ReportViewKey ChHighlighte { u"ChHighlighte", u"ChHighlighte", u"0" };  // highlight also bold
+inline constexpr ReportViewKey chl { u"chl", u"chl", u"0" };  // the "-1  Line" option
+inline constexpr ReportViewKey Localdos { u"Localdos", u"Localdos", u"F" };  // local DOS printing offered: "T" or "F"
+inline constexpr ReportViewKey PrnDefult { u"PrnDefult", u"PrnDefult", u"D" };  // last print mode: "D", "W" or "L"
+inline constexpr ReportViewKey Ttt { u"Ttt", u"Ttt", u"0" };  // tear-in and tear-out lines
 
-inline constexpr std::array allKeys {BBold,    Bold,         cond, RepotBackColor, SearchString, chSearch,
-                                     Highlight, ChHighlighte, chl,  Localdos,       PrnDefult,    Ttt};
+inline constexpr std::array allKeys { BBold, Bold, cond, RepotBackColor, SearchString, chSearch, Highlight,
+    ChHighlighte, chl, Localdos, PrnDefult, Ttt };
 }  // namespace reportview
 
 /// The stored value of `key` in section "ReportView", or its default.

@@ -14,8 +14,8 @@ public:
     virtual ~SettingsStore() = default;
 
     /// The stored value, or `defaultValue` when the section or key is absent.
-    virtual std::u16string read(std::u16string_view section, std::u16string_view key,
-                                std::u16string_view defaultValue) = 0;
+    virtual std::u16string read(std::u16string_view section, std::u16string_view key, std::u16string_view defaultValue)
+        = 0;
     /// Stores `value`; the key name is kept in the letter case given here.
     virtual void write(std::u16string_view section, std::u16string_view key, std::u16string_view value) = 0;
 };

@@ -76,15 +76,17 @@ std::u16string fileNameFor(std::u16string_view appName)
 
 }  // namespace
 
-UserSettingsStore::UserSettingsStore(std::u16string appName) : m_appName(std::move(appName)) {}
+UserSettingsStore::UserSettingsStore(std::u16string appName)
+    : m_appName(std::move(appName))
+{ }
 
 std::filesystem::path UserSettingsStore::file() const
 {
     return platform::fs::root() / "user-settings" / platform::fs::toPath(fileNameFor(m_appName));
 }
 
-std::u16string UserSettingsStore::read(std::u16string_view section, std::u16string_view key,
-                                       std::u16string_view defaultValue)
+std::u16string UserSettingsStore::read(
+    std::u16string_view section, std::u16string_view key, std::u16string_view defaultValue)
 {
     const auto path = file();
     platform::fs::ensureFolder(path.parent_path());

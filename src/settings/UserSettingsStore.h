@@ -22,8 +22,8 @@ public:
     /// The application's file under the current root.
     std::filesystem::path file() const;
 
-    std::u16string read(std::u16string_view section, std::u16string_view key,
-                        std::u16string_view defaultValue) override;
+    std::u16string read(
+        std::u16string_view section, std::u16string_view key, std::u16string_view defaultValue) override;
     void write(std::u16string_view section, std::u16string_view key, std::u16string_view value) override;
 
 private:

@@ -1,8 +1,8 @@
 #include "settings/ViewerSettings.h"
 
 #include "settings/IniSettingsStore.h"
-#include "state/ModuleState.h"
 #include "settings/UserSettingsStore.h"
+#include "state/ModuleState.h"
 
 namespace vm::settings {
 

@@ -28,7 +28,7 @@ std::weak_ptr<viewer::FrmReport>& stickerReport()
     return window;
 }
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<Frm0010Sticker> Frm0010Sticker::create(settings::Edition edition)
 {
@@ -154,4 +154,4 @@ std::shared_ptr<viewer::FrmReport> Frm0010Sticker::showReportWindow(const std::u
     return window;
 }
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

@@ -37,11 +37,11 @@ public:
     settings::Edition edition() const { return m_edition; }
 
     // Window values.
-    std::u16string ProfileNo; // "1" to "5"
-    std::u16string PrintStyleValue; // "0" normal, "1" condensed: what "Save Defult" stores
-    uint8_t FieldCount = 1; // 1 to 5
+    std::u16string ProfileNo;  // "1" to "5"
+    std::u16string PrintStyleValue;  // "0" normal, "1" condensed: what "Save Defult" stores
+    uint8_t FieldCount = 1;  // 1 to 5
 
-    explicit Frm0010Sticker(settings::Edition edition); // use create()
+    explicit Frm0010Sticker(settings::Edition edition);  // use create()
 
 private:
     void design();
@@ -65,4 +65,4 @@ private:
     StickerProfiles m_profiles;
 };
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

@@ -6,9 +6,9 @@
 
 namespace vm::sticker {
 
+using forms::captioned;
 using forms::Control;
 using forms::ControlKind;
-using forms::captioned;
 using forms::place;
 
 namespace {
@@ -35,7 +35,7 @@ void numberedOptions(forms::Form& form, const char16_t* name, Control& frame)
             Digits[i - 1]);
 }
 
-} // namespace
+}  // namespace
 
 void Frm0010Sticker::design()
 {
@@ -126,4 +126,4 @@ void Frm0010Sticker::designSettingsPanel()
         place(add(ControlKind::CommandButton, u"CmdSave", std::nullopt, &panel), 1890, 3090, 1395, 495), texts::Save);
 }
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

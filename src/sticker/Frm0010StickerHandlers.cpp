@@ -34,7 +34,7 @@ std::optional<int> storedIndex(const std::u16string& text, int low, int high)
     return std::nullopt;
 }
 
-} // namespace
+}  // namespace
 
 void Frm0010Sticker::profileChosen(int n)
 {
@@ -127,4 +127,4 @@ void Frm0010Sticker::showStickers()
     }
 }
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

@@ -3,8 +3,8 @@
 #include <array>
 #include <cerrno>
 #include <fcntl.h>
-#include <unistd.h>
 #include <system_error>
+#include <unistd.h>
 
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Files.h"
@@ -18,7 +18,7 @@ namespace {
 constexpr std::u16string_view LineEnd = u"\r\n";
 constexpr char16_t FormFeed = u'\f';
 
-} // namespace
+}  // namespace
 
 void writeStickerText(const StickerLayout& layout, const LineSink& sink)
 {
@@ -72,7 +72,7 @@ void writeStickerFile(const std::filesystem::path& path, const StickerLayout& la
         platform::fs::raiseFor(std::error_code(error, std::generic_category()), path);
     };
     // Lines go out in blocks as they are made: a large sheet never sits in memory whole.
-    constexpr size_t BlockBytes = size_t {1} << 16;
+    constexpr size_t BlockBytes = size_t { 1 } << 16;
     std::string block;
     auto flush = [&] {
         for (std::string_view rest = block; !rest.empty();) {
@@ -98,4 +98,4 @@ void writeStickerFile(const std::filesystem::path& path, const StickerLayout& la
     }
 }
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

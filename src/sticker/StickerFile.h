@@ -29,4 +29,4 @@ std::string stickerFileBytes(const StickerLayout& layout);
 /// File-system failures are raised as AutomationError.
 void writeStickerFile(const std::filesystem::path& path, const StickerLayout& layout);
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

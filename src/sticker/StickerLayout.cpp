@@ -25,7 +25,7 @@ template <typename Convert> auto converted(Convert convert) -> std::optional<dec
     }
 }
 
-} // namespace
+}  // namespace
 
 LayoutReading readLayout(const StickerInput& input)
 {
@@ -70,7 +70,8 @@ uint64_t stickerFileSize(const StickerLayout& layout)
     // As writeStickerText lays the file out; every factor is bounded, so 64 bits hold it.
     constexpr uint64_t LineEnd = 2;
     const uint64_t lines = std::min<uint64_t>(layout.fieldCount, 5);
-    const uint64_t line = uint64_t {layout.across} * (uint64_t {layout.fieldLength} + uint64_t(layout.gap)) + LineEnd;
+    const uint64_t line
+        = uint64_t { layout.across } * (uint64_t { layout.fieldLength } + uint64_t(layout.gap)) + LineEnd;
     const uint64_t rows = layout.rows > 0 ? uint64_t(layout.rows) : 0;
     // Condensed on opens the first line, so a sheet without rows has only the code that ends it.
     const uint64_t codes = layout.style == PrintStyle::Normal ? 0 : (rows > 0 && lines > 0 ? 2 : 1);
@@ -78,4 +79,4 @@ uint64_t stickerFileSize(const StickerLayout& layout)
     return codes + rows * lines * line + (rows > 0 ? rows - 1 : 0) * spacer + 1 + LineEnd;
 }
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

@@ -49,4 +49,4 @@ void StickerProfiles::write(std::u16string_view profileNo, const StickerProfile&
         put(keys::line(k + 1), profile.lines[k]);
 }
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

@@ -39,4 +39,4 @@ private:
     std::unique_ptr<settings::SettingsStore> m_store;
 };
 
-} // namespace vm::sticker
+}  // namespace vm::sticker

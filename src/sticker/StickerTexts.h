@@ -36,8 +36,9 @@ inline constexpr std::u16string_view BadCol = u"Col must be a whole number from 
 inline constexpr std::u16string_view BadRow = u"Row must be a whole number from -32768 to 32767.";
 inline constexpr std::u16string_view BadBlankLine = u"Blank Line must be a number no greater than 32767.";
 inline constexpr std::u16string_view BadFieldLength = u"Max Feild Lenth must be a number from 0 to 255.";
-inline constexpr std::u16string_view TooLarge = u"These stickers would make a print file larger than 64 MB. Use fewer "
-                                                u"rows or columns, a smaller space between columns or fewer blank lines.";
+inline constexpr std::u16string_view TooLarge
+    = u"These stickers would make a print file larger than 64 MB. Use fewer "
+      u"rows or columns, a smaller space between columns or fewer blank lines.";
 inline constexpr std::u16string_view ColZero
     = u"Col must not be 0: the number of rows for the stickers wanted cannot be worked out.";
 /// Profile `n` holds a print style other than 0 or 1, or a field count outside 1 to 5.
@@ -52,7 +53,7 @@ inline std::u16string fileFailure(std::u16string_view reason)
     return u"The sticker settings or print file could not be used: " + std::u16string(reason);
 }
 
-} // namespace vm::sticker::texts
+}  // namespace vm::sticker::texts
 
 // Where a profile lives in the per-user settings store: keys are the profile number
 // followed by one of these suffixes.
@@ -82,4 +83,4 @@ inline constexpr std::u16string_view DefaultFieldCount = u"1";
 inline constexpr std::u16string_view DefaultPrintStyle = u"0";
 inline constexpr std::u16string_view DefaultLine = u" ";
 
-} // namespace vm::sticker::keys
+}  // namespace vm::sticker::keys

@@ -8,8 +8,8 @@ namespace vm::util {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 12> monthNames = {u"January", u"Febuary", u"March", u"April", u"May",
-    u"June", u"July", u"August", u"September", u"October", u"November", u"December"};
+constexpr std::array<std::u16string_view, 12> monthNames = { u"January", u"Febuary", u"March", u"April", u"May",
+    u"June", u"July", u"August", u"September", u"October", u"November", u"December" };
 
 }  // namespace
 

@@ -10,11 +10,11 @@ namespace vm::util {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 20> units = {u"", u"One", u"Two", u"Three", u"Four", u"Five", u"Six",
-    u"Seven", u"Eight", u"Nine", u"Ten", u"Eleven", u"Twelve", u"Thirteen", u"Fourteen", u"Fifteen", u"Sixteen",
-    u"Seventeen", u"Eighteen", u"Nineteen"};
-constexpr std::array<std::u16string_view, 10> tens = {
-    u"", u"Ten", u"Twenty", u"Thirty", u"Forty", u"Fifty", u"Sixty", u"Seventy", u"Eighty", u"Ninety"};
+constexpr std::array<std::u16string_view, 20> units
+    = { u"", u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven", u"Eight", u"Nine", u"Ten", u"Eleven",
+          u"Twelve", u"Thirteen", u"Fourteen", u"Fifteen", u"Sixteen", u"Seventeen", u"Eighteen", u"Nineteen" };
+constexpr std::array<std::u16string_view, 10> tens
+    = { u"", u"Ten", u"Twenty", u"Thirty", u"Forty", u"Fifty", u"Sixty", u"Seventy", u"Eighty", u"Ninety" };
 
 constexpr int64_t largestWithCrore = 999'999'999;
 constexpr int64_t largestWithoutCrore = 9'999'999;
@@ -74,8 +74,8 @@ std::u16string NumToText(double Num, CroreGroup crore)
         paise -= carried * 100;
     }
     const int64_t limit = crore == CroreGroup::Yes ? largestWithCrore : largestWithoutCrore;
-    const std::u16string words = rupees > static_cast<double>(limit) ? std::u16string(u"# Error #")
-                                                                     : rupeeWords(static_cast<int64_t>(rupees));
+    const std::u16string words
+        = rupees > static_cast<double>(limit) ? std::u16string(u"# Error #") : rupeeWords(static_cast<int64_t>(rupees));
     if (!(paise > 0))
         return words + u" Only";
     const auto wholePaise = static_cast<int64_t>(automation::Round(paise));

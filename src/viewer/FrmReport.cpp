@@ -6,9 +6,9 @@
 #include "browser/FrmBrowser.h"
 #include "export/ExpHtml.h"
 #include "platform/ui/Ui.h"
-#include "state/ModuleState.h"
 #include "settings/ReportViewKeys.h"
 #include "settings/ViewerSettings.h"
+#include "state/ModuleState.h"
 #include "util/KeyFilters.h"
 
 namespace vm::viewer {
@@ -28,8 +28,7 @@ FrmReport::FrmReport(settings::Edition edition, ReportRequest request)
     , m_edition(edition)
     , m_request(std::move(request))
     , m_settings(settings::makeViewerSettingsStore(edition))
-{
-}
+{ }
 
 richtext::RichText* FrmReport::richText(std::u16string_view controlName)
 {
@@ -162,26 +161,27 @@ void FrmReport::wireHandlers()
     for (int i = 0; i < 7; ++i)
         control(u"TXt", i).onDblClick([this, i] { chooseColour(i); });
     control(u"ChHighlighte").onClick([this] {
-        settings::writeReportView(*m_settings, settings::reportview::ChHighlighte,
-            ascii(std::to_string(control(u"ChHighlighte").value())));
+        settings::writeReportView(
+            *m_settings, settings::reportview::ChHighlighte, ascii(std::to_string(control(u"ChHighlighte").value())));
     });
     control(u"ChL").onClick([this] {
-        settings::writeReportView(*m_settings, settings::reportview::chl, ascii(std::to_string(control(u"ChL").value())));
+        settings::writeReportView(
+            *m_settings, settings::reportview::chl, ascii(std::to_string(control(u"ChL").value())));
     });
     control(u"Check5").onClick([this] { switchLocalDos(); });
 
-    for (auto name : {u"OptWinMode", u"OptCharMode", u"OptDosLocal"})
+    for (auto name : { u"OptWinMode", u"OptCharMode", u"OptDosLocal" })
         control(name).onClick([this] { modeChosen(); });
     for (int i = 0; i < 3; ++i)
         control(u"Op", i).onClick([this] { pageOptionChosen(); });
     control(u"Ch10").onClick([this] {
         control(u"Ch10").setFontBold(true);
-        for (auto name : {u"Ch12", u"Ch17"}) {
+        for (auto name : { u"Ch12", u"Ch17" }) {
             control(name).setFontBold(false);
             control(name).setValue(0);
         }
     });
-    for (auto name : {u"Ch12", u"Ch17"}) {
+    for (auto name : { u"Ch12", u"Ch17" }) {
         control(name).onClick([this, name] {
             control(u"Ch10").setFontBold(false);
             control(u"Ch10").setValue(0);
@@ -195,7 +195,7 @@ void FrmReport::wireHandlers()
     control(u"Text3").onKeyPress([](int16_t& key) { key = util::OnlyNum(key); });
     control(u"Tend").onKeyPress([](int16_t& key) { key = util::OnlyNum(key); });
     control(u"Tst").onKeyPress([this](int16_t& key) { key = util::FilterDecimalKey(key, control(u"Tst").text(), 0); });
-    for (auto name : {u"Comtear", u"ComtearOut"}) {
+    for (auto name : { u"Comtear", u"ComtearOut" }) {
         control(name).onChange([this] { storeTearAmounts(); });
         control(name).onClick([this] { storeTearAmounts(); });
     }
@@ -203,7 +203,7 @@ void FrmReport::wireHandlers()
     control(u"CmdOk").onClick([this] { printJob(); });
     control(u"Tend").onValidate([this](bool& cancel) { cancel = !validateRange(); });
     control(u"CmdPrint").onClick([this] { openPrintPanel(); });
-    for (auto name : {u"Label8", u"Label10"})
+    for (auto name : { u"Label8", u"Label10" })
         control(name).onClick([this] { showAsHtml(); });
     control(u"JeweledButton1").onClick([this] { exportDialog(); });
     control(u"CmdExelExp").onClick([this] { columnExport(); });

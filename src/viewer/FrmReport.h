@@ -6,17 +6,17 @@
 #include <optional>
 #include <string>
 
-#include "forms/Form.h"
-#include "platform/fs/Files.h"
 #include "export/ColumnMarks.h"
 #include "export/HtmlColours.h"
+#include "forms/Form.h"
+#include "platform/fs/Files.h"
+#include "richtext/RichText.h"
 #include "settings/Edition.h"
 #include "settings/SettingsStore.h"
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
 #include "viewer/ReportRequest.h"
-#include "richtext/RichText.h"
 #include "viewer/RichTextControl.h"
 
 namespace vm::viewer {
@@ -149,9 +149,9 @@ private:
     richtext::RichText m_rt1;
     richtext::RichText m_rt3;
     richtext::RichText m_rtBox;
-    RichTextControl m_rt1Control {m_rt1};
-    RichTextControl m_rt3Control {m_rt3};
-    RichTextControl m_rtBoxControl {m_rtBox};
+    RichTextControl m_rt1Control { m_rt1 };
+    RichTextControl m_rt3Control { m_rt3 };
+    RichTextControl m_rtBoxControl { m_rtBox };
 };
 
 }  // namespace vm::viewer

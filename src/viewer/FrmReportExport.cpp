@@ -27,7 +27,7 @@ FrmReport::PageSpan FrmReport::chosenPages() const
         last = pageCount() - 1;
     }
     // A typed range is not validated here; what lies outside the report is left out.
-    return {std::max<int64_t>(first, 0), std::min<int64_t>(last, pageCount() - 1)};
+    return { std::max<int64_t>(first, 0), std::min<int64_t>(last, pageCount() - 1) };
 }
 
 std::u16string FrmReport::chosenPagesText() const

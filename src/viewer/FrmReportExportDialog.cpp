@@ -58,8 +58,8 @@ void FrmReport::exportDialog()
     }
     const auto target = platform::fs::mapPath(name);
     if (lastExactly(name, 3) == u"txt") {
-        const bool pagesChosen = control(u"Op", 0).value() != 0 || control(u"Op", 1).value() != 0
-            || control(u"Op", 2).value() != 0;
+        const bool pagesChosen
+            = control(u"Op", 0).value() != 0 || control(u"Op", 1).value() != 0 || control(u"Op", 2).value() != 0;
         if (!pagesChosen) {
             platform::fs::writeBytesAtomically(target, platform::fs::readBytes(platform::fs::mapPath(loadedFile())));
             return;

@@ -6,8 +6,8 @@
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
 #include "platform/spool/Backend.h"
-#include "state/ModuleState.h"
 #include "settings/ReportViewKeys.h"
+#include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 #include "viewer/ReportTexts.h"
 
@@ -66,7 +66,7 @@ void FrmReport::loadSequence()
     CurrentPage = 0;
     showPage(0);
     setPageLabels();
-    for (auto name : {u"CmdBck", u"CmdNxt", u"CmdLast", u"CmdFst"})
+    for (auto name : { u"CmdBck", u"CmdNxt", u"CmdLast", u"CmdFst" })
         control(name).setEnabled(true);
     if (pageCount() < 6) {
         control(u"SpLebal3").setVisible(false);
@@ -146,7 +146,7 @@ void FrmReport::readStoredSettings()
     else
         control(u"OptCharMode").setValue(1);
 
-    for (int i : {0, 1, 3})
+    for (int i : { 0, 1, 3 })
         control(u"Lb", i).set(u"ForeColor", control(u"TXt", i).get(u"BackColor"));
 }
 

@@ -24,20 +24,19 @@ std::u16string number(int64_t value)
 }
 
 // Layout steps that do not fit the window are skipped one by one.
-template<typename Step>
-void tryStep(Step&& step)
+template <typename Step> void tryStep(Step&& step)
 {
     try {
         step();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) { }
 }
 
 }  // namespace
 
 void FrmReport::setPageLabels()
 {
-    control(u"LbPageNo").setCaption(std::u16string(texts::PageLabel) + number(CurrentPage + 1) + u"/" + number(pageCount()));
+    control(u"LbPageNo")
+        .setCaption(std::u16string(texts::PageLabel) + number(CurrentPage + 1) + u"/" + number(pageCount()));
     control(u"LBPage").setCaption(number(CurrentPage + 1));
 }
 
@@ -87,8 +86,8 @@ void FrmReport::gotoTypedPage()
     if (n >= 0 && n <= pageCount() - 1) {
         CurrentPage = static_cast<int32_t>(n);
         showPage(CurrentPage);
-        control(u"LbPageNo").setCaption(
-            std::u16string(texts::PageLabel) + number(CurrentPage + 1) + u"/" + number(pageCount()));
+        control(u"LbPageNo")
+            .setCaption(std::u16string(texts::PageLabel) + number(CurrentPage + 1) + u"/" + number(pageCount()));
     } else {
         platform::ui::ui().messageBox(texts::InvalidPage, platform::ui::msgbox::Critical, u"");
     }
@@ -126,7 +125,8 @@ void FrmReport::UpdateStatus()
     const int32_t col = s - m_rt1.lineIndex(line);
     self().setCaption(std::u16string(texts::StatusStart) + number(col) + std::u16string(texts::StatusLine)
         + number(line + 1) + std::u16string(texts::StatusEnd) + number(static_cast<int64_t>(m_rt1.selText().size()))
-        + std::u16string(texts::StatusCompany) + number(settings::revision(m_edition)) + std::u16string(texts::StatusClose));
+        + std::u16string(texts::StatusCompany) + number(settings::revision(m_edition))
+        + std::u16string(texts::StatusClose));
     if (control(u"CmdExelExp").tag() == u"1")
         takeColumnMark(col);
     control(u"Timer1").setTag(u"1");

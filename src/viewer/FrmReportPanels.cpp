@@ -39,7 +39,7 @@ void FrmReport::chooseColour(int index)
 
 void FrmReport::recolourSamples()
 {
-    for (int i : {0, 1, 2, 3, 6})
+    for (int i : { 0, 1, 2, 3, 6 })
         control(u"Lb", i).set(u"ForeColor", control(u"TXt", i).get(u"BackColor"));
 }
 
@@ -68,8 +68,8 @@ void FrmReport::switchLocalDos()
 
 void FrmReport::modeChosen()
 {
-    const std::pair<const char16_t*, const char16_t*> modes[] = {
-        {u"OptWinMode", u"W"}, {u"OptCharMode", u"D"}, {u"OptDosLocal", u"L"}};
+    const std::pair<const char16_t*, const char16_t*> modes[]
+        = { { u"OptWinMode", u"W" }, { u"OptCharMode", u"D" }, { u"OptDosLocal", u"L" } };
     for (const auto& [name, code] : modes)
         control(name).setFontBold(control(name).value() != 0);
     control(u"FrmWin").setEnabled(control(u"OptWinMode").value() != 0);
@@ -84,7 +84,7 @@ void FrmReport::pageOptionChosen()
     for (int i = 0; i < 3; ++i)
         control(u"Op", i).setFontBold(control(u"Op", i).value() != 0);
     const bool range = control(u"Op", 2).value() != 0;
-    for (auto name : {u"Tst", u"Tend"}) {
+    for (auto name : { u"Tst", u"Tend" }) {
         control(name).setEnabled(range);
         control(name).set(u"BackColor", range ? White : DisabledBox);
     }
@@ -94,8 +94,8 @@ void FrmReport::storeTearAmounts()
 {
     if (control(u"Comtear").tag() != u".")
         return;
-    settings::writeReportView(*m_settings, reportview::Ttt,
-        lastTwo(control(u"Comtear").text()) + lastTwo(control(u"ComtearOut").text()));
+    settings::writeReportView(
+        *m_settings, reportview::Ttt, lastTwo(control(u"Comtear").text()) + lastTwo(control(u"ComtearOut").text()));
 }
 
 void FrmReport::openPrintPanel()

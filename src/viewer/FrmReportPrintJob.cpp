@@ -13,8 +13,8 @@
 #include "util/FileNames.h"
 #include "viewer/FrmReport.h"
 #include "viewer/PagePrinter.h"
-#include "viewer/ReportTexts.h"
 #include "viewer/Rendering.h"
+#include "viewer/ReportTexts.h"
 
 namespace vm::viewer {
 
@@ -108,7 +108,8 @@ void FrmReport::DosPrint(const std::u16string& prepared)
     const std::u16string heightText = control(u"ComPaperHeight").text();
     const double height = isNumericText(heightText) ? CDbl(heightText) : -1;
     if (height < 0 || height > 255 || std::floor(height) != height) {
-        platform::ui::ui().messageBox(print::invalidPaperHeight(heightText), msgbox::Information, print::PrinterErrorTitle);
+        platform::ui::ui().messageBox(
+            print::invalidPaperHeight(heightText), msgbox::Information, print::PrinterErrorTitle);
         return;
     }
     const bool tear = control(u"Chtear").value() == 1;
@@ -117,7 +118,7 @@ void FrmReport::DosPrint(const std::u16string& prepared)
     uint8_t tearIn = tear ? static_cast<uint8_t>(CByte(Val(control(u"Comtear").text()))) : 0;
     uint8_t tearOut = tear ? static_cast<uint8_t>(CByte(Val(control(u"ComtearOut").text()))) : 0;
     const double copies = Val(control(u"Text3").text());
-    print::PrintContext context {m_edition, m_settings.get()};
+    print::PrintContext context { m_edition, m_settings.get() };
     print::PrintFile(prepared.empty() ? loadedFile() : prepared, control(u"CboPrinters").text(), u"", counter,
         /*reserved=*/6, static_cast<int16_t>(height), control(u"ChDraft").value() == 1,
         static_cast<uint8_t>(control(u"Ch17").value()), static_cast<uint8_t>(control(u"Ch12").value()),
@@ -132,7 +133,8 @@ void FrmReport::printThroughDriver()
     // A printer removed since the list was filled must not quietly become the default one.
     const std::u16string printer = control(u"CboPrinters").text();
     if (!platform::spool::setCurrentPrinter(printer)) {
-        platform::ui::ui().messageBox(std::u16string(texts::PrinterGoneBefore) + printer + std::u16string(texts::PrinterGoneAfter),
+        platform::ui::ui().messageBox(
+            std::u16string(texts::PrinterGoneBefore) + printer + std::u16string(texts::PrinterGoneAfter),
             msgbox::Information, print::PrinterErrorTitle);
         return;
     }

@@ -16,22 +16,26 @@ constexpr char formFeed = '\f';
 
 }  // namespace
 
-PageModel::PageModel() : PageModel(std::string()) {}
+PageModel::PageModel()
+    : PageModel(std::string())
+{ }
 
-PageModel::PageModel(std::string bytes, std::u16string text) : m_bytes(std::move(bytes)), m_text(std::move(text))
+PageModel::PageModel(std::string bytes, std::u16string text)
+    : m_bytes(std::move(bytes))
+    , m_text(std::move(text))
 {
     const char* data = m_bytes.data();
     const size_t size = m_bytes.size();
     size_t start = 0;
     while (const void* found = size > start ? std::memchr(data + start, formFeed, size - start) : nullptr) {
         const size_t at = static_cast<size_t>(static_cast<const char*>(found) - data);
-        m_pages.push_back({start, at - start});
+        m_pages.push_back({ start, at - start });
         start = at + 1;
     }
-    m_pages.push_back({start, size - start});
+    m_pages.push_back({ start, size - start });
     // Without a form feed the text is followed by an empty element, as T + FF split gives.
     if (m_pages.size() == 1)
-        m_pages.push_back({size, 0});
+        m_pages.push_back({ size, 0 });
     if (m_pages.size() - 1 > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
         automation::raise(7);
 }

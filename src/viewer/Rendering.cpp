@@ -55,7 +55,7 @@ size_t inStr(size_t start, const std::u16string& text, std::u16string_view what)
 }  // namespace
 
 void ReportSetting(richtext::RichText& view, std::u16string_view On, std::u16string_view Off, std::u16string_view word,
-                   const RenderOptions& options)
+    const RenderOptions& options)
 {
     if (!options.visual)
         return;

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "richtext/RichText.h"
 #include "settings/Edition.h"
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
-#include "richtext/RichText.h"
 
 // Rendering of the printer control codes: each on/off pair of a known kind is hidden and
 // the text between is styled. The sequences stay in the text.
@@ -41,7 +41,7 @@ inline constexpr int32_t hiddenColor = 16777215;
 /// it) is hidden and ends the pass unstyled. Afterwards the first character is selected.
 /// Does nothing when options.visual is false; an empty On finds nothing. Never raises.
 void ReportSetting(richtext::RichText& view, std::u16string_view On, std::u16string_view Off, std::u16string_view word,
-                   const RenderOptions& options);
+    const RenderOptions& options);
 
 /// Renders a page in the view: the passes "cond", "uline", "bold", double, "c96", "HB" in
 /// this order, with the view invisible meanwhile.

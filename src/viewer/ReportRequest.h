@@ -23,7 +23,7 @@ struct ReportRequest {
 inline ReportRequest requestWithHostOptions(std::u16string path)
 {
     const auto& state = state::moduleState();
-    return {std::move(path), state.Features, state.PaperHeight, state.TargetPrinter, state.Cond17, state.Cond12};
+    return { std::move(path), state.Features, state.PaperHeight, state.TargetPrinter, state.Cond17, state.Cond12 };
 }
 
 }  // namespace vm::viewer

@@ -40,8 +40,8 @@ inline constexpr std::u16string_view StatusCompany = u"   Velmora Computer  [V."
 inline constexpr std::u16string_view StatusClose = u"]";
 
 // Colour panel.
-inline constexpr std::u16string_view SampleCaptions[] = {
-    u"Dubble", u"Bold", u"Normal", u"Condence", u"Report Backcolor", u"Search String", u"HighLight Text"};
+inline constexpr std::u16string_view SampleCaptions[]
+    = { u"Dubble", u"Bold", u"Normal", u"Condence", u"Report Backcolor", u"Search String", u"HighLight Text" };
 inline constexpr std::u16string_view BoldOption = u"Bold";
 inline constexpr std::u16string_view MinusOneLine = u"-1  Line";
 inline constexpr std::u16string_view VisibleLocalDos = u"Visible Local Dos Print";

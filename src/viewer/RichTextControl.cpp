@@ -9,12 +9,11 @@ using namespace automation;
 
 namespace {
 
-const std::u16string_view Names[] = {u"Text", u"SelStart", u"SelLength", u"SelText", u"SelColor", u"SelBold",
-    u"SelUnderline", u"SelFontSize", u"Locked", u"Enabled", u"Visible", u"BackColor", u"FontSize", u"MousePointer"};
+const std::u16string_view Names[] = { u"Text", u"SelStart", u"SelLength", u"SelText", u"SelColor", u"SelBold",
+    u"SelUnderline", u"SelFontSize", u"Locked", u"Enabled", u"Visible", u"BackColor", u"FontSize", u"MousePointer" };
 
 // A mixed selection reads as Null, as on the platform.
-template<typename T>
-Variant orNull(const std::optional<T>& value)
+template <typename T> Variant orNull(const std::optional<T>& value)
 {
     return value ? Variant(*value) : Variant::null();
 }
@@ -23,7 +22,7 @@ Variant orNull(const std::optional<T>& value)
 
 std::vector<std::u16string> RichTextControl::names() const
 {
-    return {std::begin(Names), std::end(Names)};
+    return { std::begin(Names), std::end(Names) };
 }
 
 std::optional<Variant> RichTextControl::get(std::u16string_view name) const

@@ -12,7 +12,9 @@ namespace vm::viewer {
 /// Enabled, Visible, BackColor, FontSize and MousePointer.
 class RichTextControl : public forms::PropertyDelegate {
 public:
-    explicit RichTextControl(richtext::RichText& model) : m_model(model) { }
+    explicit RichTextControl(richtext::RichText& model)
+        : m_model(model)
+    { }
 
     std::optional<automation::Variant> get(std::u16string_view name) const override;
     bool set(std::u16string_view name, const automation::Variant& value) override;

@@ -18,8 +18,7 @@ inline void PrintTo(const Variant& value, std::ostream* os)
 }
 
 // The error number a call raises; 0 when it returns normally.
-template<typename Call>
-int raisedNumber(Call&& call)
+template <typename Call> int raisedNumber(Call&& call)
 {
     try {
         call();

@@ -24,22 +24,22 @@ TEST(Variant, EachValueHasItsType)
         bool numeric;
     };
     const Case cases[] = {
-        {Variant(), VarType::Empty, "Empty", false},
-        {Variant::null(), VarType::Null, "Null", false},
-        {true, VarType::Boolean, "Boolean", true},
-        {uint8_t {1}, VarType::Byte, "Byte", true},
-        {int16_t {1}, VarType::Integer, "Integer", true},
-        {int32_t {1}, VarType::Long, "Long", true},
-        {1.0f, VarType::Single, "Single", true},
-        {1.0, VarType::Double, "Double", true},
-        {Currency {1}, VarType::Currency, "Currency", true},
-        {Date {1}, VarType::Date, "Date", true},
-        {u"x", VarType::String, "String", false},
-        {std::u16string_view(u"x"), VarType::String, "String", false},
-        {std::u16string(u"x"), VarType::String, "String", false},
-        {std::shared_ptr<Object>(std::make_shared<Plain>()), VarType::Object, "Object", false},
-        {SafeArray {}, VarType::Array, "Array", false},
-        {Variant::missing(), VarType::Missing, "Missing", false},
+        { Variant(), VarType::Empty, "Empty", false },
+        { Variant::null(), VarType::Null, "Null", false },
+        { true, VarType::Boolean, "Boolean", true },
+        { uint8_t { 1 }, VarType::Byte, "Byte", true },
+        { int16_t { 1 }, VarType::Integer, "Integer", true },
+        { int32_t { 1 }, VarType::Long, "Long", true },
+        { 1.0f, VarType::Single, "Single", true },
+        { 1.0, VarType::Double, "Double", true },
+        { Currency { 1 }, VarType::Currency, "Currency", true },
+        { Date { 1 }, VarType::Date, "Date", true },
+        { u"x", VarType::String, "String", false },
+        { std::u16string_view(u"x"), VarType::String, "String", false },
+        { std::u16string(u"x"), VarType::String, "String", false },
+        { std::shared_ptr<Object>(std::make_shared<Plain>()), VarType::Object, "Object", false },
+        { SafeArray {}, VarType::Array, "Array", false },
+        { Variant::missing(), VarType::Missing, "Missing", false },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.value.type(), c.type) << c.name;
@@ -63,24 +63,24 @@ TEST(Variant, EqualityNeedsTheSameTypeAndValue)
         bool equal;
     };
     const Case cases[] = {
-        {Variant(), Variant(), true},
-        {Variant::null(), Variant::null(), true},
-        {Variant::missing(), Variant::missing(), true},
-        {Variant(), Variant::null(), false},
-        {Variant(), Variant::missing(), false},
-        {int16_t {1}, int32_t {1}, false},
-        {1.0, 1.0f, false},
-        {int32_t {1}, int32_t {1}, true},
-        {int32_t {1}, int32_t {2}, false},
-        {u"a", u"a", true},
-        {u"a", u"A", false},
-        {Currency {5}, Currency {5}, true},
-        {Date {5}, 5.0, false},
-        {first, first, true},
-        {first, second, false},
-        {SafeArray {1, {int32_t {1}, u"a"}}, SafeArray {1, {int32_t {1}, u"a"}}, true},
-        {SafeArray {0, {int32_t {1}}}, SafeArray {1, {int32_t {1}}}, false},
-        {SafeArray {0, {int32_t {1}}}, SafeArray {0, {int16_t {1}}}, false},
+        { Variant(), Variant(), true },
+        { Variant::null(), Variant::null(), true },
+        { Variant::missing(), Variant::missing(), true },
+        { Variant(), Variant::null(), false },
+        { Variant(), Variant::missing(), false },
+        { int16_t { 1 }, int32_t { 1 }, false },
+        { 1.0, 1.0f, false },
+        { int32_t { 1 }, int32_t { 1 }, true },
+        { int32_t { 1 }, int32_t { 2 }, false },
+        { u"a", u"a", true },
+        { u"a", u"A", false },
+        { Currency { 5 }, Currency { 5 }, true },
+        { Date { 5 }, 5.0, false },
+        { first, first, true },
+        { first, second, false },
+        { SafeArray { 1, { int32_t { 1 }, u"a" } }, SafeArray { 1, { int32_t { 1 }, u"a" } }, true },
+        { SafeArray { 0, { int32_t { 1 } } }, SafeArray { 1, { int32_t { 1 } } }, false },
+        { SafeArray { 0, { int32_t { 1 } } }, SafeArray { 0, { int16_t { 1 } } }, false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.a == c.b, c.equal) << testing::PrintToString(c.a) << " vs " << testing::PrintToString(c.b);
@@ -93,9 +93,9 @@ TEST(Variant, ArrayBoundsAndSubscripts)
         size_t count;
         int32_t ubound;
     };
-    const Case cases[] = {{0, 3, 2}, {1, 3, 3}, {-2, 1, -2}, {0, 0, -1}, {1, 0, 0}};
+    const Case cases[] = { { 0, 3, 2 }, { 1, 3, 3 }, { -2, 1, -2 }, { 0, 0, -1 }, { 1, 0, 0 } };
     for (const auto& c : cases) {
-        const SafeArray array {c.lbound, std::vector<Variant>(c.count, Variant(int32_t {7}))};
+        const SafeArray array { c.lbound, std::vector<Variant>(c.count, Variant(int32_t { 7 })) };
         EXPECT_EQ(array.ubound(), c.ubound) << c.lbound << "+" << c.count;
         for (int64_t index = c.lbound - 2; index <= c.ubound + 2; ++index) {
             const bool inside = index >= c.lbound && index <= c.ubound;
@@ -107,18 +107,18 @@ TEST(Variant, ArrayBoundsAndSubscripts)
 
 TEST(Variant, ArrayElementsAreAddressedFromTheLowerBound)
 {
-    const SafeArray array {1, {u"one", u"two", u"three"}};
+    const SafeArray array { 1, { u"one", u"two", u"three" } };
     EXPECT_EQ(array.at(1), Variant(u"one"));
     EXPECT_EQ(array.at(3), Variant(u"three"));
 }
 
 TEST(Variant, CopiesOfAnArrayVariantHoldTheSameItems)
 {
-    const Variant original(SafeArray {5, {int32_t {1}, int32_t {2}}});
+    const Variant original(SafeArray { 5, { int32_t { 1 }, int32_t { 2 } } });
     const Variant copy = original;
     EXPECT_EQ(copy, original);
     EXPECT_EQ(copy.array().lbound, 5);
-    EXPECT_EQ(copy.array().at(6), Variant(int32_t {2}));
+    EXPECT_EQ(copy.array().at(6), Variant(int32_t { 2 }));
 }
 
 }  // namespace

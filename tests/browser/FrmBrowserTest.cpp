@@ -345,5 +345,5 @@ TEST_F(FrmBrowserTest, FirstEditionWindowIsPlain)
     EXPECT_EQ(sent(*window), (std::vector<Sent> { PrintQuietly, PreviewPrompt }));
 }
 
-} // namespace
-} // namespace vm::browser
+}  // namespace
+}  // namespace vm::browser

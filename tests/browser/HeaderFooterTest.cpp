@@ -31,5 +31,5 @@ TEST(HeaderFooter, CodesExpandIntoTheirPlaces)
         EXPECT_EQ(expandHeaderFooter(c.code, context), c.text) << automation::toUtf8(c.code);
 }
 
-} // namespace
-} // namespace vm::browser
+}  // namespace
+}  // namespace vm::browser

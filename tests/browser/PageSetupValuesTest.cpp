@@ -47,5 +47,5 @@ TEST(PageSetupValues, TextSizeOutOfRangeCountsAsMedium)
     EXPECT_EQ(readPageSetup().textSize, 2);
 }
 
-} // namespace
-} // namespace vm::browser
+}  // namespace
+}  // namespace vm::browser

@@ -111,5 +111,5 @@ TEST_F(PreviewReportWindowsTest, FirstEditionTakesOnlyThePath)
     EXPECT_EQ(dynamic_cast<HeadlessBrowser&>(window->browser()).locationUrl(), path);
 }
 
-} // namespace
-} // namespace vm::browser
+}  // namespace
+}  // namespace vm::browser

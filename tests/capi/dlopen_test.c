@@ -10,14 +10,14 @@
 
 static int failures = 0;
 
-#define CHECK(cond, ...)                                     \
-    do {                                                     \
-        if (!(cond)) {                                       \
-            fprintf(stderr, "%s:%d: ", __FILE__, __LINE__);  \
-            fprintf(stderr, __VA_ARGS__);                    \
-            fputc('\n', stderr);                             \
-            ++failures;                                      \
-        }                                                    \
+#define CHECK(cond, ...)                                                                                               \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            fprintf(stderr, "%s:%d: ", __FILE__, __LINE__);                                                            \
+            fprintf(stderr, __VA_ARGS__);                                                                              \
+            fputc('\n', stderr);                                                                                       \
+            ++failures;                                                                                                \
+        }                                                                                                              \
     } while (0)
 
 struct api {
@@ -63,8 +63,7 @@ static void test_library(const char* path, const char* progid, const char* other
     *(void**)&a.string_free = symbol(library, "vm_string_free");
     *(void**)&a.last_error_number = symbol(library, "vm_last_error_number");
     *(void**)&a.last_error_source = symbol(library, "vm_last_error_source");
-    CHECK(dlsym(library, "_ZN2vm10automation4CStrERKNS0_7VariantE") == NULL,
-        "%s exports internal C++ symbols", path);
+    CHECK(dlsym(library, "_ZN2vm10automation4CStrERKNS0_7VariantE") == NULL, "%s exports internal C++ symbols", path);
     if (failures)
         return;
 
@@ -84,7 +83,7 @@ static void test_library(const char* path, const char* progid, const char* other
     vm_variant* result = a.variant_new();
     a.set_string(text, "  AB ");
     a.set_double(width, 4.6);
-    vm_variant* args[2] = {text, width};
+    vm_variant* args[2] = { text, width };
     CHECK(a.invoke(object, "txtl", VM_METHOD, args, 2, result) == 0, "TxtL failed");
     char* words = NULL;
     CHECK(a.get_string(result, &words) == 0 && strcmp(words, "AB   ") == 0, "TxtL gave [%s]", words ? words : "");

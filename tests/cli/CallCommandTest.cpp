@@ -16,14 +16,15 @@ TEST(CallCommand, PrintsResultOrError)
         const char* err;
     };
     const Case cases[] = {
-        {"VM003.Class1", "NumToText", {"100"}, 0, "One Hundred  Only\n", ""},
-        {"VM003.Class1", "TxtR", {"\"7\"", "3"}, 0, "  7\n", ""},
-        {"VM003.Class1", "TxtR", {"seven", "6"}, 0, " seven\n", ""},
-        {"VM003.Class1", "MaximumValue", {"[3, 9, 4]"}, 0, "9\n", ""},
-        {"VM003.Class1", "round_curr", {"0"}, 0, "\n", ""},
-        {"VM003.Class1", "MonName", {"13"}, 1, "", "Error 94: Invalid use of Null\n"},
-        {"VRepoD.Class1", "Guid_comp1", {"ACME"}, 1, "", "Error 438: Object doesn't support this property or method\n"},
-        {"Nobody.Class1", "MonName", {"1"}, 1, "", "Error 429: ActiveX component can't create object\n"},
+        { "VM003.Class1", "NumToText", { "100" }, 0, "One Hundred  Only\n", "" },
+        { "VM003.Class1", "TxtR", { "\"7\"", "3" }, 0, "  7\n", "" },
+        { "VM003.Class1", "TxtR", { "seven", "6" }, 0, " seven\n", "" },
+        { "VM003.Class1", "MaximumValue", { "[3, 9, 4]" }, 0, "9\n", "" },
+        { "VM003.Class1", "round_curr", { "0" }, 0, "\n", "" },
+        { "VM003.Class1", "MonName", { "13" }, 1, "", "Error 94: Invalid use of Null\n" },
+        { "VRepoD.Class1", "Guid_comp1", { "ACME" }, 1, "",
+            "Error 438: Object doesn't support this property or method\n" },
+        { "Nobody.Class1", "MonName", { "1" }, 1, "", "Error 429: ActiveX component can't create object\n" },
     };
     for (const auto& c : cases) {
         std::ostringstream out, err;

@@ -16,12 +16,12 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
         const char* errorStart;
     };
     const Case cases[] = {
-        {file, "Dot", 12, 0, ""},
-        {file, "", 6, 0, ""},
-        {file, "Nowhere", 6, 1, "Printer Error Information: The Printer Name (Nowhere) wasn't recognized."},
-        {file + ".missing", "Dot", 6, 1, "Printer Error Information: File "},
-        {file, "Dot", 300, 1, "Error: --page-length"},
-        {"/dev/zero", "Dot", 6, 1, ""},
+        { file, "Dot", 12, 0, "" },
+        { file, "", 6, 0, "" },
+        { file, "Nowhere", 6, 1, "Printer Error Information: The Printer Name (Nowhere) wasn't recognized." },
+        { file + ".missing", "Dot", 6, 1, "Printer Error Information: File " },
+        { file, "Dot", 300, 1, "Error: --page-length" },
+        { "/dev/zero", "Dot", 6, 1, "" },
     };
     for (const auto& c : cases) {
         vm::cli::PrintOptions options;
@@ -35,7 +35,11 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
             EXPECT_FALSE(err.str().empty()) << c.file;
     }
     // Only the two good calls made jobs, both on the one printer there is.
-    EXPECT_EQ(spool.jobFiles(), (std::vector<std::string> {"job-0001.json", "job-0001.raw", "job-0002.json", "job-0002.raw"}));
+    EXPECT_EQ(spool.jobFiles(),
+        (std::vector<std::string> { "job-0001.json", "job-0001.raw", "job-0002.json", "job-0002.raw" }));
     EXPECT_NE(spool.job(1).find("A\r\nB\r\n\f"), std::string::npos);
-    EXPECT_NE(spool.job(1).find(std::string("\x1b" "C\0\x0c", 4)), std::string::npos);  // twelve-inch pages
+    EXPECT_NE(spool.job(1).find(std::string("\x1b"
+                                            "C\0\x0c",
+                  4)),
+        std::string::npos);  // twelve-inch pages
 }

@@ -45,7 +45,7 @@ std::vector<std::string> formsOf(const json& windows)
     return names;
 }
 
-} // namespace
+}  // namespace
 
 TEST(StickerHost, StickerPrintOpensTheWindowInEveryEditionAndShowPreviewsTheStickers)
 {

@@ -49,17 +49,17 @@ struct Fixture {
 
 QueuedAnswer chosen(std::u16string path)
 {
-    return {ShownItem::Kind::Open, 0, std::move(path)};
+    return { ShownItem::Kind::Open, 0, std::move(path) };
 }
 
 QueuedAnswer cancelled()
 {
-    return {ShownItem::Kind::Open, 0, {}, true};
+    return { ShownItem::Kind::Open, 0, {}, true };
 }
 
 QueuedAnswer failed(int32_t extendedError)
 {
-    return {ShownItem::Kind::Open, 0, {}, false, extendedError};
+    return { ShownItem::Kind::Open, 0, {}, false, extendedError };
 }
 
 std::string utf8(std::u16string_view text)
@@ -105,11 +105,11 @@ TEST(OpenSaveDialog, FilterReadsBackUpToItsFirstEmptyPart)
         const char16_t* read;
     };
     const Case cases[] = {
-        {u"Text (*.txt)|*.txt", u"Text (*.txt)|*.txt"},
-        {u"Excel|*.xls|All Files|*.*", u"Excel|*.xls|All Files|*.*"},
-        {u"", u""},
-        {u"Text|*.txt||All|*.*", u"Text|*.txt"},
-        {u"Text|*.txt|", u"Text|*.txt"},
+        { u"Text (*.txt)|*.txt", u"Text (*.txt)|*.txt" },
+        { u"Excel|*.xls|All Files|*.*", u"Excel|*.xls|All Files|*.*" },
+        { u"", u"" },
+        { u"Text|*.txt||All|*.*", u"Text|*.txt" },
+        { u"Text|*.txt|", u"Text|*.txt" },
     };
     for (const auto& c : cases) {
         cOpenSaveDialog dialog;
@@ -125,10 +125,10 @@ TEST(OpenSaveDialog, InitDirAndFilePathWriteEndWithABackslash)
         const char16_t* read;
     };
     const Case cases[] = {
-        {u"C:\\data", u"C:\\data\\"},
-        {u"C:\\data\\", u"C:\\data\\"},
-        {u"", u""},
-        {u"/home/user", u"/home/user\\"},
+        { u"C:\\data", u"C:\\data\\" },
+        { u"C:\\data\\", u"C:\\data\\" },
+        { u"", u"" },
+        { u"/home/user", u"/home/user\\" },
     };
     for (const auto& c : cases) {
         cOpenSaveDialog byInitDir;
@@ -151,21 +151,21 @@ TEST(OpenSaveDialog, SizesAndIndexes)
         int32_t read;
     };
     const Case cases[] = {
-        {"MaxFileSize", &cOpenSaveDialog::setMaxFileSize, &cOpenSaveDialog::MaxFileSize, 0, 520},
-        {"MaxFileSize", &cOpenSaveDialog::setMaxFileSize, &cOpenSaveDialog::MaxFileSize, -7, 520},
-        {"MaxFileSize", &cOpenSaveDialog::setMaxFileSize, &cOpenSaveDialog::MaxFileSize, 1, 1},
-        {"MaxFileSize", &cOpenSaveDialog::setMaxFileSize, &cOpenSaveDialog::MaxFileSize, 1000, 1000},
-        {"MaxFileTitleSize", &cOpenSaveDialog::setMaxFileTitleSize, &cOpenSaveDialog::MaxFileTitleSize, 0, 260},
-        {"MaxFileTitleSize", &cOpenSaveDialog::setMaxFileTitleSize, &cOpenSaveDialog::MaxFileTitleSize, -1, 260},
-        {"MaxFileTitleSize", &cOpenSaveDialog::setMaxFileTitleSize, &cOpenSaveDialog::MaxFileTitleSize, 80, 80},
-        {"FilterIndex", &cOpenSaveDialog::setFilterIndex, &cOpenSaveDialog::FilterIndex, -3, 0},
-        {"FilterIndex", &cOpenSaveDialog::setFilterIndex, &cOpenSaveDialog::FilterIndex, 2, 2},
-        {"CustomFilterSize", &cOpenSaveDialog::setCustomFilterSize, &cOpenSaveDialog::CustomFilterSize, 40, 40},
-        {"CustomFilterSize", &cOpenSaveDialog::setCustomFilterSize, &cOpenSaveDialog::CustomFilterSize, 0, 0},
-        {"CustomFilterSize", &cOpenSaveDialog::setCustomFilterSize, &cOpenSaveDialog::CustomFilterSize, -4, 0},
-        {"FlagsEx", &cOpenSaveDialog::setFlagsEx, &cOpenSaveDialog::FlagsEx, -1, -1},
-        {"CustomHookData", &cOpenSaveDialog::setCustomHookData, &cOpenSaveDialog::CustomHookData, -9, -9},
-        {"CustomHookProc", &cOpenSaveDialog::setCustomHookProc, &cOpenSaveDialog::CustomHookProc, 4096, 4096},
+        { "MaxFileSize", &cOpenSaveDialog::setMaxFileSize, &cOpenSaveDialog::MaxFileSize, 0, 520 },
+        { "MaxFileSize", &cOpenSaveDialog::setMaxFileSize, &cOpenSaveDialog::MaxFileSize, -7, 520 },
+        { "MaxFileSize", &cOpenSaveDialog::setMaxFileSize, &cOpenSaveDialog::MaxFileSize, 1, 1 },
+        { "MaxFileSize", &cOpenSaveDialog::setMaxFileSize, &cOpenSaveDialog::MaxFileSize, 1000, 1000 },
+        { "MaxFileTitleSize", &cOpenSaveDialog::setMaxFileTitleSize, &cOpenSaveDialog::MaxFileTitleSize, 0, 260 },
+        { "MaxFileTitleSize", &cOpenSaveDialog::setMaxFileTitleSize, &cOpenSaveDialog::MaxFileTitleSize, -1, 260 },
+        { "MaxFileTitleSize", &cOpenSaveDialog::setMaxFileTitleSize, &cOpenSaveDialog::MaxFileTitleSize, 80, 80 },
+        { "FilterIndex", &cOpenSaveDialog::setFilterIndex, &cOpenSaveDialog::FilterIndex, -3, 0 },
+        { "FilterIndex", &cOpenSaveDialog::setFilterIndex, &cOpenSaveDialog::FilterIndex, 2, 2 },
+        { "CustomFilterSize", &cOpenSaveDialog::setCustomFilterSize, &cOpenSaveDialog::CustomFilterSize, 40, 40 },
+        { "CustomFilterSize", &cOpenSaveDialog::setCustomFilterSize, &cOpenSaveDialog::CustomFilterSize, 0, 0 },
+        { "CustomFilterSize", &cOpenSaveDialog::setCustomFilterSize, &cOpenSaveDialog::CustomFilterSize, -4, 0 },
+        { "FlagsEx", &cOpenSaveDialog::setFlagsEx, &cOpenSaveDialog::FlagsEx, -1, -1 },
+        { "CustomHookData", &cOpenSaveDialog::setCustomHookData, &cOpenSaveDialog::CustomHookData, -9, -9 },
+        { "CustomHookProc", &cOpenSaveDialog::setCustomHookProc, &cOpenSaveDialog::CustomHookProc, 4096, 4096 },
     };
     for (const auto& c : cases) {
         cOpenSaveDialog dialog;
@@ -198,10 +198,10 @@ TEST(OpenSaveDialog, WritingANameFillsTheBuffer)
         int32_t defaultSize;
     };
     const Buffer buffers[] = {
-        {"FileName", &cOpenSaveDialog::setFileName, &cOpenSaveDialog::FileName, &cOpenSaveDialog::setMaxFileSize,
-            &cOpenSaveDialog::MaxFileSize, 520},
-        {"FileTitle", &cOpenSaveDialog::setFileTitle, &cOpenSaveDialog::FileTitle,
-            &cOpenSaveDialog::setMaxFileTitleSize, &cOpenSaveDialog::MaxFileTitleSize, 260},
+        { "FileName", &cOpenSaveDialog::setFileName, &cOpenSaveDialog::FileName, &cOpenSaveDialog::setMaxFileSize,
+            &cOpenSaveDialog::MaxFileSize, 520 },
+        { "FileTitle", &cOpenSaveDialog::setFileTitle, &cOpenSaveDialog::FileTitle,
+            &cOpenSaveDialog::setMaxFileTitleSize, &cOpenSaveDialog::MaxFileTitleSize, 260 },
     };
     struct Case {
         int32_t size;  // written before the texts; 0 leaves the new object's
@@ -212,16 +212,16 @@ TEST(OpenSaveDialog, WritingANameFillsTheBuffer)
     };
     const std::u16string tooLong(600, u'a');
     const Case cases[] = {
-        {0, {u"report.xls"}, u"report.xls", -1},
+        { 0, { u"report.xls" }, u"report.xls", -1 },
         // A size of 0 makes the default buffer even for a longer text, which it cuts.
-        {0, {tooLong}, u"", -1, true},
-        {5, {u"abcdefg"}, u"abcdefg", 7},
-        {7, {u"abcdefg"}, u"abcdefg", 7},
-        {10, {u"abcdefgh", u"xy"}, u"xy", 10},
-        {10, {u"abcdefgh", u""}, u"", 10},
-        {4, {u"abcdefgh", u"abcd"}, u"abcd", 8},
+        { 0, { tooLong }, u"", -1, true },
+        { 5, { u"abcdefg" }, u"abcdefg", 7 },
+        { 7, { u"abcdefg" }, u"abcdefg", 7 },
+        { 10, { u"abcdefgh", u"xy" }, u"xy", 10 },
+        { 10, { u"abcdefgh", u"" }, u"", 10 },
+        { 4, { u"abcdefgh", u"abcd" }, u"abcd", 8 },
         // Text as long as the buffer fills it without a NUL; a shorter one ends in one.
-        {3, {u"abc", u"z"}, u"z", 3},
+        { 3, { u"abc", u"z" }, u"z", 3 },
     };
     for (const auto& buffer : buffers) {
         for (const auto& c : cases) {
@@ -249,13 +249,13 @@ TEST(OpenSaveDialog, TheDialogSeesFlagsAdjustedForItsKind)
         int32_t shownFlags;
     };
     const Case cases[] = {
-        {0x1002, Kind::Open, 0x1800},
-        {0x1002, Kind::Save, 0x2},
-        {0x2, Kind::Open, 0},
-        {0x1000, Kind::Save, 0},
-        {0x806, Kind::Open, 0x804},
-        {0x80004, Kind::Save, 0x80004},
-        {0, Kind::Open, 0},
+        { 0x1002, Kind::Open, 0x1800 },
+        { 0x1002, Kind::Save, 0x2 },
+        { 0x2, Kind::Open, 0 },
+        { 0x1000, Kind::Save, 0 },
+        { 0x806, Kind::Open, 0x804 },
+        { 0x80004, Kind::Save, 0x80004 },
+        { 0, Kind::Open, 0 },
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -297,7 +297,7 @@ TEST(OpenSaveDialog, TheDialogSeesTheRecord)
 
 TEST(OpenSaveDialog, CancelRaisesOnlyWithCancelError)
 {
-    for (const Kind kind : {Kind::Open, Kind::Save}) {
+    for (const Kind kind : { Kind::Open, Kind::Save }) {
         Fixture quiet;
         quiet.dialog.setFileName(u"/tmp/kept.txt");
         quiet.answer(kind, cancelled());
@@ -326,38 +326,38 @@ TEST(OpenSaveDialog, DialogFailuresRaiseTheirErrors)
         const char16_t* description;
     };
     const Case cases[] = {
-        {0, static_cast<int32_t>(0x80040000u), u"Cancel was seleted"},
-        {1, 1,
+        { 0, static_cast<int32_t>(0x80040000u), u"Cancel was seleted" },
+        { 1, 1,
             u"The lStructSize member of the initialization structure for the corresponding common dialog box is "
-            u"invalid."},
-        {2, 2, u"The common dialog box function failed during initialization."},
-        {3, 3,
+            u"invalid." },
+        { 2, 2, u"The common dialog box function failed during initialization." },
+        { 3, 3,
             u"The ENABLETEMPLATE flag was set in the Flags member of the initialization structure for the "
-            u"corresponding common dialog box, but you failed to provide a corresponding template."},
-        {4, 4,
+            u"corresponding common dialog box, but you failed to provide a corresponding template." },
+        { 4, 4,
             u"The ENABLETEMPLATE flag was set in the Flags member of the initialization structure for the "
-            u"corresponding common dialog box, but you failed to provide a corresponding instance handle."},
-        {5, 5, u"The common dialog box function failed to load a specified string."},
-        {6, 6, u"The common dialog box function failed to find a specified resource."},
-        {7, 7, u"The common dialog box function failed to find a specified resource."},
-        {8, 8, u"The common dialog box function failed to lock a specified resource."},
-        {9, 9, u"The common dialog box function was unable to allocate memory for internal structures."},
-        {10, 10, u"The common dialog box function was unable to lock the memory associated with a handle."},
-        {11, 11,
+            u"corresponding common dialog box, but you failed to provide a corresponding instance handle." },
+        { 5, 5, u"The common dialog box function failed to load a specified string." },
+        { 6, 6, u"The common dialog box function failed to find a specified resource." },
+        { 7, 7, u"The common dialog box function failed to find a specified resource." },
+        { 8, 8, u"The common dialog box function failed to lock a specified resource." },
+        { 9, 9, u"The common dialog box function was unable to allocate memory for internal structures." },
+        { 10, 10, u"The common dialog box function was unable to lock the memory associated with a handle." },
+        { 11, 11,
             u"The ENABLEHOOK flag was set in the Flags member of the initialization structure for the corresponding "
-            u"common dialog box, but you failed to provide a pointer to a corresponding hook procedure."},
-        {12, 12,
+            u"common dialog box, but you failed to provide a pointer to a corresponding hook procedure." },
+        { 12, 12,
             u"The RegisterWindowMessage function returned an error code when it was called by the common dialog box "
-            u"function."},
-        {0x3001, 0x3001, u"An attempt to subclass a list box failed because sufficient memory was not available."},
-        {0x3002, 0x3002, u"A file name is invalid."},
-        {0x3003, 0x3003, u"The PathFileBufferSize is too small for the file name(s) specified by the user."},
-        {0xFFFF, 0xFFFF, u"The dialog box could not be created"},
-        {13, 13, u"Unknown error code of 13"},
-        {0x3004, 0x3004, u"Unknown error code of 12292"},
-        {-2, -2, u"Unknown error code of -2"},
+            u"function." },
+        { 0x3001, 0x3001, u"An attempt to subclass a list box failed because sufficient memory was not available." },
+        { 0x3002, 0x3002, u"A file name is invalid." },
+        { 0x3003, 0x3003, u"The PathFileBufferSize is too small for the file name(s) specified by the user." },
+        { 0xFFFF, 0xFFFF, u"The dialog box could not be created" },
+        { 13, 13, u"Unknown error code of 13" },
+        { 0x3004, 0x3004, u"Unknown error code of 12292" },
+        { -2, -2, u"Unknown error code of -2" },
     };
-    for (const Kind kind : {Kind::Open, Kind::Save}) {
+    for (const Kind kind : { Kind::Open, Kind::Save }) {
         for (const auto& c : cases) {
             Fixture f;
             f.dialog.setCancelError(c.extendedError == 0);
@@ -382,13 +382,13 @@ TEST(OpenSaveDialog, APathLongerThanTheBufferReportsTheSizeItNeeds)
         int32_t minimum;  // 0: the path fits
     };
     const Case cases[] = {
-        {10, u"/tmp/abcdefghij.txt", 20},
-        {5, u"/tmp/x.txt", 11},
-        {11, u"/tmp/x.txt", 0},
-        {10, u"/tmp/x.txt", 11},
+        { 10, u"/tmp/abcdefghij.txt", 20 },
+        { 5, u"/tmp/x.txt", 11 },
+        { 11, u"/tmp/x.txt", 0 },
+        { 10, u"/tmp/x.txt", 11 },
         // Too short for the number: it reads as -1.
-        {4, u"/tmp/x.txt", -1},
-        {300, u"/" + std::u16string(299, u'n'), 301},
+        { 4, u"/tmp/x.txt", -1 },
+        { 300, u"/" + std::u16string(299, u'n'), 301 },
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -432,15 +432,15 @@ TEST(OpenSaveDialog, AChosenFileReadsAsPathFolderExtensionAndTitle)
         std::u16string title;
     };
     const Case cases[] = {
-        {u"", u"C:\\data\\report.xls", u"C:\\data", u"xls", u"report.xls"},
-        {u"", u"/home/u/out/report.tar.gz", u"/home/u/out", u"gz", u"report.tar.gz"},
-        {u"", u"/home/u/README", u"/home/u", u"", u"README"},
-        {u"", u"/tmp/name.", u"/tmp", u"", u"name."},
-        {u"", u"/tmp/dotted.dir/file", u"/tmp/dotted.dir", u"", u"file"},
-        {u"", u"/x.txt", u"", u"txt", u"x.txt"},
-        {u"", u"C:\\data/sub\\x.csv", u"C:\\data/sub", u"csv", u"x.csv"},
-        {u"", u"plain.txt", u"", u"txt", u"plain.txt"},
-        {u"/a/much/longer/previous/name.txt", u"/b/c.txt", u"/b", u"txt", u"c.txt"},
+        { u"", u"C:\\data\\report.xls", u"C:\\data", u"xls", u"report.xls" },
+        { u"", u"/home/u/out/report.tar.gz", u"/home/u/out", u"gz", u"report.tar.gz" },
+        { u"", u"/home/u/README", u"/home/u", u"", u"README" },
+        { u"", u"/tmp/name.", u"/tmp", u"", u"name." },
+        { u"", u"/tmp/dotted.dir/file", u"/tmp/dotted.dir", u"", u"file" },
+        { u"", u"/x.txt", u"", u"txt", u"x.txt" },
+        { u"", u"C:\\data/sub\\x.csv", u"C:\\data/sub", u"csv", u"x.csv" },
+        { u"", u"plain.txt", u"", u"txt", u"plain.txt" },
+        { u"/a/much/longer/previous/name.txt", u"/b/c.txt", u"/b", u"txt", u"c.txt" },
     };
     for (const auto& c : cases) {
         Fixture f;

@@ -37,5 +37,5 @@ TEST(PropertyBag, FontsAreStoredApartFromValues)
     EXPECT_EQ(bag.readProperty(u"Font", int32_t { 7 }).longValue(), 7);
 }
 
-} // namespace
-} // namespace vm::controls
+}  // namespace
+}  // namespace vm::controls

@@ -242,5 +242,5 @@ TEST(SpLebal, TextsOutsideTheCodePageShowAsQuestionMarks)
     EXPECT_EQ(f.control.caption(), u"Zoom \u4E2D");
 }
 
-} // namespace
-} // namespace vm::controls
+}  // namespace
+}  // namespace vm::controls

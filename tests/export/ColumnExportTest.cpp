@@ -48,15 +48,15 @@ TEST(ColumnExport, EachLineIsCutAtTheMarks)
         json cells;
     };
     const Case cases[] = {
-        {"marks 10, 25, 40; the text after the last mark is left out",
-            "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij\r\nshort line 12345678\r\n", {0, 10, 25, 40, 0},
-            {{"A1", "0123456789"}, {"B1", "ABCDEFGHIJKLMNO"}, {"C1", "PQRSTUVWXYZabcd"}, {"A2", "short line"},
-                {"B2", " 12345678"}}},
-        {"marks out of order: negative lengths leave cells empty", "0123456789ABCDEFGHIJ\r\n", {0, 12, 4, 0},
-            {{"A1", "0123456789AB"}}},
-        {"lines end at CR or CR LF; a lone LF stays in the line", "ab\rcd\ne\r\n", {0, 9, 0},
-            {{"A1", "ab"}, {"A2", "cd\ne"}}},
-        {"no marks: only empty text", "anything\r\n", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, json::object()},
+        { "marks 10, 25, 40; the text after the last mark is left out",
+            "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij\r\nshort line 12345678\r\n", { 0, 10, 25, 40, 0 },
+            { { "A1", "0123456789" }, { "B1", "ABCDEFGHIJKLMNO" }, { "C1", "PQRSTUVWXYZabcd" }, { "A2", "short line" },
+                { "B2", " 12345678" } } },
+        { "marks out of order: negative lengths leave cells empty", "0123456789ABCDEFGHIJ\r\n", { 0, 12, 4, 0 },
+            { { "A1", "0123456789AB" } } },
+        { "lines end at CR or CR LF; a lone LF stays in the line", "ab\rcd\ne\r\n", { 0, 9, 0 },
+            { { "A1", "ab" }, { "A2", "cd\ne" } } },
+        { "no marks: only empty text", "anything\r\n", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, json::object() },
     };
     for (const auto& c : cases)
         EXPECT_EQ(cut(root, c.text, c.marks), c.cells) << c.label;
@@ -66,8 +66,8 @@ TEST(ColumnExport, CountsTheRowsAsItGoes)
 {
     test::TempRoot root;
     std::vector<int32_t> rows;
-    cut(root, "a\r\nb\r\nc", {0, 1, 0}, &rows);
-    EXPECT_EQ(rows, (std::vector<int32_t> {2, 3, 4}));
+    cut(root, "a\r\nb\r\nc", { 0, 1, 0 }, &rows);
+    EXPECT_EQ(rows, (std::vector<int32_t> { 2, 3, 4 }));
 }
 
 TEST(ColumnMarks, RecordingsWriteFromEntryOneAndEndWithZero)
@@ -75,16 +75,16 @@ TEST(ColumnMarks, RecordingsWriteFromEntryOneAndEndWithZero)
     exporters::ColumnMarks marks;
     EXPECT_EQ(marks.entries(), std::vector<int16_t>(11, 0));
     marks.startRecording();
-    for (const int16_t column : {10, 25, 40})
+    for (const int16_t column : { 10, 25, 40 })
         EXPECT_TRUE(marks.take(column));
     marks.finishRecording();
-    EXPECT_EQ(marks.entries(), (std::vector<int16_t> {0, 10, 25, 40, 0}));
+    EXPECT_EQ(marks.entries(), (std::vector<int16_t> { 0, 10, 25, 40, 0 }));
 
     // A second, shorter recording: the first one's later marks do not come back.
     marks.startRecording();
     marks.take(5);
     marks.finishRecording();
-    EXPECT_EQ(marks.entries(), (std::vector<int16_t> {0, 5, 0}));
+    EXPECT_EQ(marks.entries(), (std::vector<int16_t> { 0, 5, 0 }));
 }
 
 TEST(ColumnMarks, AFullListRefusesFurtherMarks)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ExportTestSupport.h"
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "export/ExpHtml.h"
@@ -8,7 +9,6 @@
 #include "settings/ReportViewKeys.h"
 #include "settings/ViewerSettings.h"
 #include "support/TempRoot.h"
-#include "ExportTestSupport.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void expectExportComplete(const std::vector<ShownItem>& shown, settings::Edition
 
 void callExpHTml(automation::Object& object, std::u16string TxtFile, std::u16string NewHtmlFile)
 {
-    std::vector<Variant> args {Variant(std::move(TxtFile)), Variant(std::move(NewHtmlFile))};
+    std::vector<Variant> args { Variant(std::move(TxtFile)), Variant(std::move(NewHtmlFile)) };
     object.invoke(u"expHTml", InvokeKind::Method, args);
 }
 
@@ -66,7 +66,11 @@ TEST(ExpHtml, ClassTakesTheStoredColoursOnAWhitePage)
         settings::writeReportView(*store, settings::reportview::cond, u"16711680");
         settings::writeReportView(*store, settings::reportview::RepotBackColor, u"0");
         const auto input = root.path() / "in.prn";
-        writeFile(input, "\x0e\x1b\x45\x1b\x47" "D\x14\x1b\x46\x1b\x48\x1b\x45" "B\x1b\x46\x0f" "C\x12");
+        writeFile(input,
+            "\x0e\x1b\x45\x1b\x47"
+            "D\x14\x1b\x46\x1b\x48\x1b\x45"
+            "B\x1b\x46\x0f"
+            "C\x12");
         const auto output = root.path() / "out.html";
         callExpHTml(*object, text(input), text(output));
         const std::string html = readFile(output);
@@ -74,7 +78,7 @@ TEST(ExpHtml, ClassTakesTheStoredColoursOnAWhitePage)
         EXPECT_NE(html.find("<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 255, 0, 0);' >D</H2>"
                             "<b  style = ' color:rgb( 0, 128, 0);'>B</b>"
                             "<h6 style = 'margin-top:0;margin bottom:0 ;  color:rgb( 0, 0, 255);'>C</h6><br>"),
-                  std::string::npos)
+            std::string::npos)
             << html;
         platform::ui::headlessUi().takeShown();
     }
@@ -112,10 +116,10 @@ TEST(ExpHtml, PageSchemeShowsTheMessageUnlessMsgIsOne)
         uint8_t msg;
         bool message;
     };
-    for (const Case c : {Case {1, false}, Case {0, true}, Case {2, true}}) {
+    for (const Case c : { Case { 1, false }, Case { 0, true }, Case { 2, true } }) {
         exporters::expHTml_1(text(exportData("all-codes.prn")), text(output), c.msg,
-                             exporters::HtmlColours {15790320, 255, 32768, 16711680}, util::DOSEFONTcHR {},
-                             settings::Edition::Intermediate);
+            exporters::HtmlColours { 15790320, 255, 32768, 16711680 }, util::DOSEFONTcHR {},
+            settings::Edition::Intermediate);
         EXPECT_EQ(readFile(output), readFile(exportData("all-codes.page.html")));
         const auto shown = desktop.takeShown();
         if (c.message)
@@ -133,11 +137,12 @@ TEST(ExpHtml, ViewerPlainSchemeUsesTheGivenBackground)
     const auto input = root.path() / "in.prn";
     writeFile(input, "a\f\r\n");
     const auto output = root.path() / "chosen.html";
-    exporters::expHTml(text(input), text(output), exporters::HtmlColours {0, 255, 128, 128}, util::DOSEFONTcHR {},
-                       settings::Edition::First);
-    EXPECT_EQ(readFile(output), "<HTML>\r\n<body  bgcolor='rgb( 0, 0, 0)';>\r\n<font face ='Courier New'>\r\n"
-                                "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n"
-                                "a\f<br>\r\n</p></font>\r\n</body>\r\n</HTML>\r\n");
+    exporters::expHTml(text(input), text(output), exporters::HtmlColours { 0, 255, 128, 128 }, util::DOSEFONTcHR {},
+        settings::Edition::First);
+    EXPECT_EQ(readFile(output),
+        "<HTML>\r\n<body  bgcolor='rgb( 0, 0, 0)';>\r\n<font face ='Courier New'>\r\n"
+        "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n"
+        "a\f<br>\r\n</p></font>\r\n</body>\r\n</HTML>\r\n");
     expectExportComplete(desktop.takeShown(), settings::Edition::First);
 }
 
@@ -147,8 +152,7 @@ TEST(ExpHtml, HtmlViewWritesTheFixedFileQuietly)
     auto& desktop = platform::ui::headlessUi();
     desktop.takeShown();
     const std::u16string path = exporters::writeHtmlView(text(exportData("all-codes.prn")),
-                                                         exporters::HtmlColours {15790320, 255, 32768, 16711680},
-                                                         util::DOSEFONTcHR {});
+        exporters::HtmlColours { 15790320, 255, 32768, 16711680 }, util::DOSEFONTcHR {});
     EXPECT_EQ(path, u"c:\\htmlexp.html");
     EXPECT_EQ(readFile(root.path() / "c" / "htmlexp.html"), readFile(exportData("all-codes.page.html")));
     EXPECT_TRUE(desktop.takeShown().empty());

@@ -2,9 +2,9 @@
 
 #include <sstream>
 
+#include "ExportTestSupport.h"
 #include "cli/HtmlCommand.h"
 #include "support/TempRoot.h"
-#include "ExportTestSupport.h"
 
 namespace {
 
@@ -22,16 +22,16 @@ TEST(HtmlCommand, WritesThePageOrSaysWhyNot)
         std::string errText;
     };
     const Case cases[] = {
-        {input, output, "VM003.Class1", 0, "Wrote " + output + "\n", ""},
-        {input, output, "VRepoD.Class1", 0, "Wrote " + output + "\n", ""},
-        {input + ".missing", output, "vm.Class1", 1, "", "Error 53: File not found\n"},
-        {input, (root.path() / "none" / "out.html").string(), "VM003.Class1", 1, "", "Error 76: Path not found\n"},
-        {input, output, "Other.Class1", 1, "", "Error 429: ActiveX component can't create object\n"},
+        { input, output, "VM003.Class1", 0, "Wrote " + output + "\n", "" },
+        { input, output, "VRepoD.Class1", 0, "Wrote " + output + "\n", "" },
+        { input + ".missing", output, "vm.Class1", 1, "", "Error 53: File not found\n" },
+        { input, (root.path() / "none" / "out.html").string(), "VM003.Class1", 1, "", "Error 76: Path not found\n" },
+        { input, output, "Other.Class1", 1, "", "Error 429: ActiveX component can't create object\n" },
         // An endless device once ran the conversion out of memory (std::bad_alloc).
-        {"/dev/zero", output, "VM003.Class1", 1, "", "Error 75: /dev/zero is not a regular file\n"},
+        { "/dev/zero", output, "VM003.Class1", 1, "", "Error 75: /dev/zero is not a regular file\n" },
     };
     for (const auto& c : cases) {
-        const vm::cli::HtmlOptions options {c.file, c.output, c.progId};
+        const vm::cli::HtmlOptions options { c.file, c.output, c.progId };
         std::ostringstream out, err;
         EXPECT_EQ(vm::cli::runHtml(options, out, err), c.exitCode) << c.progId;
         EXPECT_EQ(out.str(), c.outText);

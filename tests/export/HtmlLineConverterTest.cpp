@@ -52,14 +52,13 @@ std::string reference(HtmlScheme scheme, std::string line)
     replaceAll(line, ">", "&gt;");
     replaceAll(line, " ", "&nbsp;");
     replaceAll(line, BBon,
-               std::string("<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);")
-                   + (page ? "'>" : "' >"));
+        std::string("<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);") + (page ? "'>" : "' >"));
     replaceAll(line, BBoff, "</H2>");
     replaceAll(line, Bon, std::string(page ? "<b style" : "<b  style") + " = ' color:rgb( 128, 0, 0);'>");
     replaceAll(line, Boff, "</b>");
     replaceAll(line, Con,
-               std::string(page ? "<h6 style = '" : "<h6 style = 'margin-top:0;margin bottom:0 ; ")
-                   + " color:rgb( 128, 0, 128);'>");
+        std::string(page ? "<h6 style = '" : "<h6 style = 'margin-top:0;margin bottom:0 ; ")
+            + " color:rgb( 128, 0, 128);'>");
     replaceAll(line, Coff, "</h6>");
     replaceAll(line, UnLOn, "");
     replaceAll(line, UnLoff, "");
@@ -79,29 +78,29 @@ TEST(HtmlLineConverter, EdgeCasesOfBothSchemes)
         std::string html;
     };
     const Case cases[] = {
-        {HtmlScheme::Plain, "two words", "two&nbsp;words"},
-        {HtmlScheme::Plain, "", ""},
-        {HtmlScheme::Plain, Bon + "word" + Boff, bold + "word</b>"},
-        {HtmlScheme::Plain, BBon + "word" + BBoff,
-         "<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);' >word</H2>"},
-        {HtmlScheme::Page, BBon + "word" + BBoff,
-         "<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);'>word</H2>"},
-        {HtmlScheme::Page, Bon + "word" + Boff, "<b style = ' color:rgb( 128, 0, 0);'>word</b>"},
-        {HtmlScheme::Page, Con + "small" + Coff, "<h6 style = ' color:rgb( 128, 0, 128);'>small</h6>"},
-        {HtmlScheme::Page, "\f", "<p style=page-break-after:always></p>"},
-        {HtmlScheme::Plain, "\f", "\f"},
-        {HtmlScheme::Plain, UnLOn + "u" + UnLoff, "u"},
-        {HtmlScheme::Page, UnLOn + "u" + UnLoff, "u"},
-        {HtmlScheme::Plain, C96 + "x" + C80, "</h6>\x1bW&nbsp;\x1bMx\x1bP"},
-        {HtmlScheme::Page, C96 + "x" + C80, "</h6>\x1bW&nbsp;\x1bMx"},
+        { HtmlScheme::Plain, "two words", "two&nbsp;words" },
+        { HtmlScheme::Plain, "", "" },
+        { HtmlScheme::Plain, Bon + "word" + Boff, bold + "word</b>" },
+        { HtmlScheme::Plain, BBon + "word" + BBoff,
+            "<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);' >word</H2>" },
+        { HtmlScheme::Page, BBon + "word" + BBoff,
+            "<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);'>word</H2>" },
+        { HtmlScheme::Page, Bon + "word" + Boff, "<b style = ' color:rgb( 128, 0, 0);'>word</b>" },
+        { HtmlScheme::Page, Con + "small" + Coff, "<h6 style = ' color:rgb( 128, 0, 128);'>small</h6>" },
+        { HtmlScheme::Page, "\f", "<p style=page-break-after:always></p>" },
+        { HtmlScheme::Plain, "\f", "\f" },
+        { HtmlScheme::Plain, UnLOn + "u" + UnLoff, "u" },
+        { HtmlScheme::Page, UnLOn + "u" + UnLoff, "u" },
+        { HtmlScheme::Plain, C96 + "x" + C80, "</h6>\x1bW&nbsp;\x1bMx\x1bP" },
+        { HtmlScheme::Page, C96 + "x" + C80, "</h6>\x1bW&nbsp;\x1bMx" },
         // A bold code inside the double-width code belongs to the double-width code.
-        {HtmlScheme::Plain, "\x0e" + Bon + "x", "\x0e" + bold + "x"},
+        { HtmlScheme::Plain, "\x0e" + Bon + "x", "\x0e" + bold + "x" },
         // Removing one code can join its neighbours into another code, which goes too.
-        {HtmlScheme::Plain, "\x1b" + UnLOn + "-0x", "x"},
-        {HtmlScheme::Page, "\x1b" + UnLOn + "Px", "x"},
-        {HtmlScheme::Plain, "\x1b" + UnLOn + "Px", "\x1bPx"},
+        { HtmlScheme::Plain, "\x1b" + UnLOn + "-0x", "x" },
+        { HtmlScheme::Page, "\x1b" + UnLOn + "Px", "x" },
+        { HtmlScheme::Plain, "\x1b" + UnLOn + "Px", "\x1bPx" },
         // A removal never reaches back past a tag.
-        {HtmlScheme::Plain, "\x1b" + Bon + "-0", "\x1b" + bold + "-0"},
+        { HtmlScheme::Plain, "\x1b" + Bon + "-0", "\x1b" + bold + "-0" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert(c.scheme, c.line), c.html) << c.line;
@@ -114,12 +113,12 @@ TEST(HtmlLineConverter, EscapesTheFilesMarkupButNotItsOwn)
         std::string html;
     };
     const Case cases[] = {
-        {"M/s A&B <Traders>", "M/s&nbsp;A&amp;B&nbsp;&lt;Traders&gt;"},
-        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
-        {"&nbsp; already", "&amp;nbsp;&nbsp;already"},
-        {"a&b", "a&amp;b"},
-        {"<b>" + Boff, "&lt;b&gt;</b>"},
-        {"x > y", "x&nbsp;&gt;&nbsp;y"},
+        { "M/s A&B <Traders>", "M/s&nbsp;A&amp;B&nbsp;&lt;Traders&gt;" },
+        { "<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;" },
+        { "&nbsp; already", "&amp;nbsp;&nbsp;already" },
+        { "a&b", "a&amp;b" },
+        { "<b>" + Boff, "&lt;b&gt;</b>" },
+        { "x > y", "x&nbsp;&gt;&nbsp;y" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(convert(HtmlScheme::Plain, c.line), c.html) << c.line;
@@ -131,9 +130,9 @@ TEST(HtmlLineConverter, EscapesTheFilesMarkupButNotItsOwn)
 // one pass to what the replacements in their order give.
 TEST(HtmlLineConverter, OnePassEqualsTheReplacementsInOrder)
 {
-    const std::vector<std::string> pieces {BBon, BBoff, Bon, Boff, Con, Coff, UnLOn, UnLoff, C96, C80, "\f", " ", "&",
-        "<", ">", "x", "\x1b", "\x0e", "\x14", "-", "0", "1", "-0", "-1", "P", "E", "F"};
-    std::vector<std::string> lines {""};
+    const std::vector<std::string> pieces { BBon, BBoff, Bon, Boff, Con, Coff, UnLOn, UnLoff, C96, C80, "\f", " ", "&",
+        "<", ">", "x", "\x1b", "\x0e", "\x14", "-", "0", "1", "-0", "-1", "P", "E", "F" };
+    std::vector<std::string> lines { "" };
     for (size_t length = 1, begin = 0; length <= 3; ++length) {
         const size_t end = lines.size();
         for (size_t i = begin; i < end; ++i)
@@ -141,7 +140,7 @@ TEST(HtmlLineConverter, OnePassEqualsTheReplacementsInOrder)
                 lines.push_back(lines[i] + piece);
         begin = end;
     }
-    for (const HtmlScheme scheme : {HtmlScheme::Plain, HtmlScheme::Page}) {
+    for (const HtmlScheme scheme : { HtmlScheme::Plain, HtmlScheme::Page }) {
         const HtmlLineConverter converter(scheme, HtmlColours {}, codes);
         for (const auto& line : lines) {
             std::string out;
@@ -160,7 +159,7 @@ TEST(HtmlLineConverter, ALineLongerThanTheOutputBlockConvertsWhole)
     for (int i = 0; line.size() < 30000; ++i)
         line += (i % 7 == 0 ? Bon + "x<" + Boff : i % 5 == 0 ? UnLOn + "&" + UnLoff : "word word ") + Con + Coff;
     vm::test::TempRoot root;
-    for (const HtmlScheme scheme : {HtmlScheme::Plain, HtmlScheme::Page}) {
+    for (const HtmlScheme scheme : { HtmlScheme::Plain, HtmlScheme::Page }) {
         const auto path = root.path() / "line.html";
         {
             vm::exporters::StagedFile file(path);
@@ -176,20 +175,21 @@ TEST(HtmlLineConverter, ALineLongerThanTheOutputBlockConvertsWhole)
 
 TEST(HtmlLineConverter, WritesColourComponentsWithTheSignBlank)
 {
-    const HtmlColours colours {0x123456, 0xFF, 0x8000, 0xFF0000};
+    const HtmlColours colours { 0x123456, 0xFF, 0x8000, 0xFF0000 };
     const HtmlLineConverter converter(HtmlScheme::Plain, colours, codes);
     EXPECT_EQ(converter.head(),
-              "<HTML>\r\n<body  bgcolor='rgb( 86, 52, 18)';>\r\n<font face ='Courier New'>\r\n"
-              "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n");
+        "<HTML>\r\n<body  bgcolor='rgb( 86, 52, 18)';>\r\n<font face ='Courier New'>\r\n"
+        "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n");
     std::string out;
     converter.append(Bon + Con, out);
-    EXPECT_EQ(out, "<b  style = ' color:rgb( 0, 128, 0);'>"
-                   "<h6 style = 'margin-top:0;margin bottom:0 ;  color:rgb( 0, 0, 255);'>");
+    EXPECT_EQ(out,
+        "<b  style = ' color:rgb( 0, 128, 0);'>"
+        "<h6 style = 'margin-top:0;margin bottom:0 ;  color:rgb( 0, 0, 255);'>");
 }
 
 TEST(HtmlLineConverter, ColourBeyondThreeBytesRaisesOverflow)
 {
-    for (const int32_t colour : {0x1000000, -1, static_cast<int32_t>(0x8000000F)}) {
+    for (const int32_t colour : { 0x1000000, -1, static_cast<int32_t>(0x8000000F) }) {
         HtmlColours colours;
         colours.bold = colour;
         try {

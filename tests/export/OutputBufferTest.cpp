@@ -17,7 +17,7 @@ using vm::exporters::StagedFile;
 // some written through reserve() and advance(), some appended.
 void writePieces(OutputBuffer& out, std::string& expected)
 {
-    const size_t sizes[] = {0, 1, 5, 16, 3, 17, 40, 15, 2, 100000, 7};
+    const size_t sizes[] = { 0, 1, 5, 16, 3, 17, 40, 15, 2, 100000, 7 };
     char next = 'a';
     for (size_t i = 0; i < std::size(sizes); ++i) {
         const std::string piece(sizes[i], next);

@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
+#include "ExportTestSupport.h"
 #include "automation/AutomationError.h"
 #include "export/TextToHtml.h"
 #include "support/TempRoot.h"
-#include "ExportTestSupport.h"
 
 namespace {
 
@@ -36,8 +36,8 @@ TEST(TextToHtml, EveryCodeInBothSchemesGivesTheHandWrittenPages)
     EXPECT_EQ(readFile(plain), readFile(exportData("all-codes.plain.html")));
 
     const auto page = root.path() / "page.html";
-    convertToHtml(exportData("all-codes.prn"), page, HtmlScheme::Page, HtmlColours {15790320, 255, 32768, 16711680},
-                  codes);
+    convertToHtml(
+        exportData("all-codes.prn"), page, HtmlScheme::Page, HtmlColours { 15790320, 255, 32768, 16711680 }, codes);
     EXPECT_EQ(readFile(page), readFile(exportData("all-codes.page.html")));
 }
 
@@ -52,11 +52,11 @@ TEST(TextToHtml, LineEndsAndEmptyFiles)
         std::string lines;
     };
     const Case cases[] = {
-        {"", ""},
-        {"\r\n", "<br>\r\n"},
-        {"a\r\nb\r\n", "a<br>\r\nb<br>\r\n"},
-        {"a\rb", "a<br>\r\nb<br>\r\n"},
-        {"a\nb\r\n\r\n", "a\nb<br>\r\n<br>\r\n"},
+        { "", "" },
+        { "\r\n", "<br>\r\n" },
+        { "a\r\nb\r\n", "a<br>\r\nb<br>\r\n" },
+        { "a\rb", "a<br>\r\nb<br>\r\n" },
+        { "a\nb\r\n\r\n", "a\nb<br>\r\n<br>\r\n" },
     };
     const auto input = root.path() / "in.prn";
     const auto output = root.path() / "out.html";
@@ -87,15 +87,15 @@ TEST(TextToHtml, FailuresRaiseAndLeaveTheOldPage)
     writeFile(input, "text\r\n");
     const auto output = root.path() / "out.html";
     writeFile(output, "old page");
-    const auto convert = [](const std::filesystem::path& from, const std::filesystem::path& to,
-                            const HtmlColours& colours = {}) {
-        return errorOf([&] { convertToHtml(from, to, HtmlScheme::Plain, colours, codes); });
-    };
+    const auto convert
+        = [](const std::filesystem::path& from, const std::filesystem::path& to, const HtmlColours& colours = {}) {
+              return errorOf([&] { convertToHtml(from, to, HtmlScheme::Plain, colours, codes); });
+          };
     namespace err = vm::automation::err;
     EXPECT_EQ(convert(root.path() / "missing.prn", output), err::FileNotFound);
     EXPECT_EQ(convert(root.path(), output), err::PathFileAccessError);
     EXPECT_EQ(convert(input, root.path() / "no-folder" / "out.html"), err::PathNotFound);
-    EXPECT_EQ(convert(input, output, HtmlColours {-1}), err::Overflow);
+    EXPECT_EQ(convert(input, output, HtmlColours { -1 }), err::Overflow);
     EXPECT_EQ(readFile(output), "old page");
     if (::geteuid() != 0) {
         ::chmod(output.c_str(), 0444);
@@ -119,7 +119,7 @@ TEST(TextToHtml, ReplacesAnExistingPageKeepingItsPermissions)
     ::chmod(output.c_str(), 0600);
     convertToHtml(input, output, HtmlScheme::Plain, HtmlColours {}, codes);
     EXPECT_NE(readFile(output).find("new<br>\r\n"), std::string::npos);
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat(output.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }

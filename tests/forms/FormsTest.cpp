@@ -33,7 +33,8 @@ struct LoggingForm {
     {
         auto& control = form->add(kind, name, index, container);
         const std::string tag = toUtf8(name) + (index ? "(" + std::to_string(*index) + ")" : "");
-        for (auto event : {u"Click", u"Change", u"GotFocus", u"LostFocus", u"MouseDown", u"MouseUp", u"KeyDown", u"KeyUp"})
+        for (auto event :
+            { u"Click", u"Change", u"GotFocus", u"LostFocus", u"MouseDown", u"MouseUp", u"KeyDown", u"KeyUp" })
             control.on(event, [this, tag, event](std::vector<Variant>&) { log.push_back(tag + "." + toUtf8(event)); });
         return control;
     }
@@ -54,7 +55,7 @@ TEST(Control, AssignmentsRaiseTheirEvents)
     text.setText(u"abc");
     text.setText(u"abc");
     scroll.setValue(5);
-    EXPECT_EQ(t.log, (std::vector<std::string> {"Check.Click", "Text.Change", "Scroll.Change"}));
+    EXPECT_EQ(t.log, (std::vector<std::string> { "Check.Click", "Text.Change", "Scroll.Change" }));
     EXPECT_EQ(errorOf([&] { check.setValue(3); }), 380);
     EXPECT_EQ(errorOf([&] { scroll.setValue(101); }), 380);
     EXPECT_EQ(errorOf([&] { text.set(u"Nope", 1); }), err::UnknownMember);
@@ -75,7 +76,7 @@ TEST(Control, OptionsOfOneContainerExcludeEachOther)
     EXPECT_EQ(a0.value(), 0);
     EXPECT_NE(a1.value(), 0);
     EXPECT_NE(b0.value(), 0);
-    EXPECT_EQ(t.log, (std::vector<std::string> {"Op(0).Click", "Other.Click", "Op(1).Click"}));
+    EXPECT_EQ(t.log, (std::vector<std::string> { "Op(0).Click", "Other.Click", "Op(1).Click" }));
     EXPECT_EQ(a1.get(u"Value"), Variant(true));
 }
 
@@ -83,12 +84,12 @@ TEST(Control, ListsSelectByIndex)
 {
     LoggingForm t;
     auto& combo = t.add(ControlKind::ComboBox, u"Combo");
-    for (auto item : {u"3", u"4", u"6"})
+    for (auto item : { u"3", u"4", u"6" })
         combo.addItem(item);
     combo.setListIndex(2);
     EXPECT_EQ(combo.text(), u"6");
     EXPECT_EQ(CLng(combo.get(u"ListCount")), 3);
-    EXPECT_EQ(t.log, (std::vector<std::string> {"Combo.Change", "Combo.Click"}));
+    EXPECT_EQ(t.log, (std::vector<std::string> { "Combo.Change", "Combo.Click" }));
     EXPECT_EQ(errorOf([&] { combo.setListIndex(3); }), 380);
     combo.clearItems();
     EXPECT_EQ(combo.listIndex(), -1);
@@ -115,7 +116,7 @@ TEST(Form, TheWindowFrameHasThePlatformsDefaultsAndValues)
         int value;
         int error;
     };
-    const Case cases[] = {{0, 0}, {1, 0}, {3, 0}, {5, 0}, {6, 380}, {-1, 380}};
+    const Case cases[] = { { 0, 0 }, { 1, 0 }, { 3, 0 }, { 5, 0 }, { 6, 380 }, { -1, 380 } };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { self.set(u"borderstyle", c.value); }), c.error) << c.value;
         if (c.error == 0) {
@@ -127,7 +128,7 @@ TEST(Form, TheWindowFrameHasThePlatformsDefaultsAndValues)
 
     // Controls have no window frame.
     auto& label = form.add(ControlKind::Label, u"Label1");
-    for (auto name : {u"BorderStyle", u"MinButton", u"MaxButton"})
+    for (auto name : { u"BorderStyle", u"MinButton", u"MaxButton" })
         EXPECT_EQ(errorOf([&] { label.get(name); }), err::UnknownMember) << toUtf8(name);
 }
 
@@ -141,9 +142,10 @@ TEST(Form, ClickRunsMouseValueAndClickInOrder)
     EXPECT_EQ(check.value(), 1);
     t.form->click(button);
     t.form->click(label, forms::mouse::Right);
-    EXPECT_EQ(t.log, (std::vector<std::string> {"Check.GotFocus", "Check.MouseDown", "Check.Click", "Check.MouseUp",
-                          "Check.LostFocus", "Button.GotFocus", "Button.MouseDown", "Button.MouseUp", "Button.Click",
-                          "Label.MouseDown", "Label.MouseUp"}));
+    EXPECT_EQ(t.log,
+        (std::vector<std::string> { "Check.GotFocus", "Check.MouseDown", "Check.Click", "Check.MouseUp",
+            "Check.LostFocus", "Button.GotFocus", "Button.MouseDown", "Button.MouseUp", "Button.Click",
+            "Label.MouseDown", "Label.MouseUp" }));
     button.setEnabled(false);
     t.log.clear();
     t.form->click(button);
@@ -195,7 +197,7 @@ TEST(Application, ShownFormsAreListedUntilUnloaded)
     ASSERT_EQ(application.forms().size(), before + 1);
     form->unload();
     EXPECT_EQ(application.forms().size(), before);
-    EXPECT_EQ(log, (std::vector<std::string> {"Load", "Activate", "Unload"}));
+    EXPECT_EQ(log, (std::vector<std::string> { "Load", "Activate", "Unload" }));
     application.collect();
 }
 

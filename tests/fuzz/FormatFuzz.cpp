@@ -30,8 +30,8 @@ Variant valueOf(std::string_view spec)
     case 'S': return Variant(text.substr(1));
     case 'D': return Variant(real);
     case 'F': return Variant(static_cast<float>(real));
-    case 'T': return Variant(automation::Date {real});
-    case 'C': return Variant(automation::Currency {whole});
+    case 'T': return Variant(automation::Date { real });
+    case 'C': return Variant(automation::Currency { whole });
     case 'L': return Variant(static_cast<int32_t>(whole));
     case 'I': return Variant(static_cast<int16_t>(whole));
     case 'B': return Variant(whole != 0);

@@ -57,8 +57,8 @@ Split splitAtLineFeed(std::string_view bytes)
 {
     const size_t lf = bytes.find('\n');
     if (lf == std::string_view::npos)
-        return {bytes, {}};
-    return {bytes.substr(0, lf), bytes.substr(lf + 1)};
+        return { bytes, {} };
+    return { bytes.substr(0, lf), bytes.substr(lf + 1) };
 }
 
 std::vector<std::string_view> linesOf(std::string_view bytes)

@@ -41,7 +41,7 @@ std::vector<std::string_view> printFileLines(std::string_view bytes);
 /// The input as a byte string.
 inline std::string_view bytesOf(const uint8_t* data, size_t size)
 {
-    return {reinterpret_cast<const char*>(data), size};
+    return { reinterpret_cast<const char*>(data), size };
 }
 
 }  // namespace vm::fuzz

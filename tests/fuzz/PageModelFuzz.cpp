@@ -10,10 +10,10 @@
 
 #include "automation/AutomationError.h"
 #include "fuzz/FuzzSupport.h"
+#include "richtext/RichText.h"
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
-#include "richtext/RichText.h"
 
 namespace {
 

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MemoryPrinter printer;
     TearSettings settings(automation::fromUtf8(Ttt));
     const settings::Edition edition = editionOf(flags);
-    const print::PrintContext context {edition, &settings, nullptr, &printer};
+    const print::PrintContext context { edition, &settings, nullptr, &printer };
     int16_t counter = 0;
     uint8_t tear = (flags >> 4) & 1, tearIn = 0, tearOut = 0;
     bool printed = false;

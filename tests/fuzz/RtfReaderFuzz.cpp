@@ -14,7 +14,7 @@ using namespace vm;
 using richtext::Run;
 
 // A size in whole half points, so that the plain format survives the writer unchanged.
-const richtext::CharFormat plain {0, false, false, 11};
+const richtext::CharFormat plain { 0, false, false, 11 };
 
 void checkRunsCover(const richtext::StyledText& styled)
 {

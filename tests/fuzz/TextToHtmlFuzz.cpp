@@ -49,7 +49,7 @@ public:
             const std::string bytes = codePage.encode(code);
             std::string replacement;
             converter.append(bytes, replacement);
-            m_steps.push_back({bytes, replacement});
+            m_steps.push_back({ bytes, replacement });
         }
     }
 
@@ -80,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     static const util::DOSEFONTcHR codes;
-    static const std::array<Scheme, 2> schemes {Scheme {HtmlScheme::Plain, {}},
-        Scheme {HtmlScheme::Page, {15790320, 255, 32768, 16711680}}};
+    static const std::array<Scheme, 2> schemes { Scheme { HtmlScheme::Plain, {} },
+        Scheme { HtmlScheme::Page, { 15790320, 255, 32768, 16711680 } } };
     const Scheme& chosen = schemes[data[0] & 1];
     const std::string_view bytes = fuzz::bytesOf(data + 1, size - 1);
 

@@ -26,7 +26,7 @@ std::vector<std::string> readAll(LineReader& reader)
 
 TEST(LineReader, SplitsAtCrAndCrLfOnly)
 {
-    const size_t block = size_t {1} << 20;
+    const size_t block = size_t { 1 } << 20;
     const std::string longLine(3 * block + 5, 'x');
     struct Case {
         const char* what;
@@ -34,18 +34,19 @@ TEST(LineReader, SplitsAtCrAndCrLfOnly)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"empty file", "", {}},
-        {"CR LF lines", "A\r\nB\r\n", {"A", "B"}},
-        {"lone CR ends a line", "A\rB", {"A", "B"}},
-        {"lone LF stays in the line", "A\nB\r\n", {"A\nB"}},
-        {"LF CR: the LF stays, the CR ends", "A\n\rB", {"A\n", "B"}},
-        {"blank lines", "\r\n\r\n\r", {"", "", ""}},
-        {"last line without terminator", "A\r\nB", {"A", "B"}},
-        {"control bytes and form feeds stay", "\x1B\x45\f\x1A\r\n", {"\x1B\x45\f\x1A"}},
-        {"CR LF split across the first block", std::string(block - 1, 'a') + "\r\nb", {std::string(block - 1, 'a'), "b"}},
-        {"CR as the last byte of the first block, then a line", std::string(block - 1, 'a') + "\rb",
-         {std::string(block - 1, 'a'), "b"}},
-        {"a line longer than a block", longLine + "\r\nend", {longLine, "end"}},
+        { "empty file", "", {} },
+        { "CR LF lines", "A\r\nB\r\n", { "A", "B" } },
+        { "lone CR ends a line", "A\rB", { "A", "B" } },
+        { "lone LF stays in the line", "A\nB\r\n", { "A\nB" } },
+        { "LF CR: the LF stays, the CR ends", "A\n\rB", { "A\n", "B" } },
+        { "blank lines", "\r\n\r\n\r", { "", "", "" } },
+        { "last line without terminator", "A\r\nB", { "A", "B" } },
+        { "control bytes and form feeds stay", "\x1B\x45\f\x1A\r\n", { "\x1B\x45\f\x1A" } },
+        { "CR LF split across the first block", std::string(block - 1, 'a') + "\r\nb",
+            { std::string(block - 1, 'a'), "b" } },
+        { "CR as the last byte of the first block, then a line", std::string(block - 1, 'a') + "\rb",
+            { std::string(block - 1, 'a'), "b" } },
+        { "a line longer than a block", longLine + "\r\nend", { longLine, "end" } },
     };
     for (const auto& c : cases) {
         vm::test::TempRoot root;
@@ -69,10 +70,10 @@ TEST(LineReader, AFolderAMissingFileOrADeviceCannotBeRead)
         int number;
     };
     const Case cases[] = {
-        {root.path(), 75},
-        {root.path() / "missing.prn", 53},
-        {"/dev/zero", 75},
-        {fifo, 75},
+        { root.path(), 75 },
+        { root.path() / "missing.prn", 53 },
+        { "/dev/zero", 75 },
+        { fifo, 75 },
     };
     for (const auto& c : cases) {
         try {

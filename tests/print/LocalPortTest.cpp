@@ -62,18 +62,17 @@ TEST_F(LocalPortTest, CopiesTheFileWritesTheCommandFileAndStartsIt)
         stdfs::path folder;
     };
     const Case cases[] = {
-        {Edition::Current, m_root.path() / "c" / "temp1"},
-        {Edition::Intermediate, m_root.path() / "c" / "temp1"},
-        {Edition::First, m_root.path() / "temp"},
+        { Edition::Current, m_root.path() / "c" / "temp1" },
+        { Edition::Intermediate, m_root.path() / "c" / "temp1" },
+        { Edition::First, m_root.path() / "temp" },
     };
     for (const auto& c : cases) {
         RecordingStarter starter;
         EXPECT_TRUE(printLocalPort(printFile(), c.edition, starter.starter()));
-        EXPECT_EQ(starter.started, std::vector<stdfs::path> {c.folder / "dosprn.sh"});
+        EXPECT_EQ(starter.started, std::vector<stdfs::path> { c.folder / "dosprn.sh" });
         EXPECT_EQ(fs::readBytes(c.folder / "localdos.prn"), fs::readBytes(m_printFile));
         EXPECT_EQ(fs::readBytes(c.folder / "dosprn.sh"),
-                  "cat '" + (c.folder / "localdos.prn").string() + "' > '" + (m_root.path() / "lp0").string()
-                      + "' \nexit\n");
+            "cat '" + (c.folder / "localdos.prn").string() + "' > '" + (m_root.path() / "lp0").string() + "' \nexit\n");
     }
 }
 
@@ -85,7 +84,7 @@ TEST_F(LocalPortTest, AnExistingCommandFileIsRunUnchanged)
     RecordingStarter starter;
     EXPECT_TRUE(printLocalPort(printFile(), Edition::Current, starter.starter()));
     EXPECT_EQ(fs::readBytes(folder / "dosprn.sh"), "lp -d Office '/elsewhere/localdos.prn'\n");
-    EXPECT_EQ(starter.started, std::vector<stdfs::path> {folder / "dosprn.sh"});
+    EXPECT_EQ(starter.started, std::vector<stdfs::path> { folder / "dosprn.sh" });
 }
 
 // A command file anyone could have planted (the first edition once ran $TMPDIR/dosprn.sh
@@ -94,8 +93,8 @@ TEST_F(LocalPortTest, ACommandFileOthersCouldHaveWrittenIsReplacedNotRun)
 {
     const auto folder = m_root.path() / "c" / "temp1";
     stdfs::create_directories(folder);
-    const std::string expected = "cat '" + (folder / "localdos.prn").string() + "' > '"
-        + (m_root.path() / "lp0").string() + "' \nexit\n";
+    const std::string expected
+        = "cat '" + (folder / "localdos.prn").string() + "' > '" + (m_root.path() / "lp0").string() + "' \nexit\n";
     const auto elsewhere = m_root.path() / "planted.sh";
     fs::writeBytesAtomically(elsewhere, "rm -rf ~\n");
     struct Case {
@@ -103,15 +102,17 @@ TEST_F(LocalPortTest, ACommandFileOthersCouldHaveWrittenIsReplacedNotRun)
         std::function<void(const stdfs::path&)> plant;
     };
     const Case cases[] = {
-        {"writable by others", [](const stdfs::path& file) {
-             fs::writeBytesAtomically(file, "rm -rf ~\n");
-             ::chmod(file.c_str(), 0666);
-         }},
-        {"writable by the group", [](const stdfs::path& file) {
-             fs::writeBytesAtomically(file, "rm -rf ~\n");
-             ::chmod(file.c_str(), 0775);
-         }},
-        {"a link to a file elsewhere", [&](const stdfs::path& file) { stdfs::create_symlink(elsewhere, file); }},
+        { "writable by others",
+            [](const stdfs::path& file) {
+                fs::writeBytesAtomically(file, "rm -rf ~\n");
+                ::chmod(file.c_str(), 0666);
+            } },
+        { "writable by the group",
+            [](const stdfs::path& file) {
+                fs::writeBytesAtomically(file, "rm -rf ~\n");
+                ::chmod(file.c_str(), 0775);
+            } },
+        { "a link to a file elsewhere", [&](const stdfs::path& file) { stdfs::create_symlink(elsewhere, file); } },
     };
     for (const auto& c : cases) {
         stdfs::remove(folder / "dosprn.sh");
@@ -132,7 +133,7 @@ TEST_F(LocalPortTest, TheFirstEditionNeverUsesTheSharedTemporaryFolder)
     EXPECT_TRUE(printLocalPort(printFile(), Edition::First, starter.starter()));
     ASSERT_EQ(starter.started.size(), 1u);
     EXPECT_EQ(starter.started[0].parent_path(), m_root.path() / "temp");
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(::stat((m_root.path() / "temp").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
@@ -143,7 +144,8 @@ TEST_F(LocalPortTest, AMissingPrintFileStartsNothingAndKeepsTheOldCopy)
     RecordingStarter starter;
     ASSERT_TRUE(printLocalPort(printFile(), Edition::Current, starter.starter()));
     try {
-        printLocalPort(vm::automation::fromUtf8((m_root.path() / "other.prn").string()), Edition::Current, starter.starter());
+        printLocalPort(
+            vm::automation::fromUtf8((m_root.path() / "other.prn").string()), Edition::Current, starter.starter());
         ADD_FAILURE() << "no error";
     } catch (const vm::automation::AutomationError& error) {
         EXPECT_EQ(error.number(), vm::automation::err::FileNotFound);

@@ -12,8 +12,16 @@ TEST(TearAmounts, ReadsTwoTwoDigitNumbers)
         int in, out;
     };
     const Case cases[] = {
-        {u"0305", 3, 5}, {u"0", 0, 0},      {u"35", 35, 35},   {u"3", 30, 3},   {u"", 0, 0},
-        {u"1234", 12, 34}, {u"9999", 99, 99}, {u" 0305 ", 3, 5}, {u"x5", 0, 0},  {u"0305x", 3, 5},
+        { u"0305", 3, 5 },
+        { u"0", 0, 0 },
+        { u"35", 35, 35 },
+        { u"3", 30, 3 },
+        { u"", 0, 0 },
+        { u"1234", 12, 34 },
+        { u"9999", 99, 99 },
+        { u" 0305 ", 3, 5 },
+        { u"x5", 0, 0 },
+        { u"0305x", 3, 5 },
     };
     for (const auto& c : cases) {
         const auto amounts = tearAmounts(c.Ttt);
@@ -24,7 +32,7 @@ TEST(TearAmounts, ReadsTwoTwoDigitNumbers)
 
 TEST(TearAmounts, ANegativeAmountOverflowsAByte)
 {
-    for (const auto* Ttt : {u"-5", u"05-1"}) {
+    for (const auto* Ttt : { u"-5", u"05-1" }) {
         try {
             tearAmounts(Ttt);
             ADD_FAILURE() << "no error";

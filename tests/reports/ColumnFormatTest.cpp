@@ -6,10 +6,10 @@
 #include <functional>
 #include <ostream>
 
-#include "util/ErrorMatchers.h"
 #include "automation/Text.h"
 #include "platform/ui/HeadlessUi.h"
 #include "reports/MemoryRecordset.h"
+#include "util/ErrorMatchers.h"
 
 namespace vm::reports {
 
@@ -18,14 +18,15 @@ void PrintTo(const ColumnFormat& f, std::ostream* out)
     using automation::toUtf8;
     auto c = [](char16_t ch) { return toUtf8(std::u16string(1, ch)); };
     *out << "{fNM=" << toUtf8(f.fNM) << " fHeder=" << toUtf8(f.fHeder) << " Sz=" << f.Sz << " Dtyp=" << c(f.Dtyp)
-         << " Ali=" << c(f.Ali) << " Lt=" << c(f.Lt) << " AllPageTot=" << c(f.AllPageTot) << " GTot1=" << toUtf8(f.GTot1)
-         << " GTot2=" << toUtf8(f.GTot2) << " Frmt=" << toUtf8(f.Frmt) << " Spc=" << int {f.Spc}
-         << " BoldGroup1=" << c(f.BoldGroup1) << " BoldGroup2=" << c(f.BoldGroup2) << " FontTag=" << toUtf8(f.FontTag)
-         << " DupPrintYN=" << toUtf8(f.DupPrintYN) << " DupPrintField=" << toUtf8(f.DupPrintField)
-         << " Group1Count=" << f.Group1Count << " Group2Count=" << f.Group2Count << " FontSize=" << f.FontSize
-         << " CellClass=" << toUtf8(f.CellClass) << " GroupHeader=" << toUtf8(f.GroupHeader)
-         << " G_H_FontNm=" << toUtf8(f.G_H_FontNm) << " G_H_FontSize=" << f.G_H_FontSize
-         << " totals=" << f.Group1Total << "/" << f.Group2Total << "/" << f.RunningTotal << "}";
+         << " Ali=" << c(f.Ali) << " Lt=" << c(f.Lt) << " AllPageTot=" << c(f.AllPageTot)
+         << " GTot1=" << toUtf8(f.GTot1) << " GTot2=" << toUtf8(f.GTot2) << " Frmt=" << toUtf8(f.Frmt)
+         << " Spc=" << int { f.Spc } << " BoldGroup1=" << c(f.BoldGroup1) << " BoldGroup2=" << c(f.BoldGroup2)
+         << " FontTag=" << toUtf8(f.FontTag) << " DupPrintYN=" << toUtf8(f.DupPrintYN)
+         << " DupPrintField=" << toUtf8(f.DupPrintField) << " Group1Count=" << f.Group1Count
+         << " Group2Count=" << f.Group2Count << " FontSize=" << f.FontSize << " CellClass=" << toUtf8(f.CellClass)
+         << " GroupHeader=" << toUtf8(f.GroupHeader) << " G_H_FontNm=" << toUtf8(f.G_H_FontNm)
+         << " G_H_FontSize=" << f.G_H_FontSize << " totals=" << f.Group1Total << "/" << f.Group2Total << "/"
+         << f.RunningTotal << "}";
 }
 
 namespace {
@@ -39,20 +40,20 @@ using Record = std::vector<std::pair<std::u16string, Variant>>;
 Record baseRecord()
 {
     return {
-        {u"fNM", u"Amount"},
-        {u"fHeder", u"Amount"},
-        {u"Sz", int32_t {10}},
-        {u"Dtyp", u"N"},
-        {u"Ali", u"R"},
-        {u"Lt", u"Y"},
-        {u"AllPageTot", u"Y"},
-        {u"GTot1", u"Dept"},
-        {u"GTot2", u""},
-        {u"Frmt", u"0.00"},
-        {u"Spc", int32_t {2}},
-        {u"BoldGroup1", u"Y"},
-        {u"BoldGroup2", u"N"},
-        {u"FontNm", u"Verdana"},
+        { u"fNM", u"Amount" },
+        { u"fHeder", u"Amount" },
+        { u"Sz", int32_t { 10 } },
+        { u"Dtyp", u"N" },
+        { u"Ali", u"R" },
+        { u"Lt", u"Y" },
+        { u"AllPageTot", u"Y" },
+        { u"GTot1", u"Dept" },
+        { u"GTot2", u"" },
+        { u"Frmt", u"0.00" },
+        { u"Spc", int32_t { 2 } },
+        { u"BoldGroup1", u"Y" },
+        { u"BoldGroup2", u"N" },
+        { u"FontNm", u"Verdana" },
     };
 }
 
@@ -86,7 +87,8 @@ Record changed(Record record, const Record& changes, const std::vector<std::u16s
         else
             record.emplace_back(name, value);
     }
-    std::erase_if(record, [&](const auto& p) { return std::find(removed.begin(), removed.end(), p.first) != removed.end(); });
+    std::erase_if(
+        record, [&](const auto& p) { return std::find(removed.begin(), removed.end(), p.first) != removed.end(); });
     return record;
 }
 
@@ -128,61 +130,110 @@ TEST_F(SetRepotFormat, ReadsEachKeyWithItsNullRule)
         Edition edition;
         std::function<void(ColumnFormat&)> expect;
     } cases[] = {
-        {"all editions' keys", {}, {}, Edition::Current, [](ColumnFormat&) { }},
-        {"the same in the intermediate edition", {}, {}, Edition::Intermediate, [](ColumnFormat&) { }},
-        {"Count+ counts the inner group", {{u"GTot1", u"count+Qty"}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.GTot1 = u"Qty"; f.Group1Count = true; }},
-        {"Count+ counts the outer group", {{u"GTot2", u"Region COUNT+"}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.GTot2 = u"Region "; f.Group2Count = true; }},
-        {"every Count+ goes", {{u"GTot1", u"Count+Count+Qty"}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.GTot1 = u"Qty"; f.Group1Count = true; }},
-        {"a removal does not join a new marker", {{u"GTot1", u"CounCount+t+Qty"}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.GTot1 = u"Count+Qty"; f.Group1Count = true; }},
-        {"Count without + is no marker", {{u"GTot1", u"CountQty"}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.GTot1 = u"CountQty"; }},
-        {"group Null", {{u"GTot1", Variant::null()}, {u"GTot2", Variant::null()}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.GTot1 = u""; }},
-        {"Frmt Null", {{u"Frmt", Variant::null()}}, {}, Edition::Current, [](ColumnFormat& f) { f.Frmt = u""; }},
-        {"AllPageTot Null", {{u"AllPageTot", Variant::null()}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.AllPageTot = u'N'; }},
-        {"AllPageTot empty", {{u"AllPageTot", u""}}, {}, Edition::Current, [](ColumnFormat& f) { f.AllPageTot = u' '; }},
-        {"one character cut", {{u"AllPageTot", u"Yes"}, {u"Dtyp", u"Text"}, {u"Ali", u"Left"}, {u"Lt", u"No"}}, {},
+        { "all editions' keys", {}, {}, Edition::Current, [](ColumnFormat&) {} },
+        { "the same in the intermediate edition", {}, {}, Edition::Intermediate, [](ColumnFormat&) {} },
+        { "Count+ counts the inner group", { { u"GTot1", u"count+Qty" } }, {}, Edition::Current,
+            [](ColumnFormat& f) {
+                f.GTot1 = u"Qty";
+                f.Group1Count = true;
+            } },
+        { "Count+ counts the outer group", { { u"GTot2", u"Region COUNT+" } }, {}, Edition::Current,
+            [](ColumnFormat& f) {
+                f.GTot2 = u"Region ";
+                f.Group2Count = true;
+            } },
+        { "every Count+ goes", { { u"GTot1", u"Count+Count+Qty" } }, {}, Edition::Current,
+            [](ColumnFormat& f) {
+                f.GTot1 = u"Qty";
+                f.Group1Count = true;
+            } },
+        { "a removal does not join a new marker", { { u"GTot1", u"CounCount+t+Qty" } }, {}, Edition::Current,
+            [](ColumnFormat& f) {
+                f.GTot1 = u"Count+Qty";
+                f.Group1Count = true;
+            } },
+        { "Count without + is no marker", { { u"GTot1", u"CountQty" } }, {}, Edition::Current,
+            [](ColumnFormat& f) { f.GTot1 = u"CountQty"; } },
+        { "group Null", { { u"GTot1", Variant::null() }, { u"GTot2", Variant::null() } }, {}, Edition::Current,
+            [](ColumnFormat& f) { f.GTot1 = u""; } },
+        { "Frmt Null", { { u"Frmt", Variant::null() } }, {}, Edition::Current, [](ColumnFormat& f) { f.Frmt = u""; } },
+        { "AllPageTot Null", { { u"AllPageTot", Variant::null() } }, {}, Edition::Current,
+            [](ColumnFormat& f) { f.AllPageTot = u'N'; } },
+        { "AllPageTot empty", { { u"AllPageTot", u"" } }, {}, Edition::Current,
+            [](ColumnFormat& f) { f.AllPageTot = u' '; } },
+        { "one character cut",
+            { { u"AllPageTot", u"Yes" }, { u"Dtyp", u"Text" }, { u"Ali", u"Left" }, { u"Lt", u"No" } }, {},
             Edition::Current,
-            [](ColumnFormat& f) { f.AllPageTot = u'Y'; f.Dtyp = u'T'; f.Ali = u'L'; f.Lt = u'N'; }},
-        {"bold Null", {{u"BoldGroup1", Variant::null()}, {u"BoldGroup2", Variant::null()}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.BoldGroup1 = u' '; f.BoldGroup2 = u' '; }},
-        {"FontNm Null", {{u"FontNm", Variant::null()}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.FontTag = u"<font face='Arial Narrow'>"; }},
-        {"numbers as text and text as numbers", {{u"Sz", u"12"}, {u"Spc", 0.0}, {u"fHeder", int32_t {2024}}}, {},
-            Edition::Current, [](ColumnFormat& f) { f.Sz = 12; f.Spc = 0; f.fHeder = u"2024"; }},
-        {"widths round half to even", {{u"Sz", 10.5}, {u"Spc", 2.5}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.Sz = 10; f.Spc = 2; }},
-        {"fontsize 0", {{u"fontsize", int32_t {0}}}, {}, Edition::Current, [](ColumnFormat& f) { f.CellClass = u"<Q>"; }},
-        {"fontsize Null", {{u"FontSize", Variant::null()}}, {}, Edition::Current,
-            [](ColumnFormat& f) { f.CellClass = u"<Q>"; }},
-        {"fontsize set", {{u"FONTSIZE", 10.5}}, {}, Edition::Current, [](ColumnFormat& f) { f.FontSize = 10.5; }},
-        {"group heading keys", {{u"GroupHeader", u"Dept"}, {u"G_H_FontNm", u"Tahoma"}, {u"G_H_fontsize", int32_t {14}}},
+            [](ColumnFormat& f) {
+                f.AllPageTot = u'Y';
+                f.Dtyp = u'T';
+                f.Ali = u'L';
+                f.Lt = u'N';
+            } },
+        { "bold Null", { { u"BoldGroup1", Variant::null() }, { u"BoldGroup2", Variant::null() } }, {}, Edition::Current,
+            [](ColumnFormat& f) {
+                f.BoldGroup1 = u' ';
+                f.BoldGroup2 = u' ';
+            } },
+        { "FontNm Null", { { u"FontNm", Variant::null() } }, {}, Edition::Current,
+            [](ColumnFormat& f) { f.FontTag = u"<font face='Arial Narrow'>"; } },
+        { "numbers as text and text as numbers", { { u"Sz", u"12" }, { u"Spc", 0.0 }, { u"fHeder", int32_t { 2024 } } },
             {}, Edition::Current,
-            [](ColumnFormat& f) { f.GroupHeader = u"Dept"; f.G_H_FontNm = u"Tahoma"; f.G_H_FontSize = 14; }},
-        {"group heading keys Null",
-            {{u"groupheader", Variant::null()}, {u"g_h_fontnm", Variant::null()}, {u"G_H_FONTSIZE", Variant::null()}}, {},
-            Edition::Current, [](ColumnFormat& f) { f.GroupHeader = u"0"; f.G_H_FontNm = u"0"; }},
-        {"intermediate edition skips the grouped report's keys",
-            {{u"fontsize", int32_t {0}}, {u"GroupHeader", Variant::null()}, {u"G_H_FontNm", u"Tahoma"},
-                {u"G_H_fontsize", u"not read"}},
-            {}, Edition::Intermediate, [](ColumnFormat&) { }},
-        {"duplicate keys", {{u"DupPrintYN", u"Y"}, {u"DupPrintField", u"BillNo"}}, {}, Edition::Intermediate,
-            [](ColumnFormat& f) { f.DupPrintYN = u"Y"; f.DupPrintField = u"BillNo"; }},
-        {"duplicate keys Null", {{u"dupprintyn", Variant::null()}, {u"DUPPRINTFIELD", Variant::null()}}, {},
-            Edition::Current, [](ColumnFormat&) { }},
-        {"mandatory keys in any letter case",
-            {{u"FNM", u"Qty"}, {u"fheder", u"Quantity"}, {u"SZ", int32_t {6}}, {u"dtyp", u"T"}}, {u"fNM", u"fHeder", u"Sz", u"Dtyp"},
+            [](ColumnFormat& f) {
+                f.Sz = 12;
+                f.Spc = 0;
+                f.fHeder = u"2024";
+            } },
+        { "widths round half to even", { { u"Sz", 10.5 }, { u"Spc", 2.5 } }, {}, Edition::Current,
+            [](ColumnFormat& f) {
+                f.Sz = 10;
+                f.Spc = 2;
+            } },
+        { "fontsize 0", { { u"fontsize", int32_t { 0 } } }, {}, Edition::Current,
+            [](ColumnFormat& f) { f.CellClass = u"<Q>"; } },
+        { "fontsize Null", { { u"FontSize", Variant::null() } }, {}, Edition::Current,
+            [](ColumnFormat& f) { f.CellClass = u"<Q>"; } },
+        { "fontsize set", { { u"FONTSIZE", 10.5 } }, {}, Edition::Current, [](ColumnFormat& f) { f.FontSize = 10.5; } },
+        { "group heading keys",
+            { { u"GroupHeader", u"Dept" }, { u"G_H_FontNm", u"Tahoma" }, { u"G_H_fontsize", int32_t { 14 } } }, {},
             Edition::Current,
-            [](ColumnFormat& f) { f.fNM = u"Qty"; f.fHeder = u"Quantity"; f.Sz = 6; f.Dtyp = u'T'; }},
+            [](ColumnFormat& f) {
+                f.GroupHeader = u"Dept";
+                f.G_H_FontNm = u"Tahoma";
+                f.G_H_FontSize = 14;
+            } },
+        { "group heading keys Null",
+            { { u"groupheader", Variant::null() }, { u"g_h_fontnm", Variant::null() },
+                { u"G_H_FONTSIZE", Variant::null() } },
+            {}, Edition::Current,
+            [](ColumnFormat& f) {
+                f.GroupHeader = u"0";
+                f.G_H_FontNm = u"0";
+            } },
+        { "intermediate edition skips the grouped report's keys",
+            { { u"fontsize", int32_t { 0 } }, { u"GroupHeader", Variant::null() }, { u"G_H_FontNm", u"Tahoma" },
+                { u"G_H_fontsize", u"not read" } },
+            {}, Edition::Intermediate, [](ColumnFormat&) {} },
+        { "duplicate keys", { { u"DupPrintYN", u"Y" }, { u"DupPrintField", u"BillNo" } }, {}, Edition::Intermediate,
+            [](ColumnFormat& f) {
+                f.DupPrintYN = u"Y";
+                f.DupPrintField = u"BillNo";
+            } },
+        { "duplicate keys Null", { { u"dupprintyn", Variant::null() }, { u"DUPPRINTFIELD", Variant::null() } }, {},
+            Edition::Current, [](ColumnFormat&) {} },
+        { "mandatory keys in any letter case",
+            { { u"FNM", u"Qty" }, { u"fheder", u"Quantity" }, { u"SZ", int32_t { 6 } }, { u"dtyp", u"T" } },
+            { u"fNM", u"fHeder", u"Sz", u"Dtyp" }, Edition::Current,
+            [](ColumnFormat& f) {
+                f.fNM = u"Qty";
+                f.fHeder = u"Quantity";
+                f.Sz = 6;
+                f.Dtyp = u'T';
+            } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto rst = formatRecordset({changed(baseRecord(), c.changes, c.removed)});
+        auto rst = formatRecordset({ changed(baseRecord(), c.changes, c.removed) });
         ColumnFormatList list;
         Set_Repot_Format(list, *rst, c.edition);
         ColumnFormat expected = baseFormat();
@@ -197,18 +248,18 @@ TEST_F(SetRepotFormat, ReadsEachKeyWithItsNullRule)
 TEST_F(SetRepotFormat, LoadsOneRecordPerFormatRecordAndAnEmptyOneAfter)
 {
     auto rst = formatRecordset({
-        changed(baseRecord(), {{u"fNM", u"Name"}, {u"Dtyp", u"T"}, {u"DupPrintField", u"Name"}}),
-        changed(baseRecord(), {{u"fNM", u"Qty"}, {u"DupPrintField", u"ignored"}}),
-        changed(baseRecord(), {{u"fNM", u"Day"}, {u"Dtyp", u"D"}, {u"DupPrintField", Variant::null()}}),
+        changed(baseRecord(), { { u"fNM", u"Name" }, { u"Dtyp", u"T" }, { u"DupPrintField", u"Name" } }),
+        changed(baseRecord(), { { u"fNM", u"Qty" }, { u"DupPrintField", u"ignored" } }),
+        changed(baseRecord(), { { u"fNM", u"Day" }, { u"Dtyp", u"D" }, { u"DupPrintField", Variant::null() } }),
     });
     rst->MoveLast();  // where the host left it
     ColumnFormatList list;
     Set_Repot_Format(list, *rst, Edition::Current);
     ASSERT_EQ(list.formatCount(), 3);
     ASSERT_EQ(list.columns().size(), 3u);
-    const std::u16string names[] = {u"Name", u"Qty", u"Day"};
-    const char16_t types[] = {u'T', u'N', u'D'};
-    const std::u16string dupFields[] = {u"Name", u"ignored", u""};
+    const std::u16string names[] = { u"Name", u"Qty", u"Day" };
+    const char16_t types[] = { u'T', u'N', u'D' };
+    const std::u16string dupFields[] = { u"Name", u"ignored", u"" };
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(list.columns()[i].fNM, names[i]);
         EXPECT_EQ(list.columns()[i].Dtyp, types[i]);
@@ -221,7 +272,7 @@ TEST_F(SetRepotFormat, LoadsOneRecordPerFormatRecordAndAnEmptyOneAfter)
 
 TEST_F(SetRepotFormat, AnEmptyFormatRecordsetGivesOneEmptyRecord)
 {
-    auto rst = makeMemoryRecordset({u"fNM", u"fHeder"}, {});
+    auto rst = makeMemoryRecordset({ u"fNM", u"fHeder" }, {});
     ColumnFormatList list;
     Set_Repot_Format(list, *rst, Edition::Current);
     EXPECT_TRUE(list.isLoaded());
@@ -234,12 +285,12 @@ TEST_F(SetRepotFormat, AnEmptyFormatRecordsetGivesOneEmptyRecord)
 TEST_F(SetRepotFormat, ReloadingReplacesTheListAndZeroesItsTotals)
 {
     ColumnFormatList list;
-    auto first = formatRecordset({baseRecord(), baseRecord()});
+    auto first = formatRecordset({ baseRecord(), baseRecord() });
     Set_Repot_Format(list, *first, Edition::Current);
     list.at(0).RunningTotal = 125.5;
     list.at(0).Group1Total = 3;
     list.at(1).Group2Total = 4;
-    auto second = formatRecordset({baseRecord()});
+    auto second = formatRecordset({ baseRecord() });
     Set_Repot_Format(list, *second, Edition::Current);
     ASSERT_EQ(list.formatCount(), 1);
     EXPECT_EQ(list.at(0), baseFormat());
@@ -256,8 +307,8 @@ TEST(ColumnFormatList, HasNoListBeforeTheFirstLoad)
 
 TEST_F(SetRepotFormat, ShowsAnErrorAndKeepsTheRecordsReadBeforeIt)
 {
-    const std::u16string itemNotFound =
-        u" 3265\r\nItem cannot be found in the collection corresponding to the requested name or ordinal.";
+    const std::u16string itemNotFound
+        = u" 3265\r\nItem cannot be found in the collection corresponding to the requested name or ordinal.";
     const struct {
         const char* what;
         Record faulty;  // the second of three records
@@ -265,17 +316,24 @@ TEST_F(SetRepotFormat, ShowsAnErrorAndKeepsTheRecordsReadBeforeIt)
         int recordsKept;
         std::u16string message;
     } cases[] = {
-        {"missing mandatory column", changed(baseRecord(), {}, {u"Spc"}), Edition::Current, 0, itemNotFound},
-        {"missing FontNm column", changed(baseRecord(), {}, {u"FontNm"}), Edition::Intermediate, 0, itemNotFound},
-        {"fNM Null", changed(baseRecord(), {{u"fNM", Variant::null()}}), Edition::Current, 1, u" 94\r\nInvalid use of Null"},
-        {"Dtyp Null", changed(baseRecord(), {{u"Dtyp", Variant::null()}}), Edition::Current, 1, u" 94\r\nInvalid use of Null"},
-        {"Lt Null", changed(baseRecord(), {{u"Lt", Variant::null()}}), Edition::Current, 1, u" 94\r\nInvalid use of Null"},
-        {"Sz Null", changed(baseRecord(), {{u"Sz", Variant::null()}}), Edition::Current, 1, u" 94\r\nInvalid use of Null"},
-        {"Sz too wide", changed(baseRecord(), {{u"Sz", int32_t {40000}}}), Edition::Current, 1, u" 6\r\nOverflow"},
-        {"Sz not a number", changed(baseRecord(), {{u"Sz", u"wide"}}), Edition::Current, 1, u" 13\r\nType mismatch"},
-        {"Spc negative", changed(baseRecord(), {{u"Spc", int32_t {-1}}}), Edition::Current, 1, u" 6\r\nOverflow"},
-        {"fontsize not a number", changed(baseRecord(), {{u"fontsize", u"big"}}), Edition::Current, 1,
-            u" 13\r\nType mismatch"},
+        { "missing mandatory column", changed(baseRecord(), {}, { u"Spc" }), Edition::Current, 0, itemNotFound },
+        { "missing FontNm column", changed(baseRecord(), {}, { u"FontNm" }), Edition::Intermediate, 0, itemNotFound },
+        { "fNM Null", changed(baseRecord(), { { u"fNM", Variant::null() } }), Edition::Current, 1,
+            u" 94\r\nInvalid use of Null" },
+        { "Dtyp Null", changed(baseRecord(), { { u"Dtyp", Variant::null() } }), Edition::Current, 1,
+            u" 94\r\nInvalid use of Null" },
+        { "Lt Null", changed(baseRecord(), { { u"Lt", Variant::null() } }), Edition::Current, 1,
+            u" 94\r\nInvalid use of Null" },
+        { "Sz Null", changed(baseRecord(), { { u"Sz", Variant::null() } }), Edition::Current, 1,
+            u" 94\r\nInvalid use of Null" },
+        { "Sz too wide", changed(baseRecord(), { { u"Sz", int32_t { 40000 } } }), Edition::Current, 1,
+            u" 6\r\nOverflow" },
+        { "Sz not a number", changed(baseRecord(), { { u"Sz", u"wide" } }), Edition::Current, 1,
+            u" 13\r\nType mismatch" },
+        { "Spc negative", changed(baseRecord(), { { u"Spc", int32_t { -1 } } }), Edition::Current, 1,
+            u" 6\r\nOverflow" },
+        { "fontsize not a number", changed(baseRecord(), { { u"fontsize", u"big" } }), Edition::Current, 1,
+            u" 13\r\nType mismatch" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -287,11 +345,11 @@ TEST_F(SetRepotFormat, ShowsAnErrorAndKeepsTheRecordsReadBeforeIt)
                     value = baseValue;
             }
             if (name == u"fontsize")
-                value = int32_t {8};
+                value = int32_t { 8 };
         }
-        auto rst = formatRecordset({good, c.faulty, good});
+        auto rst = formatRecordset({ good, c.faulty, good });
         ColumnFormatList list;
-        auto earlier = formatRecordset({baseRecord()});
+        auto earlier = formatRecordset({ baseRecord() });
         Set_Repot_Format(list, *earlier, Edition::Current);
         ASSERT_EQ(list.formatCount(), 1);
 
@@ -314,7 +372,7 @@ TEST_F(SetRepotFormat, ShowsAnErrorAndKeepsTheRecordsReadBeforeIt)
 
 TEST_F(SetRepotFormat, TheIntermediateEditionIgnoresAFaultInAKeyItDoesNotRead)
 {
-    auto rst = formatRecordset({changed(baseRecord(), {{u"fontsize", u"big"}, {u"G_H_fontsize", u"huge"}})});
+    auto rst = formatRecordset({ changed(baseRecord(), { { u"fontsize", u"big" }, { u"G_H_fontsize", u"huge" } }) });
     ColumnFormatList list;
     Set_Repot_Format(list, *rst, Edition::Intermediate);
     EXPECT_EQ(messagesShown(), std::vector<std::u16string> {});
@@ -324,7 +382,9 @@ TEST_F(SetRepotFormat, TheIntermediateEditionIgnoresAFaultInAKeyItDoesNotRead)
 // A recordset that counts two records fewer than it yields.
 class ShortCountRecordset : public Recordset {
 public:
-    explicit ShortCountRecordset(std::shared_ptr<Recordset> inner) : m_inner(std::move(inner)) { }
+    explicit ShortCountRecordset(std::shared_ptr<Recordset> inner)
+        : m_inner(std::move(inner))
+    { }
     void MoveFirst() override { m_inner->MoveFirst(); }
     void MoveNext() override { m_inner->MoveNext(); }
     void MoveLast() override { m_inner->MoveLast(); }
@@ -341,13 +401,13 @@ private:
 
 TEST_F(SetRepotFormat, ARecordBeyondTheCountIsSubscriptOutOfRange)
 {
-    ShortCountRecordset rst(formatRecordset({baseRecord(), baseRecord(), baseRecord()}));
+    ShortCountRecordset rst(formatRecordset({ baseRecord(), baseRecord(), baseRecord() }));
     ColumnFormatList list;
     Set_Repot_Format(list, rst, Edition::Current);
     ASSERT_EQ(list.formatCount(), 1);
     EXPECT_EQ(list.at(0), baseFormat());
     EXPECT_EQ(list.at(1), baseFormat()) << "the extra record takes the second format record";
-    EXPECT_EQ(messagesShown(), std::vector<std::u16string> {u" 9\r\nSubscript out of range"});
+    EXPECT_EQ(messagesShown(), std::vector<std::u16string> { u" 9\r\nSubscript out of range" });
 }
 
 }  // namespace

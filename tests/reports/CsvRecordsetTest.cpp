@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "util/ErrorMatchers.h"
 #include "ReportsTestSupport.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "support/TempRoot.h"
+#include "util/ErrorMatchers.h"
 
 namespace vm::reports {
 namespace {
@@ -32,36 +32,36 @@ TEST_F(CsvRecordsetTest, TypesUnquotedValuesByTheirText)
         const char* field;
         Variant value;
     } cases[] = {
-        {"", Variant::null()},
-        {"12", int32_t {12}},
-        {"-7", int32_t {-7}},
-        {"+5", int32_t {5}},
-        {"0", int32_t {0}},
-        {"2147483647", int32_t {2147483647}},
-        {"2147483648", 2147483648.0},
-        {"2.5", 2.5},
-        {"-0.25", -0.25},
-        {".5", 0.5},
-        {"5.", 5.0},
-        {"1e3", 1000.0},
-        {"2.5E-1", 0.25},
-        {"0.5", 0.5},
-        {"007", u"007"},
-        {"-012", u"-012"},
-        {"1e", u"1e"},
-        {"12abc", u"12abc"},
-        {"-", u"-"},
-        {".", u"."},
-        {"1e999", u"1e999"},
-        {"2024-02-29", makeDate(2024, 2, 29)},
-        {"2024-05-06 07:08:09", makeDate(2024, 5, 6, 7, 8, 9)},
-        {"2023-02-29", u"2023-02-29"},
-        {"31-01-2024", u"31-01-2024"},
-        {"Apples", u"Apples"},
-        {" 12", u" 12"},
-        {"\"12\"", u"12"},
-        {"\"\"", u""},
-        {"\"2024-02-29\"", u"2024-02-29"},
+        { "", Variant::null() },
+        { "12", int32_t { 12 } },
+        { "-7", int32_t { -7 } },
+        { "+5", int32_t { 5 } },
+        { "0", int32_t { 0 } },
+        { "2147483647", int32_t { 2147483647 } },
+        { "2147483648", 2147483648.0 },
+        { "2.5", 2.5 },
+        { "-0.25", -0.25 },
+        { ".5", 0.5 },
+        { "5.", 5.0 },
+        { "1e3", 1000.0 },
+        { "2.5E-1", 0.25 },
+        { "0.5", 0.5 },
+        { "007", u"007" },
+        { "-012", u"-012" },
+        { "1e", u"1e" },
+        { "12abc", u"12abc" },
+        { "-", u"-" },
+        { ".", u"." },
+        { "1e999", u"1e999" },
+        { "2024-02-29", makeDate(2024, 2, 29) },
+        { "2024-05-06 07:08:09", makeDate(2024, 5, 6, 7, 8, 9) },
+        { "2023-02-29", u"2023-02-29" },
+        { "31-01-2024", u"31-01-2024" },
+        { "Apples", u"Apples" },
+        { " 12", u" 12" },
+        { "\"12\"", u"12" },
+        { "\"\"", u"" },
+        { "\"2024-02-29\"", u"2024-02-29" },
     };
     for (const auto& c : cases) {
         const std::string text = std::string("V,W\r\n") + c.field + ",x\r\n";
@@ -90,11 +90,11 @@ TEST_F(CsvRecordsetTest, ReportsMalformedTextWithItsLine)
         const char* text;
         const char16_t* description;
     } cases[] = {
-        {"a,b\r\n1,2\r\n3\r\n", u"CSV line 3: 1 fields, the first line has 2"},
-        {"a,b\n1,2,3\n", u"CSV line 2: 3 fields, the first line has 2"},
-        {"a,b\n\"x\ny\",1\n2,3,4\n", u"CSV line 4: 3 fields, the first line has 2"},
-        {"a,b\n1,\"open\n", u"CSV line 2: quoted field not closed"},
-        {"a,b\n\"x\"y,1\n", u"CSV line 2: text after a closing quote"},
+        { "a,b\r\n1,2\r\n3\r\n", u"CSV line 3: 1 fields, the first line has 2" },
+        { "a,b\n1,2,3\n", u"CSV line 2: 3 fields, the first line has 2" },
+        { "a,b\n\"x\ny\",1\n2,3,4\n", u"CSV line 4: 3 fields, the first line has 2" },
+        { "a,b\n1,\"open\n", u"CSV line 2: quoted field not closed" },
+        { "a,b\n\"x\"y,1\n", u"CSV line 2: text after a closing quote" },
     };
     for (const auto& c : cases) {
         try {
@@ -114,9 +114,9 @@ TEST_F(CsvRecordsetTest, ReadsUtf8ElseTheSystemCodePage)
         const char16_t* name;
         const char16_t* value;
     } cases[] = {
-        {"Name\nCaf\xC3\xA9\n", u"Name", u"Caf\u00E9"},
-        {"\xEF\xBB\xBFName\nCaf\xC3\xA9\n", u"Name", u"Caf\u00E9"},
-        {"Name\nCaf\xE9 \x80\n", u"Name", u"Caf\u00E9 \u20AC"},
+        { "Name\nCaf\xC3\xA9\n", u"Name", u"Caf\u00E9" },
+        { "\xEF\xBB\xBFName\nCaf\xC3\xA9\n", u"Name", u"Caf\u00E9" },
+        { "Name\nCaf\xE9 \x80\n", u"Name", u"Caf\u00E9 \u20AC" },
     };
     for (const auto& c : cases) {
         auto recordset = open(c.bytes);
@@ -130,7 +130,7 @@ TEST_F(CsvRecordsetTest, EndsRecordsAtLineFeedsAndAFinalCarriageReturn)
     auto recordset = open("a\r\n1\n2\r");
     EXPECT_EQ(recordset->RecordCount(), 2);
     recordset->MoveLast();
-    EXPECT_EQ(recordset->value(u"a"), Variant(int32_t {2}));
+    EXPECT_EQ(recordset->value(u"a"), Variant(int32_t { 2 }));
 }
 
 TEST_F(CsvRecordsetTest, AnEmptyFileHasNoFieldsAndNoRecords)
@@ -144,7 +144,7 @@ TEST_F(CsvRecordsetTest, MapsHostPathsAndRaisesFileNotFound)
 {
     std::filesystem::create_directories(m_root.path() / "c" / "data");
     test::writeFile(m_root.path() / "c" / "data" / "items.csv", "Qty\n4\n");
-    EXPECT_EQ(openCsvRecordset(u"C:\\Data\\Items.csv")->value(u"qty"), Variant(int32_t {4}));
+    EXPECT_EQ(openCsvRecordset(u"C:\\Data\\Items.csv")->value(u"qty"), Variant(int32_t { 4 }));
     EXPECT_AUTOMATION_ERROR(openCsvRecordset(u"C:\\Data\\missing.csv"), 53);
 }
 

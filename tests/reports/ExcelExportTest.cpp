@@ -25,8 +25,8 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-const std::vector<std::u16string> formatFields {u"fNM", u"fHeder", u"Sz", u"Dtyp", u"Ali", u"Lt", u"GTot1", u"GTot2",
-    u"Frmt", u"Spc", u"FontNm", u"DupPrintYN", u"DupPrintField", u"BoldGroup1", u"BoldGroup2", u"AllPageTot"};
+const std::vector<std::u16string> formatFields { u"fNM", u"fHeder", u"Sz", u"Dtyp", u"Ali", u"Lt", u"GTot1", u"GTot2",
+    u"Frmt", u"Spc", u"FontNm", u"DupPrintYN", u"DupPrintField", u"BoldGroup1", u"BoldGroup2", u"AllPageTot" };
 
 // Name (text, 10 wide), Sold (date), Qty (number "0.00", totalled, Courier New) and
 // Region (text that blanks its repeating key).
@@ -34,20 +34,24 @@ std::vector<std::vector<Variant>> salesFormat()
 {
     const int32_t none = 0;
     return {
-        {u"Name", u"Customer", int32_t {10}, u"T", u"L", u"N", u"", u"", u"", none, u"Arial", u"N", u"", u"N", u"N", u"N"},
-        {u"Sold", u"Sold on", int32_t {11}, u"D", u"L", u"N", u"", u"", u"dd/mm/yyyy", none, u"Arial", u"N", u"", u"N", u"N", u"N"},
-        {u"Qty", u"Quantity", int32_t {8}, u"N", u"R", u"Y", u"", u"", u"0.00", none, u"Courier New", u"N", u"", u"N", u"N", u"N"},
-        {u"Region", u"Region", int32_t {6}, u"T", u"L", u"N", u"", u"", u"", none, u"Arial", u"Y", u"Region", u"N", u"N", u"N"},
+        { u"Name", u"Customer", int32_t { 10 }, u"T", u"L", u"N", u"", u"", u"", none, u"Arial", u"N", u"", u"N", u"N",
+            u"N" },
+        { u"Sold", u"Sold on", int32_t { 11 }, u"D", u"L", u"N", u"", u"", u"dd/mm/yyyy", none, u"Arial", u"N", u"",
+            u"N", u"N", u"N" },
+        { u"Qty", u"Quantity", int32_t { 8 }, u"N", u"R", u"Y", u"", u"", u"0.00", none, u"Courier New", u"N", u"",
+            u"N", u"N", u"N" },
+        { u"Region", u"Region", int32_t { 6 }, u"T", u"L", u"N", u"", u"", u"", none, u"Arial", u"Y", u"Region", u"N",
+            u"N", u"N" },
     };
 }
 
 std::shared_ptr<reports::Recordset> salesData(int records)
 {
     std::vector<std::vector<Variant>> rows;
-    const Variant names[] = {Variant(u"Asha & Co"), Variant(u"00123"), Variant(u"=1+1")};
+    const Variant names[] = { Variant(u"Asha & Co"), Variant(u"00123"), Variant(u"=1+1") };
     for (int i = 0; i < records; ++i)
-        rows.push_back({names[i % 3], makeDate(2024, 4, 5 + i), Variant(12.345 + i), Variant(u"North")});
-    return reports::makeMemoryRecordset({u"Name", u"Sold", u"Qty", u"Region"}, rows);
+        rows.push_back({ names[i % 3], makeDate(2024, 4, 5 + i), Variant(12.345 + i), Variant(u"North") });
+    return reports::makeMemoryRecordset({ u"Name", u"Sold", u"Qty", u"Region" }, rows);
 }
 
 class WorkbookExport : public ::testing::Test {
@@ -63,7 +67,7 @@ protected:
     std::unique_ptr<server::Class1> loaded(Edition edition, std::vector<std::vector<Variant>> format = salesFormat())
     {
         auto object = std::make_unique<server::Class1>(edition);
-        std::vector<Variant> load {reports::recordsetVariant(reports::makeMemoryRecordset(formatFields, format))};
+        std::vector<Variant> load { reports::recordsetVariant(reports::makeMemoryRecordset(formatFields, format)) };
         object->invoke(u"Set_Repot_Format", InvokeKind::Method, load);
         return object;
     }
@@ -71,9 +75,9 @@ protected:
     // The arguments of Excel_Export: two titles, landscape, footers, margins, Srno.
     std::vector<Variant> exportArgs(std::shared_ptr<reports::Recordset> data, const std::u16string& file, int32_t srno)
     {
-        return {reports::recordsetVariant(std::move(data)), file, u"SALES", u"April", u"", u"", u"", u"L", u"left",
-            u"right", int16_t {36}, int16_t {0}, int16_t {-5}, int16_t {18}, int16_t {9}, srno, u"", u"Verdana",
-            u"", u"", u""};
+        return { reports::recordsetVariant(std::move(data)), file, u"SALES", u"April", u"", u"", u"", u"L", u"left",
+            u"right", int16_t { 36 }, int16_t { 0 }, int16_t { -5 }, int16_t { 18 }, int16_t { 9 }, srno, u"",
+            u"Verdana", u"", u"", u"" };
     }
 
     std::u16string path(const std::string& name) { return fromUtf8((root.path() / name).string()); }
@@ -120,12 +124,20 @@ TEST_F(WorkbookExport, TitlesHeadingsTypedValuesAndSerials)
         const char* type;
     };
     const Case cases[] = {
-        {"A1", "SALES", "s"}, {"A2", "April", "s"}, {"A3", "#", "s"}, {"B3", "Customer", "s"},
-        {"E3", "Region", "s"}, {"A4", 5, "n"}, {"A6", 7, "n"},
-        {"B4", "Asha & Co", "s"}, {"B5", "00123", "s"}, {"B6", "=1+1", "s"},  // text stays text
-        {"C4", "05-Apr-2024", "s"},                                          // dates always dd-mmm-yyyy
-        {"D4", 12.35, "n"}, {"D5", 13.35, "n"},                              // rounded as "0.00" shows it
-        {"D7", "=SUM(D4:D6)", "f"},
+        { "A1", "SALES", "s" },
+        { "A2", "April", "s" },
+        { "A3", "#", "s" },
+        { "B3", "Customer", "s" },
+        { "E3", "Region", "s" },
+        { "A4", 5, "n" },
+        { "A6", 7, "n" },
+        { "B4", "Asha & Co", "s" },
+        { "B5", "00123", "s" },
+        { "B6", "=1+1", "s" },  // text stays text
+        { "C4", "05-Apr-2024", "s" },  // dates always dd-mmm-yyyy
+        { "D4", 12.35, "n" },
+        { "D5", 13.35, "n" },  // rounded as "0.00" shows it
+        { "D7", "=SUM(D4:D6)", "f" },
     };
     for (const auto& c : cases) {
         const json cell = test::cellAt(dump.json, c.cell);
@@ -152,10 +164,10 @@ TEST_F(WorkbookExport, BordersFromTheHeadingToTheTotalRow)
     const auto dump = exported(2, "borders.xlsx", 0);
     ASSERT_EQ(dump.status, 0);
     // No serial column: headings in row 3 from A, data in rows 4 and 5, totals in 6.
-    for (const char* coordinate : {"A3", "D3", "B4", "D6", "A6"}) {
+    for (const char* coordinate : { "A3", "D3", "B4", "D6", "A6" }) {
         const json cell = test::cellAt(dump.json, coordinate);
         ASSERT_FALSE(cell.is_null()) << coordinate;
-        for (const char* side : {"left", "top", "right", "bottom"})
+        for (const char* side : { "left", "top", "right", "bottom" })
             EXPECT_EQ(cell.at("borders").at(side), "thin") << coordinate << " " << side;
     }
     EXPECT_TRUE(test::cellAt(dump.json, "A2").at("borders").at("bottom").is_null());
@@ -169,7 +181,7 @@ TEST_F(WorkbookExport, PageSetupAndPrintTitles)
     const json& setup = dump.json.at("page_setup");
     EXPECT_EQ(setup.at("paper_size"), 9);
     EXPECT_EQ(setup.at("orientation"), "landscape");
-    EXPECT_DOUBLE_EQ(setup.at("margins_in").at("top").get<double>(), 0.5);   // 36 points
+    EXPECT_DOUBLE_EQ(setup.at("margins_in").at("top").get<double>(), 0.5);  // 36 points
     EXPECT_DOUBLE_EQ(setup.at("margins_in").at("left").get<double>(), 0.25);  // 18 points
     EXPECT_DOUBLE_EQ(setup.at("margins_in").at("footer").get<double>(), 0.125);
     EXPECT_EQ(setup.at("footer").at("center"), "Page &P of &N");
@@ -247,14 +259,14 @@ TEST_F(WorkbookExport, FaultsWriteNothing)
     unknownField[0][0] = Variant(u"Customer");
     std::vector<std::vector<Variant>> tooWide(256, salesFormat()[0]);
     // Infinity was stored as 0, where the other reports raise Overflow.
-    const auto infinite = reports::makeMemoryRecordset({u"Name", u"Sold", u"Qty", u"Region"},
-        {{Variant(u"A"), makeDate(2024, 4, 5), Variant(-HUGE_VAL), Variant(u"North")}});
+    const auto infinite = reports::makeMemoryRecordset({ u"Name", u"Sold", u"Qty", u"Region" },
+        { { Variant(u"A"), makeDate(2024, 4, 5), Variant(-HUGE_VAL), Variant(u"North") } });
     const Case cases[] = {
-        {"an infinite quantity", salesFormat(), infinite, "infinite.xlsx", err::Overflow},
-        {"a number format that is not a number", badPattern, salesData(1), "pattern.xlsx", err::TypeMismatch},
-        {"a field the data lacks", unknownField, salesData(1), "field.xlsx", 3265},
-        {"a folder that does not exist", salesFormat(), salesData(1), "no/such/folder.xlsx", 1004},
-        {"more columns than a sheet", tooWide, salesData(1), "wide.xlsx", err::InvalidProcedureCall},
+        { "an infinite quantity", salesFormat(), infinite, "infinite.xlsx", err::Overflow },
+        { "a number format that is not a number", badPattern, salesData(1), "pattern.xlsx", err::TypeMismatch },
+        { "a field the data lacks", unknownField, salesData(1), "field.xlsx", 3265 },
+        { "a folder that does not exist", salesFormat(), salesData(1), "no/such/folder.xlsx", 1004 },
+        { "more columns than a sheet", tooWide, salesData(1), "wide.xlsx", err::InvalidProcedureCall },
     };
     for (const auto& c : cases) {
         auto object = loaded(Edition::Current, c.format);
@@ -272,7 +284,7 @@ TEST_F(WorkbookExport, OfferedByTheEditionsWithRecordsetReports)
 {
     for (const Edition edition : settings::allEditions) {
         server::Class1 object(edition);
-        std::vector<Variant> col {int32_t {53}};
+        std::vector<Variant> col { int32_t { 53 } };
         if (edition == Edition::First) {
             EXPECT_EQ(errorOf([&] { object.invoke(u"GetExcelCol", InvokeKind::Method, col); }), err::UnknownMember);
             std::vector<Variant> none;

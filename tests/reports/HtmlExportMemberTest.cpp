@@ -51,7 +51,7 @@ int errorOf(server::Class1& object, std::u16string_view member)
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 TEST(HtmlReportMembers, OfferedByEdition)
 {

@@ -424,7 +424,7 @@ TEST(HtmlExport, AFailedRunKeepsTheOldReport)
     test::SpoolFixture spool(std::vector<std::string> {});
     browser::writePageSetupValue(browser::pagesetup::MarginTop, u"wide");
     const stdfs::path file = spool.root() / "old.html";
-    for (const bool salary : {false, true}) {
+    for (const bool salary : { false, true }) {
         std::ofstream(file) << "old";
         auto formats = loadHtmlFormat(tableColumns());
         std::u16string orientation;
@@ -472,5 +472,5 @@ TEST(HtmlExport, AGroupWhoseKeyIsAnEmptyTextGetsItsOwnTotalInBothReports)
     }
 }
 
-} // namespace
-} // namespace vm::reports
+}  // namespace
+}  // namespace vm::reports

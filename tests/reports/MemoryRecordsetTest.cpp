@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "util/ErrorMatchers.h"
 #include "automation/Conversions.h"
+#include "util/ErrorMatchers.h"
 
 namespace vm::reports {
 namespace {
@@ -16,19 +16,19 @@ TEST(MemoryRecordset, KeepsEveryValueTypeAsGiven)
         Variant::null(),
         Variant(),
         Variant(true),
-        Variant(uint8_t {7}),
-        Variant(int16_t {-3}),
-        Variant(int32_t {100000}),
+        Variant(uint8_t { 7 }),
+        Variant(int16_t { -3 }),
+        Variant(int32_t { 100000 }),
         Variant(1.5f),
         Variant(2.25),
-        Variant(automation::Currency {123456}),
+        Variant(automation::Currency { 123456 }),
         Variant(automation::makeDate(2024, 3, 1, 12, 0, 0)),
         Variant(u"text"),
     };
     std::vector<std::vector<Variant>> rows;
     for (const auto& value : values)
-        rows.push_back({value});
-    auto recordset = makeMemoryRecordset({u"V"}, rows);
+        rows.push_back({ value });
+    auto recordset = makeMemoryRecordset({ u"V" }, rows);
     for (const auto& value : values) {
         EXPECT_EQ(recordset->value(u"v"), value) << automation::typeName(value.type());
         recordset->MoveNext();
@@ -39,12 +39,12 @@ TEST(MemoryRecordset, KeepsEveryValueTypeAsGiven)
 TEST(MemoryRecordset, RejectsRowsOfAnotherLength)
 {
     const std::vector<std::vector<Variant>> cases[] = {
-        {{u"a"}},
-        {{u"a", u"b"}, {u"a", u"b", u"c"}},
-        {{}},
+        { { u"a" } },
+        { { u"a", u"b" }, { u"a", u"b", u"c" } },
+        { {} },
     };
     for (const auto& rows : cases)
-        EXPECT_AUTOMATION_ERROR(makeMemoryRecordset({u"A", u"B"}, rows), 5);
+        EXPECT_AUTOMATION_ERROR(makeMemoryRecordset({ u"A", u"B" }, rows), 5);
 }
 
 }  // namespace

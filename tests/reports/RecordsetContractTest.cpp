@@ -4,14 +4,14 @@
 #include <functional>
 #include <string>
 
-#include "util/ErrorMatchers.h"
+#include "ReportsTestSupport.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "reports/CsvRecordset.h"
 #include "reports/MemoryRecordset.h"
 #include "reports/SqliteRecordset.h"
 #include "support/TempRoot.h"
-#include "ReportsTestSupport.h"
+#include "util/ErrorMatchers.h"
 
 namespace vm::reports {
 namespace {
@@ -20,11 +20,11 @@ using automation::makeDate;
 using automation::Variant;
 
 // The same three items from each source: text, whole number, fraction, date, Null.
-const std::vector<std::u16string> fields {u"Name", u"Qty", u"Price", u"Day", u"Note"};
+const std::vector<std::u16string> fields { u"Name", u"Qty", u"Price", u"Day", u"Note" };
 const std::vector<std::vector<Variant>> items {
-    {u"Apples", int32_t {12}, 2.5, makeDate(2024, 1, 31), u"fresh"},
-    {u"Pears, ripe", int32_t {3}, 0.75, makeDate(2024, 2, 29), Variant::null()},
-    {Variant(u"Plums"), int32_t {-7}, 1000.0, makeDate(2023, 12, 1, 8, 30, 0), u"said \"hi\""},
+    { u"Apples", int32_t { 12 }, 2.5, makeDate(2024, 1, 31), u"fresh" },
+    { u"Pears, ripe", int32_t { 3 }, 0.75, makeDate(2024, 2, 29), Variant::null() },
+    { Variant(u"Plums"), int32_t { -7 }, 1000.0, makeDate(2023, 12, 1, 8, 30, 0), u"said \"hi\"" },
 };
 
 std::shared_ptr<Recordset> itemsInSqlite(const std::filesystem::path& folder)
@@ -44,9 +44,12 @@ struct Source {
 };
 
 const Source sources[] = {
-    {"memory", [](const std::filesystem::path&) { return makeMemoryRecordset(fields, items); }},
-    {"csv", [](const std::filesystem::path&) { return openCsvRecordset(automation::fromUtf8(VM003_TEST_DATA "/items.csv")); }},
-    {"sqlite", itemsInSqlite},
+    { "memory", [](const std::filesystem::path&) { return makeMemoryRecordset(fields, items); } },
+    { "csv",
+        [](const std::filesystem::path&) {
+            return openCsvRecordset(automation::fromUtf8(VM003_TEST_DATA "/items.csv"));
+        } },
+    { "sqlite", itemsInSqlite },
 };
 
 void expectRecord(const Recordset& recordset, size_t row, const char* source)
@@ -79,8 +82,8 @@ TEST(RecordsetSources, MatchNamesWithoutRegardToCase)
     test::TempRoot root;
     for (const auto& source : sources) {
         auto recordset = source.open(root.path());
-        for (const char16_t* name : {u"qty", u"QTY", u"qTy"})
-            EXPECT_EQ(recordset->value(name), Variant(int32_t {12})) << source.name;
+        for (const char16_t* name : { u"qty", u"QTY", u"qTy" })
+            EXPECT_EQ(recordset->value(name), Variant(int32_t { 12 })) << source.name;
         EXPECT_EQ(recordset->fieldIndex(u"PRICE"), 2) << source.name;
         EXPECT_EQ(recordset->fieldIndex(u"Cost"), std::nullopt) << source.name;
     }
@@ -140,9 +143,10 @@ TEST(RecordsetSources, StandAtEofWhenEmpty)
         const char* name;
         std::shared_ptr<Recordset> recordset;
     } cases[] = {
-        {"memory", makeMemoryRecordset({u"a", u"b"}, {})},
-        {"csv", openCsvRecordset(automation::fromUtf8((root.path() / "empty.csv").string()))},
-        {"sqlite", openSqliteRecordset(automation::fromUtf8((root.path() / "empty.db").string()), u"select a, b from t")},
+        { "memory", makeMemoryRecordset({ u"a", u"b" }, {}) },
+        { "csv", openCsvRecordset(automation::fromUtf8((root.path() / "empty.csv").string())) },
+        { "sqlite",
+            openSqliteRecordset(automation::fromUtf8((root.path() / "empty.db").string()), u"select a, b from t") },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -131,13 +131,13 @@ TEST(TextReportCommand, WritesTheReportOrSaysWhyNot)
     }
 }
 
-} // namespace
+}  // namespace
 
 TEST(HtmlReportCommand, WritesTheTableWithEscapedData)
 {
     vm::test::TempRoot root;
     auto options = customerAmounts(root, vm::cli::ReportKind::Html, "<Ravi>");
-    options.titles = {"SALES <2024>"};
+    options.titles = { "SALES <2024>" };
     options.output = (root.path() / "sales.html").string();
     std::ostringstream out, err;
     ASSERT_EQ(vm::cli::runReport(0, nullptr, options, out, err), 0) << err.str();
@@ -167,7 +167,7 @@ TEST(WorkbookReportCommand, WritesTheWorkbookOrSaysWhyNot)
 {
     vm::test::TempRoot root;
     auto options = customerAmounts(root, vm::cli::ReportKind::Workbook, "007");
-    options.titles = {"SALES"};
+    options.titles = { "SALES" };
     options.serial = 1;
     options.landscape = true;
     options.leftFooter = "Velmora";

@@ -46,7 +46,7 @@ std::vector<Variant> textReportCall(
     return args;
 }
 
-} // namespace
+}  // namespace
 
 TEST(TextReportMember, OfferedByTheEditionsWithRecordsetReports)
 {

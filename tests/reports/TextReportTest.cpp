@@ -252,10 +252,10 @@ TEST(TextReport, PageBreaksComeAfterTheDetailLineThatFillsThePage)
         size_t recordsOnFirstPage;
     };
     const Case cases[] = {
-        { 3, false, 20, 10 }, // H = 7: the count reaches 17 with the 10th record
-        { 3, true, 20, 7 }, // page totals reserve three more lines
-        { 0, false, 20, 13 }, // H = 4
-        { 4, false, 9, 1 }, // no room at all: one record a page
+        { 3, false, 20, 10 },  // H = 7: the count reaches 17 with the 10th record
+        { 3, true, 20, 7 },  // page totals reserve three more lines
+        { 0, false, 20, 13 },  // H = 4
+        { 4, false, 9, 1 },  // no room at all: one record a page
     };
     for (const auto& c : cases) {
         auto formats = loadFormat({ { .fNM = u"N",
@@ -346,7 +346,11 @@ TEST(TextReport, CellsOfEachDataType)
         { u"N", u"0.00", -12345678.0, "###########" },
         { u"N", u"0.00", 12345678.0, "12345678.00" },
         // Control bytes in the data would drive the printer.
-        { u"T", u"", u"A\x1b" "E\x0c" "B\x7f", "        AEB" },
+        { u"T", u"",
+            u"A\x1b"
+            "E\x0c"
+            "B\x7f",
+            "        AEB" },
         { u"D", u"", u"x\x0c", "          x" },
     };
     for (const auto& c : cases) {
@@ -380,8 +384,15 @@ TEST(TextReport, TotalsTooWideForTheirColumnFillItWithHashes)
 {
     test::TempRoot root;
     auto formats = loadFormat({ { .fNM = u"Who", .fHeder = u"Who", .Sz = 4, .GTot1 = u"" },
-        { .fNM = u"V", .fHeder = u"V", .Sz = 8, .Dtyp = u"N", .Ali = u"R", .Lt = u"Y", .AllPageTot = u"Y",
-            .GTot1 = u"Who", .Frmt = u"#,##0.00" } });
+        { .fNM = u"V",
+            .fHeder = u"V",
+            .Sz = 8,
+            .Dtyp = u"N",
+            .Ali = u"R",
+            .Lt = u"Y",
+            .AllPageTot = u"Y",
+            .GTot1 = u"Who",
+            .Frmt = u"#,##0.00" } });
     const auto data = makeMemoryRecordset({ u"Who", u"V" }, { { u"A", 6172.8 }, { u"A", 6172.8 } });
     int32_t srno = 0;
     const auto lines = linesOf(report(formats, *data, { .MPLine = 60 }, srno, root.path()));
@@ -537,5 +548,5 @@ TEST(TextReport, BeforeTheFirstFormatLoadRaises9)
     EXPECT_FALSE(stdfs::exists(root.path() / "r.prn"));
 }
 
-} // namespace
-} // namespace vm::reports
+}  // namespace
+}  // namespace vm::reports

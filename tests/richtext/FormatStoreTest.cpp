@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "richtext/FormatStore.h"
 #include "richtext/RichTextTestSupport.h"
 #include "util/ErrorMatchers.h"
-#include "richtext/FormatStore.h"
 
 namespace vm::richtext {
 namespace {
 
 CharFormat colored(int32_t color)
 {
-    return CharFormat {color, false, false, 11.25};
+    return CharFormat { color, false, false, 11.25 };
 }
 
 TEST(FormatStore, FormatsNoLongerUsedAreReclaimed)
@@ -23,7 +23,7 @@ TEST(FormatStore, FormatsNoLongerUsedAreReclaimed)
         store.modify(1, 2, [color](CharFormat& f) { f.color = color; });
     store.replace(3, 1, 2, colored(5));
     EXPECT_EQ(store.runs(0, store.size()),
-              (Runs {{0, 1, CharFormat {}}, {1, 2, colored(70000)}, {3, 2, colored(5)}}));
+        (Runs { { 0, 1, CharFormat {} }, { 1, 2, colored(70000) }, { 3, 2, colored(5) } }));
 }
 
 TEST(FormatStore, MoreDistinctFormatsThanIdsIsOutOfMemoryAndChangesNothing)
@@ -52,8 +52,11 @@ TEST(FormatStore, CommonValueOfARange)
         std::optional<int32_t> color;
     };
     const Case cases[] = {
-        {0, 2, false, 0}, {2, 2, true, std::nullopt}, {3, 3, std::nullopt, 9}, {0, 6, std::nullopt, std::nullopt},
-        {4, 1, false, 9},
+        { 0, 2, false, 0 },
+        { 2, 2, true, std::nullopt },
+        { 3, 3, std::nullopt, 9 },
+        { 0, 6, std::nullopt, std::nullopt },
+        { 4, 1, false, 9 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(store.common(c.start, c.length, &CharFormat::bold), c.bold) << c.start << "+" << c.length;

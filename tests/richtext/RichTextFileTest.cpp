@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "richtext/RichText.h"
 #include "richtext/RichTextTestSupport.h"
 #include "support/TempRoot.h"
 #include "util/ErrorMatchers.h"
-#include "richtext/RichText.h"
 
 namespace vm::richtext {
 namespace {
@@ -20,7 +20,7 @@ const stdfs::path data = VM003_TEST_DATA;
 
 CharFormat format(int32_t color, bool bold, bool underline, double size)
 {
-    return CharFormat {color, bold, underline, size};
+    return CharFormat { color, bold, underline, size };
 }
 
 std::string fileBytes(const stdfs::path& path)
@@ -36,7 +36,7 @@ TEST(RichTextFile, PlainFilesAreReadOneCharacterPerByte)
     view.setSelStart(2);
     view.loadFile(data / "cp1252.prn");
     EXPECT_EQ(view.text(), u"Café €\r\n");
-    EXPECT_EQ(view.runs(), (Runs {{0, 8, view.defaultFormat()}}));
+    EXPECT_EQ(view.runs(), (Runs { { 0, 8, view.defaultFormat() } }));
     EXPECT_EQ(view.selStart(), 0);
 }
 
@@ -46,15 +46,16 @@ TEST(RichTextFile, RichTextFilesAreReadWithTheirFormats)
     view.loadFile(data / "report.rtf");
     EXPECT_EQ(view.text(), u"Sales Register\r\nCafé total\r\n\fPage two\r\n");
     const CharFormat normal = format(0, false, false, 11);
-    EXPECT_EQ(view.runs(), (Runs {
-                               {0, 6, normal},
-                               {6, 8, format(255, true, false, 11)},
-                               {14, 7, normal},
-                               {21, 5, format(0, false, true, 11)},
-                               {26, 3, normal},
-                               {29, 8, format(8388608, false, false, 20)},
-                               {37, 2, normal},
-                           }));
+    EXPECT_EQ(view.runs(),
+        (Runs {
+            { 0, 6, normal },
+            { 6, 8, format(255, true, false, 11) },
+            { 14, 7, normal },
+            { 21, 5, format(0, false, true, 11) },
+            { 26, 3, normal },
+            { 29, 8, format(8388608, false, false, 20) },
+            { 37, 2, normal },
+        }));
 }
 
 TEST(RichTextFile, LoadErrorsAreThoseOfTheFileSystem)
@@ -65,9 +66,9 @@ TEST(RichTextFile, LoadErrorsAreThoseOfTheFileSystem)
         int number;
     };
     const Case cases[] = {
-        {root.path() / "missing.prn", 53},
-        {root.path() / "no folder" / "x.prn", 76},
-        {root.path(), 75},
+        { root.path() / "missing.prn", 53 },
+        { root.path() / "no folder" / "x.prn", 76 },
+        { root.path(), 75 },
     };
     for (const auto& c : cases) {
         RichText view;
@@ -86,12 +87,17 @@ TEST(RichTextFile, SaveAndLoadAgain)
         std::string bytes;  // empty: not compared
     };
     const Case cases[] = {
-        {"text", FileKind::Text, std::string("A\x1B" "EB\r\n\x0C" "\xE9?x", 10)},
-        {"rich text", FileKind::Rtf, ""},
+        { "text", FileKind::Text,
+            std::string("A\x1B"
+                        "EB\r\n\x0C"
+                        "\xE9?x",
+                10) },
+        { "rich text", FileKind::Rtf, "" },
     };
     for (const auto& c : cases) {
         RichText view;
-        view.setText(u"A\x1B" u"EB\r\n\f\u00E9\u0416x");
+        view.setText(u"A\x1B"
+                     u"EB\r\n\f\u00E9\u0416x");
         view.setSelStart(1);
         view.setSelLength(2);
         view.setSelFontSize(1);
@@ -111,12 +117,14 @@ TEST(RichTextFile, SaveAndLoadAgain)
         back.loadFile(path);
         if (c.kind == FileKind::Rtf) {
             EXPECT_EQ(back.text(), view.text()) << c.name;
-            EXPECT_EQ(back.runs(), (Runs {
-                                       {0, 1, format(0, false, false, 11.5)},
-                                       {1, 2, format(16777215, false, false, 1)},
-                                       {3, 1, format(0, true, false, 20)},
-                                       {4, 6, format(0, false, false, 11.5)},
-                                   })) << c.name;
+            EXPECT_EQ(back.runs(),
+                (Runs {
+                    { 0, 1, format(0, false, false, 11.5) },
+                    { 1, 2, format(16777215, false, false, 1) },
+                    { 3, 1, format(0, true, false, 20) },
+                    { 4, 6, format(0, false, false, 11.5) },
+                }))
+                << c.name;
         }
     }
 }

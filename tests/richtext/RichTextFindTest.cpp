@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "richtext/RichTextTestSupport.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextTestSupport.h"
 
 namespace vm::richtext {
 namespace {
@@ -20,20 +20,20 @@ TEST(RichTextFind, SearchesWithoutRegardToCaseInsideTheBounds)
     //                      0123456789012345678901
     const std::u16string text = u"Total: 5\r\nTOTAL total";
     const Case cases[] = {
-        {u"total", 0, -1, 0},        // a match at the very first character
-        {u"TOTAL", 1, -1, 10},       // from one after it
-        {u"total", 11, -1, 16},
-        {u"total", 17, -1, -1},
-        {u"total", 10, 15, 10},      // ends exactly at the bound
-        {u"total", 10, 14, -1},      // would cross the bound
-        {u"total", 16, 999, 16},     // end beyond the text means its end
-        {u"total", -5, 3, -1},
-        {u"total", -5, 5, 0},        // negative start means 0
-        {u"\r\nt", 0, -1, 8},        // a line end counts as two characters
-        {u"missing", 0, -1, -1},
-        {u"", 0, -1, -1},            // an empty text finds nothing
-        {u"t", 12, 3, -1},           // start after end
-        {u"Total: 5\r\nTOTAL total!", 0, -1, -1},
+        { u"total", 0, -1, 0 },  // a match at the very first character
+        { u"TOTAL", 1, -1, 10 },  // from one after it
+        { u"total", 11, -1, 16 },
+        { u"total", 17, -1, -1 },
+        { u"total", 10, 15, 10 },  // ends exactly at the bound
+        { u"total", 10, 14, -1 },  // would cross the bound
+        { u"total", 16, 999, 16 },  // end beyond the text means its end
+        { u"total", -5, 3, -1 },
+        { u"total", -5, 5, 0 },  // negative start means 0
+        { u"\r\nt", 0, -1, 8 },  // a line end counts as two characters
+        { u"missing", 0, -1, -1 },
+        { u"", 0, -1, -1 },  // an empty text finds nothing
+        { u"t", 12, 3, -1 },  // start after end
+        { u"Total: 5\r\nTOTAL total!", 0, -1, -1 },
     };
     for (const auto& c : cases) {
         RichText view;
@@ -60,9 +60,9 @@ TEST(RichTextFind, IgnoresCaseOfWesternLetters)
         int32_t found;
     };
     const Case cases[] = {
-        {u"xx CAFÉ", u"café", 3},
-        {u"xx ŒUVRE", u"œuvre", 3},
-        {u"xx straße", u"STRASSE", -1},
+        { u"xx CAFÉ", u"café", 3 },
+        { u"xx ŒUVRE", u"œuvre", 3 },
+        { u"xx straße", u"STRASSE", -1 },
     };
     for (const auto& c : cases) {
         RichText view;
@@ -88,7 +88,7 @@ TEST(RichTextFind, SearchingEveryMatchMarksEachOnce)
         marked.push_back(p);
         i = p;
     }
-    EXPECT_EQ(marked, (std::vector<int32_t> {0, 9, 16}));
+    EXPECT_EQ(marked, (std::vector<int32_t> { 0, 9, 16 }));
     EXPECT_EQ(view.runs().size(), 6U);
 }
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "richtext/RichTextTestSupport.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextTestSupport.h"
 
 namespace vm::richtext {
 namespace {
@@ -17,22 +17,24 @@ TEST(RichTextLines, LinesEndAtCrLfLoneCrAndLoneLf)
         std::vector<int32_t> lineStarts;  // lineIndex(0), lineIndex(1) ...
     };
     const Case cases[] = {
-        {u"", {0}, {0}},
-        {u"ab", {0, 0, 0}, {0}},
-        {u"a\r\nb", {0, 0, 0, 1, 1}, {0, 3}},
-        {u"a\rb\nc", {0, 0, 1, 1, 2, 2}, {0, 2, 4}},
-        {u"a\n\rb", {0, 0, 1, 2, 2}, {0, 2, 3}},            // LF then a lone CR: two line ends
-        {u"a\r\n", {0, 0, 0, 1}, {0, 3}},                   // an empty line after the last line end
-        {u"a\fb\r\n\f", {0, 0, 0, 0, 0, 1, 1}, {0, 5}},     // a form feed does not end a line
-        {u"\r\n\r\n", {0, 0, 1, 1, 2}, {0, 2, 4}},
+        { u"", { 0 }, { 0 } },
+        { u"ab", { 0, 0, 0 }, { 0 } },
+        { u"a\r\nb", { 0, 0, 0, 1, 1 }, { 0, 3 } },
+        { u"a\rb\nc", { 0, 0, 1, 1, 2, 2 }, { 0, 2, 4 } },
+        { u"a\n\rb", { 0, 0, 1, 2, 2 }, { 0, 2, 3 } },  // LF then a lone CR: two line ends
+        { u"a\r\n", { 0, 0, 0, 1 }, { 0, 3 } },  // an empty line after the last line end
+        { u"a\fb\r\n\f", { 0, 0, 0, 0, 0, 1, 1 }, { 0, 5 } },  // a form feed does not end a line
+        { u"\r\n\r\n", { 0, 0, 1, 1, 2 }, { 0, 2, 4 } },
     };
     for (const auto& c : cases) {
         RichText view;
         view.setText(c.text);
         for (size_t pos = 0; pos < c.lineOfChar.size(); ++pos)
-            EXPECT_EQ(view.lineFromChar(static_cast<int32_t>(pos)), c.lineOfChar[pos]) << test::show(c.text) << " @" << pos;
+            EXPECT_EQ(view.lineFromChar(static_cast<int32_t>(pos)), c.lineOfChar[pos])
+                << test::show(c.text) << " @" << pos;
         for (size_t line = 0; line < c.lineStarts.size(); ++line)
-            EXPECT_EQ(view.lineIndex(static_cast<int32_t>(line)), c.lineStarts[line]) << test::show(c.text) << " line " << line;
+            EXPECT_EQ(view.lineIndex(static_cast<int32_t>(line)), c.lineStarts[line])
+                << test::show(c.text) << " line " << line;
         EXPECT_EQ(view.lineIndex(static_cast<int32_t>(c.lineStarts.size())), -1) << test::show(c.text);
         EXPECT_EQ(view.lineIndex(-1), -1);
     }

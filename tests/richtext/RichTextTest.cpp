@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "richtext/RichText.h"
 #include "richtext/RichTextTestSupport.h"
 #include "util/ErrorMatchers.h"
-#include "richtext/RichText.h"
 
 namespace vm::richtext {
 namespace {
@@ -38,7 +38,13 @@ TEST(RichText, SelectionIsClamped)
         int32_t selLength;
     };
     const Case cases[] = {
-        {0, 0, 0, 0}, {2, 2, 2, 2}, {-3, 1, 0, 1}, {3, 10, 3, 2}, {5, 1, 5, 0}, {99, 1, 5, 0}, {0, 99, 0, 5},
+        { 0, 0, 0, 0 },
+        { 2, 2, 2, 2 },
+        { -3, 1, 0, 1 },
+        { 3, 10, 3, 2 },
+        { 5, 1, 5, 0 },
+        { 99, 1, 5, 0 },
+        { 0, 99, 0, 5 },
     };
     RichText view;
     view.setText(u"Hello");
@@ -76,7 +82,7 @@ TEST(RichText, NegativeSelLengthIsAnInvalidPropertyValue)
 
 TEST(RichText, InvalidFontSizesAreRefused)
 {
-    const double sizes[] = {0, -1, 1639, std::numeric_limits<double>::quiet_NaN()};
+    const double sizes[] = { 0, -1, 1639, std::numeric_limits<double>::quiet_NaN() };
     RichText view;
     view.setText(u"Hello");
     select(view, 0, 5);
@@ -84,7 +90,7 @@ TEST(RichText, InvalidFontSizesAreRefused)
         EXPECT_AUTOMATION_ERROR(view.setSelFontSize(size), 380);
         EXPECT_AUTOMATION_ERROR(view.setFontSize(size), 380);
     }
-    EXPECT_EQ(view.runs(), (Runs {{0, 5, plain}}));
+    EXPECT_EQ(view.runs(), (Runs { { 0, 5, plain } }));
 }
 
 TEST(RichText, SetTextRemovesAllStyling)
@@ -96,7 +102,7 @@ TEST(RichText, SetTextRemovesAllStyling)
     view.setSelColor(255);
     select(view, 6, 2);
     view.setText(u"Another text");
-    EXPECT_EQ(view.runs(), (Runs {{0, 12, plain}}));
+    EXPECT_EQ(view.runs(), (Runs { { 0, 12, plain } }));
     EXPECT_EQ(view.selStart(), 0);
     EXPECT_EQ(view.selLength(), 0);
 }
@@ -125,10 +131,10 @@ TEST(RichText, NeighboursWithEqualFormatsFormOneRun)
     };
     const CharFormat bold = with([](CharFormat& f) { f.bold = true; });
     const Case cases[] = {
-        {"adjacent ranges", {{1, 2, true}, {3, 2, true}}, {{0, 1, plain}, {1, 4, bold}, {5, 3, plain}}},
-        {"undone", {{1, 2, true}, {1, 2, false}}, {{0, 8, plain}}},
-        {"hole filled", {{0, 2, true}, {4, 4, true}, {2, 2, true}}, {{0, 8, bold}}},
-        {"middle cleared", {{0, 8, true}, {3, 2, false}}, {{0, 3, bold}, {3, 2, plain}, {5, 3, bold}}},
+        { "adjacent ranges", { { 1, 2, true }, { 3, 2, true } }, { { 0, 1, plain }, { 1, 4, bold }, { 5, 3, plain } } },
+        { "undone", { { 1, 2, true }, { 1, 2, false } }, { { 0, 8, plain } } },
+        { "hole filled", { { 0, 2, true }, { 4, 4, true }, { 2, 2, true } }, { { 0, 8, bold } } },
+        { "middle cleared", { { 0, 8, true }, { 3, 2, false } }, { { 0, 3, bold }, { 3, 2, plain }, { 5, 3, bold } } },
     };
     for (const auto& c : cases) {
         RichText view;
@@ -161,14 +167,14 @@ TEST(RichText, SelectionAttributesAreMixedOrShared)
         std::optional<double> size;
     };
     const Case cases[] = {
-        {0, 3, 255, true, std::nullopt, std::nullopt},
-        {0, 4, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
-        {1, 1, 255, true, true, 20.0},
-        {3, 3, 0, false, false, 11.25},
+        { 0, 3, 255, true, std::nullopt, std::nullopt },
+        { 0, 4, std::nullopt, std::nullopt, std::nullopt, std::nullopt },
+        { 1, 1, 255, true, true, 20.0 },
+        { 3, 3, 0, false, false, 11.25 },
         // No selection: the typing format is that of the character before the caret.
-        {2, 0, 255, true, true, 20.0},
-        {0, 0, 255, true, false, 11.25},
-        {4, 0, 0, false, false, 11.25},
+        { 2, 0, 255, true, true, 20.0 },
+        { 0, 0, 255, true, false, 11.25 },
+        { 4, 0, 0, false, false, 11.25 },
     };
     for (const auto& c : cases) {
         select(view, c.start, c.length);
@@ -186,7 +192,7 @@ TEST(RichText, StylingWithNothingSelectedChangesOnlyTheTypingFormat)
     view.setSelStart(1);
     view.setSelBold(true);
     view.setSelColor(65280);
-    EXPECT_EQ(view.runs(), (Runs {{0, 3, plain}}));
+    EXPECT_EQ(view.runs(), (Runs { { 0, 3, plain } }));
     EXPECT_EQ(view.selBold(), true);
 
     view.setSelText(u"XY");
@@ -195,7 +201,7 @@ TEST(RichText, StylingWithNothingSelectedChangesOnlyTheTypingFormat)
         f.color = 65280;
     });
     EXPECT_EQ(view.text(), u"aXYbc");
-    EXPECT_EQ(view.runs(), (Runs {{0, 1, plain}, {1, 2, typed}, {3, 2, plain}}));
+    EXPECT_EQ(view.runs(), (Runs { { 0, 1, plain }, { 1, 2, typed }, { 3, 2, plain } }));
     EXPECT_EQ(view.selStart(), 3);
     EXPECT_EQ(view.selLength(), 0);
 }
@@ -208,7 +214,7 @@ TEST(RichText, MovingTheCaretForgetsTheTypingFormat)
     view.setSelBold(true);
     view.setSelStart(1);
     view.setSelText(u"X");
-    EXPECT_EQ(view.runs(), (Runs {{0, 4, plain}}));
+    EXPECT_EQ(view.runs(), (Runs { { 0, 4, plain } }));
 }
 
 TEST(RichText, ReplacedSelectionKeepsTheFormatOfItsFirstCharacter)
@@ -222,10 +228,10 @@ TEST(RichText, ReplacedSelectionKeepsTheFormatOfItsFirstCharacter)
     };
     const CharFormat red = with([](CharFormat& f) { f.color = 255; });
     const Case cases[] = {
-        {1, 2, u"XYZ", u"aXYZde", {{0, 1, plain}, {1, 3, red}, {4, 2, plain}}},
-        {0, 5, u"", u"", {}},
-        {2, 3, u"", u"ab", {{0, 1, plain}, {1, 1, red}}},
-        {5, 0, u"!", u"abcde!", {{0, 1, plain}, {1, 2, red}, {3, 3, plain}}},
+        { 1, 2, u"XYZ", u"aXYZde", { { 0, 1, plain }, { 1, 3, red }, { 4, 2, plain } } },
+        { 0, 5, u"", u"", {} },
+        { 2, 3, u"", u"ab", { { 0, 1, plain }, { 1, 1, red } } },
+        { 5, 0, u"!", u"abcde!", { { 0, 1, plain }, { 1, 2, red }, { 3, 3, plain } } },
     };
     for (const auto& c : cases) {
         RichText view;
@@ -250,9 +256,9 @@ TEST(RichText, FontSizeRestylesAllTextAndTheNextSetText)
     view.setFontSize(15);
     EXPECT_EQ(view.fontSize(), 15);
     const CharFormat big = with([](CharFormat& f) { f.size = 15; });
-    EXPECT_EQ(view.runs(), (Runs {{0, 1, with([](CharFormat& f) { f.color = 255; }, big)}, {1, 2, big}}));
+    EXPECT_EQ(view.runs(), (Runs { { 0, 1, with([](CharFormat& f) { f.color = 255; }, big) }, { 1, 2, big } }));
     view.setText(u"xy");
-    EXPECT_EQ(view.runs(), (Runs {{0, 2, big}}));
+    EXPECT_EQ(view.runs(), (Runs { { 0, 2, big } }));
 }
 
 TEST(RichText, PropertiesHaveThePlatformDefaults)
@@ -276,44 +282,54 @@ TEST(RichText, ClientHearsOfEveryChange)
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {"setText", [](RichText& v) { v.setText(u"xyz"); }, {"text", "selection"}},
-        {"setSelStart", [](RichText& v) { v.setSelStart(2); }, {"selection"}},
-        {"setSelLength", [](RichText& v) { v.setSelLength(2); }, {"selection"}},
-        {"styling", [](RichText& v) { v.setSelStart(1); v.setSelLength(3); v.setSelBold(true); },
-         {"selection", "selection", "format 1 3"}},
-        {"typing format only", [](RichText& v) { v.setSelStart(1); v.setSelBold(true); }, {"selection"}},
-        {"setSelText", [](RichText& v) { v.setSelText(u"Q"); }, {"text", "selection"}},
-        {"find", [](RichText& v) { v.find(u"CD", 0, -1); }, {"selection"}},
-        {"find nothing", [](RichText& v) { v.find(u"zz", 0, -1); }, {}},
-        {"font size", [](RichText& v) { v.setFontSize(12); }, {"format 0 6", "view"}},
-        {"visible", [](RichText& v) { v.setVisible(false); }, {"view"}},
-        {"locked", [](RichText& v) { v.setLocked(false); }, {"view"}},
-        {"enabled", [](RichText& v) { v.setEnabled(false); }, {"view"}},
-        {"back colour", [](RichText& v) { v.setBackColor(5); }, {"view"}},
-        {"pointer", [](RichText& v) { v.setMousePointer(99); }, {"view"}},
-        {"loadRtf", [](RichText& v) { v.loadRtf("{\\rtf1 x}"); }, {"text", "selection"}},
-        {"batched marks",
-         [](RichText& v) {
-             const RichText::ChangeBatch batch(v);
-             v.setSelStart(3);
-             v.setSelLength(2);
-             v.setSelBold(true);
-             const RichText::ChangeBatch inner(v);
-             v.setSelStart(1);
-             v.setSelLength(1);
-             v.setSelColor(5);
-             v.setEnabled(false);
-         },
-         {"format 1 4", "selection", "view"}},
-        {"batched new text",
-         [](RichText& v) {
-             const RichText::ChangeBatch batch(v);
-             v.setSelStart(1);
-             v.setSelLength(1);
-             v.setSelBold(true);
-             v.setText(u"xy");
-         },
-         {"text", "selection"}},
+        { "setText", [](RichText& v) { v.setText(u"xyz"); }, { "text", "selection" } },
+        { "setSelStart", [](RichText& v) { v.setSelStart(2); }, { "selection" } },
+        { "setSelLength", [](RichText& v) { v.setSelLength(2); }, { "selection" } },
+        { "styling",
+            [](RichText& v) {
+                v.setSelStart(1);
+                v.setSelLength(3);
+                v.setSelBold(true);
+            },
+            { "selection", "selection", "format 1 3" } },
+        { "typing format only",
+            [](RichText& v) {
+                v.setSelStart(1);
+                v.setSelBold(true);
+            },
+            { "selection" } },
+        { "setSelText", [](RichText& v) { v.setSelText(u"Q"); }, { "text", "selection" } },
+        { "find", [](RichText& v) { v.find(u"CD", 0, -1); }, { "selection" } },
+        { "find nothing", [](RichText& v) { v.find(u"zz", 0, -1); }, {} },
+        { "font size", [](RichText& v) { v.setFontSize(12); }, { "format 0 6", "view" } },
+        { "visible", [](RichText& v) { v.setVisible(false); }, { "view" } },
+        { "locked", [](RichText& v) { v.setLocked(false); }, { "view" } },
+        { "enabled", [](RichText& v) { v.setEnabled(false); }, { "view" } },
+        { "back colour", [](RichText& v) { v.setBackColor(5); }, { "view" } },
+        { "pointer", [](RichText& v) { v.setMousePointer(99); }, { "view" } },
+        { "loadRtf", [](RichText& v) { v.loadRtf("{\\rtf1 x}"); }, { "text", "selection" } },
+        { "batched marks",
+            [](RichText& v) {
+                const RichText::ChangeBatch batch(v);
+                v.setSelStart(3);
+                v.setSelLength(2);
+                v.setSelBold(true);
+                const RichText::ChangeBatch inner(v);
+                v.setSelStart(1);
+                v.setSelLength(1);
+                v.setSelColor(5);
+                v.setEnabled(false);
+            },
+            { "format 1 4", "selection", "view" } },
+        { "batched new text",
+            [](RichText& v) {
+                const RichText::ChangeBatch batch(v);
+                v.setSelStart(1);
+                v.setSelLength(1);
+                v.setSelBold(true);
+                v.setText(u"xy");
+            },
+            { "text", "selection" } },
     };
     for (const auto& c : cases) {
         RichText view;

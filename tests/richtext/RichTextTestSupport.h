@@ -53,7 +53,9 @@ inline std::string show(std::u16string_view text)
 // Records what a view is told, in order.
 class RecordingClient : public richtext::RichTextClient {
 public:
-    explicit RecordingClient(const richtext::RichText* model = nullptr) : m_model(model) {}
+    explicit RecordingClient(const richtext::RichText* model = nullptr)
+        : m_model(model)
+    { }
 
     void textChanged() override { events.push_back("text"); }
     void selectionChanged() override { events.push_back("selection"); }

@@ -43,31 +43,31 @@ TEST(Class1, MemberTablesDifferByEdition)
         bool current, intermediate, first;
     };
     const Case cases[] = {
-        {u"scr1", true, false, false},
-        {u"Allow_Only_azAZ_01", true, false, false},
-        {u"FileCompare_DateLastModified", true, false, false},
-        {u"Appendtxt", true, true, false},
-        {u"Guid_comp1", true, true, false},
-        {u"ReadIniValue", true, true, false},
-        {u"WriteIniValue", true, true, false},
-        {u"NumToText", true, true, true},
-        {u"TxtL", true, true, true},
-        {u"MaximumValue", true, true, true},
-        {u"ShowShortPath", true, true, true},
-        {u"cent_scr", true, true, true},
-        {u"Get_CoputerName", true, true, true},
-        {u"Verson", true, true, true},
-        {u"Set_Orientation", true, false, false},
-        {u"Text_Rpt", true, true, false},
-        {u"Set_Repot_Format", true, true, false},
-        {u"expHTml", true, true, true},
-        {u"PreviewReportWindows", true, true, true},
-        {u"PreviewReport", true, true, true},
-        {u"RtWindows1", true, true, true},
+        { u"scr1", true, false, false },
+        { u"Allow_Only_azAZ_01", true, false, false },
+        { u"FileCompare_DateLastModified", true, false, false },
+        { u"Appendtxt", true, true, false },
+        { u"Guid_comp1", true, true, false },
+        { u"ReadIniValue", true, true, false },
+        { u"WriteIniValue", true, true, false },
+        { u"NumToText", true, true, true },
+        { u"TxtL", true, true, true },
+        { u"MaximumValue", true, true, true },
+        { u"ShowShortPath", true, true, true },
+        { u"cent_scr", true, true, true },
+        { u"Get_CoputerName", true, true, true },
+        { u"Verson", true, true, true },
+        { u"Set_Orientation", true, false, false },
+        { u"Text_Rpt", true, true, false },
+        { u"Set_Repot_Format", true, true, false },
+        { u"expHTml", true, true, true },
+        { u"PreviewReportWindows", true, true, true },
+        { u"PreviewReport", true, true, true },
+        { u"RtWindows1", true, true, true },
     };
     for (const auto& c : cases) {
-        for (auto [edition, expected] : {std::pair {Edition::Current, c.current},
-                 std::pair {Edition::Intermediate, c.intermediate}, std::pair {Edition::First, c.first}}) {
+        for (auto [edition, expected] : { std::pair { Edition::Current, c.current },
+                 std::pair { Edition::Intermediate, c.intermediate }, std::pair { Edition::First, c.first } }) {
             server::Class1 object(edition);
             std::vector<Variant> none;
             const int error = errorOf([&] { object.invoke(c.member, InvokeKind::PropertyGet, none); });
@@ -86,8 +86,8 @@ TEST(Class1, CreationSetsRevisionAndCreatesTheSettingsFolder)
         int16_t revision;
         bool createsFolder;
     };
-    for (const auto& c : {Case {Edition::Current, 36, true}, Case {Edition::Intermediate, 30, true},
-             Case {Edition::First, 20, false}}) {
+    for (const auto& c : { Case { Edition::Current, 36, true }, Case { Edition::Intermediate, 30, true },
+             Case { Edition::First, 20, false } }) {
         test::TempRoot root;
         server::Class1 object(c.edition);
         EXPECT_EQ(object.Verson, c.revision);
@@ -119,24 +119,24 @@ TEST(Class1, PropertiesKeepTheirDeclaredTypes)
     test::TempRoot root;
     server::Class1 object(Edition::Current);
     object.put(u"Pagelenth", 12.5);
-    EXPECT_EQ(object.get(u"Pagelenth"), Variant(uint8_t {12}));
+    EXPECT_EQ(object.get(u"Pagelenth"), Variant(uint8_t { 12 }));
     EXPECT_EQ(errorOf([&] { object.put(u"Pagelenth", 256); }), err::Overflow);
     EXPECT_EQ(errorOf([&] { object.put(u"Pagelenth", u"tall"); }), err::TypeMismatch);
     object.put(u"PrinterName", 42);
     EXPECT_EQ(object.get(u"PrinterName"), Variant(u"42"));
     object.put(u"opendReport", 1);
-    EXPECT_EQ(object.get(u"opendReport"), Variant(uint8_t {1}));
+    EXPECT_EQ(object.get(u"opendReport"), Variant(uint8_t { 1 }));
     EXPECT_EQ(errorOf([&] { object.put(u"NumToText", 1); }), err::WrongArgumentCount);
 }
 
 TEST(Class1, ErrorsCarryTheEditionsProjectName)
 {
     test::TempRoot root;
-    for (auto [edition, source] : {std::pair {Edition::Current, u"VM003"}, std::pair {Edition::Intermediate, u"vm"},
-             std::pair {Edition::First, u"VRepoD"}}) {
+    for (auto [edition, source] : { std::pair { Edition::Current, u"VM003" },
+             std::pair { Edition::Intermediate, u"vm" }, std::pair { Edition::First, u"VRepoD" } }) {
         server::Class1 object(edition);
         try {
-            call(object, u"MonName", {13});
+            call(object, u"MonName", { 13 });
             ADD_FAILURE() << "MonName(13) did not fail";
         } catch (const AutomationError& error) {
             EXPECT_EQ(error.number(), err::InvalidUseOfNull);
@@ -158,14 +158,14 @@ TEST(Class1, ArgumentPassingFollowsTheEdition)
         Variant after;
     };
     const Case cases[] = {
-        {Edition::Current, u"ReadIniValue", {u"c:\\temp1\\t.ini", 5, 6, 7}, 1, 5},
-        {Edition::Intermediate, u"ReadIniValue", {u"c:\\temp1\\t.ini", 5, 6, 7}, 1, u"5"},
-        {Edition::Current, u"NumToText", {u"21"}, 0, u"21"},
-        {Edition::First, u"NumToText", {u"21"}, 0, 21.0},
-        {Edition::Current, u"TxtL", {u"AB", 4.6}, 1, int16_t {5}},
-        {Edition::First, u"TxtL", {u"AB", 4.6}, 1, uint8_t {5}},
-        {Edition::First, u"ReverseName", {12}, 0, u"12"},
-        {Edition::Current, u"ReverseName", {12}, 0, 12},
+        { Edition::Current, u"ReadIniValue", { u"c:\\temp1\\t.ini", 5, 6, 7 }, 1, 5 },
+        { Edition::Intermediate, u"ReadIniValue", { u"c:\\temp1\\t.ini", 5, 6, 7 }, 1, u"5" },
+        { Edition::Current, u"NumToText", { u"21" }, 0, u"21" },
+        { Edition::First, u"NumToText", { u"21" }, 0, 21.0 },
+        { Edition::Current, u"TxtL", { u"AB", 4.6 }, 1, int16_t { 5 } },
+        { Edition::First, u"TxtL", { u"AB", 4.6 }, 1, uint8_t { 5 } },
+        { Edition::First, u"ReverseName", { 12 }, 0, u"12" },
+        { Edition::Current, u"ReverseName", { 12 }, 0, 12 },
     };
     for (const auto& c : cases) {
         server::Class1 object(c.edition);
@@ -181,21 +181,23 @@ TEST(Class1, EditionDifferencesInResults)
     server::Class1 current(Edition::Current);
     server::Class1 intermediate(Edition::Intermediate);
     server::Class1 first(Edition::First);
-    EXPECT_EQ(call(current, u"NumToText", {10000000}), Variant(u"One Crore  Only"));
-    EXPECT_EQ(call(first, u"NumToText", {10000000}), Variant(u"# Error # Only"));
-    EXPECT_EQ(call(current, u"ParseFileName", {u"C:\\data\\rep.2024.txt", 1}), Variant(u"rep"));
-    EXPECT_EQ(errorOf([&] { call(intermediate, u"ParseFileName", {u"C:\\data\\rep.2024.txt", 1}); }),
+    EXPECT_EQ(call(current, u"NumToText", { 10000000 }), Variant(u"One Crore  Only"));
+    EXPECT_EQ(call(first, u"NumToText", { 10000000 }), Variant(u"# Error # Only"));
+    EXPECT_EQ(call(current, u"ParseFileName", { u"C:\\data\\rep.2024.txt", 1 }), Variant(u"rep"));
+    EXPECT_EQ(errorOf([&] {
+        call(intermediate, u"ParseFileName", { u"C:\\data\\rep.2024.txt", 1 });
+    }),
         err::WrongArgumentCount);
-    EXPECT_EQ(call(intermediate, u"ParseFileName", {u"C:\\data\\rep.2024.txt"}), Variant(u"rep.2024.txt"));
-    EXPECT_EQ(call(current, u"TxtL", {u"AB", 300}), Variant(u"AB" + std::u16string(298, u' ')));
-    EXPECT_EQ(errorOf([&] { call(first, u"TxtL", {u"AB", 300}); }), err::Overflow);
+    EXPECT_EQ(call(intermediate, u"ParseFileName", { u"C:\\data\\rep.2024.txt" }), Variant(u"rep.2024.txt"));
+    EXPECT_EQ(call(current, u"TxtL", { u"AB", 300 }), Variant(u"AB" + std::u16string(298, u' ')));
+    EXPECT_EQ(errorOf([&] { call(first, u"TxtL", { u"AB", 300 }); }), err::Overflow);
 }
 
 TEST(Class1, Guid_comp1ChoosesTheSettingsName)
 {
     test::TempRoot root;
     server::Class1 object(Edition::Current);
-    call(object, u"Guid_comp1", {u"ACME"});
+    call(object, u"Guid_comp1", { u"ACME" });
     EXPECT_EQ(state::moduleState().SettingsName, u"ACME");
 }
 
@@ -203,10 +205,12 @@ TEST(Class1, IniMethodsReadWhatTheyWrite)
 {
     test::TempRoot root;
     server::Class1 object(Edition::Current);
-    EXPECT_EQ(call(object, u"WriteIniValue", {u"c:\\temp1\\Host.ini", u"Main", u"Copies", 3}), Variant());
-    EXPECT_EQ(call(object, u"ReadIniValue", {u"C:\\TEMP1\\host.INI", u"main", u"COPIES", u"1"}), Variant(u"3"));
-    EXPECT_EQ(call(object, u"ReadIniValue", {u"c:\\temp1\\host.ini", u"main", u"Other", u"dflt"}), Variant(u"dflt"));
-    EXPECT_EQ(errorOf([&] { call(object, u"ReadIniValue", {u"c:\\nowhere\\x.ini", u"a", u"b", u"c"}); }),
+    EXPECT_EQ(call(object, u"WriteIniValue", { u"c:\\temp1\\Host.ini", u"Main", u"Copies", 3 }), Variant());
+    EXPECT_EQ(call(object, u"ReadIniValue", { u"C:\\TEMP1\\host.INI", u"main", u"COPIES", u"1" }), Variant(u"3"));
+    EXPECT_EQ(call(object, u"ReadIniValue", { u"c:\\temp1\\host.ini", u"main", u"Other", u"dflt" }), Variant(u"dflt"));
+    EXPECT_EQ(errorOf([&] {
+        call(object, u"ReadIniValue", { u"c:\\nowhere\\x.ini", u"a", u"b", u"c" });
+    }),
         err::PathNotFound);
 }
 
@@ -246,29 +250,33 @@ TEST(Class1, FileHelpers)
     std::ofstream(file) << "one";
     const std::u16string path = fromUtf8(file.string());
 
-    call(object, u"Appendtxt", {path, u" two\r\n"});
+    call(object, u"Appendtxt", { path, u" two\r\n" });
     std::ifstream in(file);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one two\r\n");
-    EXPECT_EQ(errorOf([&] { call(object, u"Appendtxt", {path + u".missing", u"x"}); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { call(object, u"Appendtxt", { path + u".missing", u"x" }); }), err::FileNotFound);
 
-    EXPECT_EQ(call(object, u"ShowShortPath", {path}), Variant(fromUtf8(std::filesystem::canonical(file).string())));
-    EXPECT_EQ(errorOf([&] { call(object, u"ShowShortPath", {path + u".missing"}); }), err::FileNotFound);
+    EXPECT_EQ(call(object, u"ShowShortPath", { path }), Variant(fromUtf8(std::filesystem::canonical(file).string())));
+    EXPECT_EQ(errorOf([&] { call(object, u"ShowShortPath", { path + u".missing" }); }), err::FileNotFound);
 
-    EXPECT_EQ(call(object, u"FileCompare_DateLastModified", {path, path}), Variant(uint8_t {255}));
+    EXPECT_EQ(call(object, u"FileCompare_DateLastModified", { path, path }), Variant(uint8_t { 255 }));
     const auto other = root.path() / "other.txt";
     std::ofstream(other) << "x";
     std::filesystem::last_write_time(other, std::filesystem::last_write_time(file) - std::chrono::hours(1));
-    EXPECT_EQ(call(object, u"FileCompare_DateLastModified", {path, fromUtf8(other.string())}), Variant(uint8_t {0}));
-    EXPECT_EQ(errorOf([&] { call(object, u"FileCompare_DateLastModified", {path, u"/no/such/file"}); }),
+    EXPECT_EQ(
+        call(object, u"FileCompare_DateLastModified", { path, fromUtf8(other.string()) }), Variant(uint8_t { 0 }));
+    EXPECT_EQ(errorOf([&] {
+        call(object, u"FileCompare_DateLastModified", { path, u"/no/such/file" });
+    }),
         err::FileNotFound);
 
-    EXPECT_EQ(call(object, u"DirExists", {u"C:\\Temp1"}), Variant(true));
-    EXPECT_EQ(call(object, u"DirExists", {fromUtf8(root.path().string())}), Variant(true));
-    EXPECT_EQ(call(object, u"DirExists", {path}), Variant(false));
+    EXPECT_EQ(call(object, u"DirExists", { u"C:\\Temp1" }), Variant(true));
+    EXPECT_EQ(call(object, u"DirExists", { fromUtf8(root.path().string()) }), Variant(true));
+    EXPECT_EQ(call(object, u"DirExists", { path }), Variant(false));
 
     const std::u16string temp = CStr(call(object, u"TempFile"));
     EXPECT_EQ(temp.find(u"/TempDir/rad"), fromUtf8(std::filesystem::temp_directory_path().string()).size());
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "TempDir" / toUtf8(temp.substr(temp.rfind(u'/') + 1))));
+    EXPECT_FALSE(std::filesystem::exists(
+        std::filesystem::temp_directory_path() / "TempDir" / toUtf8(temp.substr(temp.rfind(u'/') + 1))));
 }
 
 TEST(Class1, CentScrPlacesAnyObjectWithGeometry)
@@ -278,13 +286,13 @@ TEST(Class1, CentScrPlacesAnyObjectWithGeometry)
     auto window = std::make_shared<test::RecordingObject>();
     window->properties[u"width"] = 6000;
     window->properties[u"height"] = 4000;
-    call(object, u"cent_scr", {std::shared_ptr<Object>(window)});
+    call(object, u"cent_scr", { std::shared_ptr<Object>(window) });
     // The headless screen is 1920 by 1080 pixels of 15 twips.
     EXPECT_EQ(CDbl(window->properties[u"left"]), (28800 - 6000) / 2);
     EXPECT_EQ(CDbl(window->properties[u"top"]), (16200 - 800 - 4000) / 2);
-    EXPECT_EQ(errorOf([&] { call(object, u"cent_scr", {5}); }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([&] { call(object, u"cent_scr", { 5 }); }), err::TypeMismatch);
     auto shapeless = std::make_shared<test::RecordingObject>();
-    EXPECT_EQ(errorOf([&] { call(object, u"cent_scr", {std::shared_ptr<Object>(shapeless)}); }), err::UnknownMember);
+    EXPECT_EQ(errorOf([&] { call(object, u"cent_scr", { std::shared_ptr<Object>(shapeless) }); }), err::UnknownMember);
 }
 
 TEST(Class1, BadArgumentsGiveAutomationErrors)
@@ -297,20 +305,20 @@ TEST(Class1, BadArgumentsGiveAutomationErrors)
         int error;
     };
     const Case cases[] = {
-        {u"NoSuchMember", {}, err::UnknownMember},
-        {u"MonName", {}, err::WrongArgumentCount},
-        {u"MonName", {1, 2}, err::WrongArgumentCount},
-        {u"MonName", {u"June"}, err::TypeMismatch},
-        {u"MonName", {Variant::null()}, err::InvalidUseOfNull},
-        {u"MonName", {Variant::missing()}, err::ArgumentNotOptional},
-        {u"TxtL", {u"AB", 40000}, err::Overflow},
-        {u"TxtL", {u"AB", -1}, err::InvalidProcedureCall},
-        {u"MaximumValue", {5}, err::TypeMismatch},
-        {u"MaximumValue", {SafeArray {1, {3, 9}}}, err::SubscriptOutOfRange},
-        {u"MaximumValue", {SafeArray {}}, err::SubscriptOutOfRange},
-        {u"MaximumValue", {SafeArray {0, {3, u"many"}}}, err::TypeMismatch},
-        {u"RgbB", {u"blue"}, err::TypeMismatch},
-        {u"StrCenter", {std::u16string(300, u'x'), 10}, err::Overflow},
+        { u"NoSuchMember", {}, err::UnknownMember },
+        { u"MonName", {}, err::WrongArgumentCount },
+        { u"MonName", { 1, 2 }, err::WrongArgumentCount },
+        { u"MonName", { u"June" }, err::TypeMismatch },
+        { u"MonName", { Variant::null() }, err::InvalidUseOfNull },
+        { u"MonName", { Variant::missing() }, err::ArgumentNotOptional },
+        { u"TxtL", { u"AB", 40000 }, err::Overflow },
+        { u"TxtL", { u"AB", -1 }, err::InvalidProcedureCall },
+        { u"MaximumValue", { 5 }, err::TypeMismatch },
+        { u"MaximumValue", { SafeArray { 1, { 3, 9 } } }, err::SubscriptOutOfRange },
+        { u"MaximumValue", { SafeArray {} }, err::SubscriptOutOfRange },
+        { u"MaximumValue", { SafeArray { 0, { 3, u"many" } } }, err::TypeMismatch },
+        { u"RgbB", { u"blue" }, err::TypeMismatch },
+        { u"StrCenter", { std::u16string(300, u'x'), 10 }, err::Overflow },
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf([&] { call(object, c.member, c.args); }), c.error) << toUtf8(c.member);
@@ -328,8 +336,8 @@ TEST(Class1, PreviewReportOpensAWindowPerCall)
     object.put(u"Pagelenth", 0);
     object.put(u"PrinterName", u"Dot");
     EXPECT_EQ(call(object, u"RtWindows1"), Variant(false));
-    call(object, u"PreviewReport", {fromUtf8(first.string()), 1, 1, 1, 1, 1, 1, 1, 2, 1, 0});
-    call(object, u"PreviewReport", {fromUtf8(second.string()), 1, 1, 1, 1, 1, 1, 1});
+    call(object, u"PreviewReport", { fromUtf8(first.string()), 1, 1, 1, 1, 1, 1, 1, 2, 1, 0 });
+    call(object, u"PreviewReport", { fromUtf8(second.string()), 1, 1, 1, 1, 1, 1, 1 });
     auto& application = forms::Application::current();
     ASSERT_EQ(application.forms().size(), 2u);
     EXPECT_EQ(call(object, u"RtWindows1"), Variant(true));
@@ -353,8 +361,10 @@ TEST(Class1, PreviewReportOfAMissingFileFailsWithoutAWindow)
     state::moduleState() = {};
     server::Class1 object(Edition::Intermediate);
     const std::u16string missing = fromUtf8((root.path() / "missing.prn").string());
-    EXPECT_EQ(errorOf([&] { call(object, u"PreviewReport", {missing, 1, 1, 1, 1, 1, 1, 1}); }), err::FileNotFound);
-    EXPECT_EQ(errorOf([&] { call(object, u"PreviewReport", {u"/no/such/folder/report.prn", 1, 1, 1, 1, 1, 1, 1}); }),
+    EXPECT_EQ(errorOf([&] { call(object, u"PreviewReport", { missing, 1, 1, 1, 1, 1, 1, 1 }); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] {
+        call(object, u"PreviewReport", { u"/no/such/folder/report.prn", 1, 1, 1, 1, 1, 1, 1 });
+    }),
         err::PathNotFound);
     EXPECT_TRUE(forms::Application::current().forms().empty());
     EXPECT_EQ(call(object, u"RtWindows1"), Variant(false));

@@ -21,7 +21,7 @@ using automation::AutomationError;
 std::string fileBytes(const stdfs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 void putBytes(const stdfs::path& path, std::string_view bytes)
@@ -57,10 +57,10 @@ TEST_F(IniFileTest, SuccessiveWritesGiveExactBytes)
         std::string_view bytes;
     };
     const Step steps[] = {
-        {u"Bold", u"255", "[ReportView]\r\nBold=255\r\n"},
-        {u"cond", u"8388736", "[ReportView]\r\ncond=8388736\r\nBold=255\r\n"},
-        {u"Bold", u"128", "[ReportView]\r\ncond=8388736\r\nBold=128\r\n"},
-        {u"BOLD", u"64", "[ReportView]\r\ncond=8388736\r\nBOLD=64\r\n"},
+        { u"Bold", u"255", "[ReportView]\r\nBold=255\r\n" },
+        { u"cond", u"8388736", "[ReportView]\r\ncond=8388736\r\nBold=255\r\n" },
+        { u"Bold", u"128", "[ReportView]\r\ncond=8388736\r\nBold=128\r\n" },
+        { u"BOLD", u"64", "[ReportView]\r\ncond=8388736\r\nBOLD=64\r\n" },
     };
     for (const auto& s : steps) {
         WriteIniValue(iniPath, u"ReportView", s.key, s.value);
@@ -83,8 +83,8 @@ TEST_F(IniFileTest, MissingFolderRaisesPathNotFound)
         void (*access)();
     };
     const Case cases[] = {
-        {"read", [] { ReadIniValue(u"c:\\nosuchfolder\\x.ini", u"A", u"k", u""); }},
-        {"write", [] { WriteIniValue(u"c:\\nosuchfolder\\x.ini", u"A", u"k", u"v"); }},
+        { "read", [] { ReadIniValue(u"c:\\nosuchfolder\\x.ini", u"A", u"k", u""); } },
+        { "write", [] { WriteIniValue(u"c:\\nosuchfolder\\x.ini", u"A", u"k", u"v"); } },
     };
     for (const auto& c : cases) {
         try {
@@ -145,7 +145,7 @@ TEST_F(IniFileTest, WritesLeaveNoTemporaryFilesBehind)
     std::vector<std::string> names;
     for (const auto& entry : stdfs::directory_iterator(folder()))
         names.push_back(entry.path().filename().string());
-    EXPECT_EQ(names, std::vector<std::string> {"x.ini"});
+    EXPECT_EQ(names, std::vector<std::string> { "x.ini" });
 }
 
 TEST_F(IniFileTest, DosPathsDifferingInCaseAreOneFile)

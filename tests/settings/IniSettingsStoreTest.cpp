@@ -22,7 +22,7 @@ protected:
     test::TempRoot m_root;
 
     std::u16string m_name;
-    IniSettingsStore m_store {[this] { return m_name; }};
+    IniSettingsStore m_store { [this] { return m_name; } };
 };
 
 TEST(SettingsFilePath, IsBuiltFromTheName)
@@ -32,9 +32,9 @@ TEST(SettingsFilePath, IsBuiltFromTheName)
         std::u16string_view path;
     };
     const Case cases[] = {
-        {u"ACME", u"c:\\temp1\\ACME.ini"},
-        {u"", u"c:\\temp1\\.ini"},
-        {u"{2F1C}", u"c:\\temp1\\{2F1C}.ini"},
+        { u"ACME", u"c:\\temp1\\ACME.ini" },
+        { u"", u"c:\\temp1\\.ini" },
+        { u"{2F1C}", u"c:\\temp1\\{2F1C}.ini" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(settingsFilePath(c.name), c.path);
@@ -60,7 +60,7 @@ TEST_F(IniSettingsStoreTest, NewNameAppliesFromTheNextAccess)
 
 TEST_F(IniSettingsStoreTest, TwoStoresSeeEachOthersWrites)
 {
-    IniSettingsStore other {[this] { return m_name; }};
+    IniSettingsStore other { [this] { return m_name; } };
     m_store.write(u"ReportView", u"Highlight", u"1");
     other.write(u"ReportView", u"Highlight", u"2");
     EXPECT_EQ(m_store.read(u"ReportView", u"Highlight", u"0"), u"2");

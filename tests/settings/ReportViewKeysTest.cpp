@@ -26,10 +26,10 @@ protected:
     std::string fileBytes() const
     {
         std::ifstream in(root() / "c" / "temp1" / "acme.ini", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     }
 
-    IniSettingsStore m_store {[] { return std::u16string(u"ACME"); }};
+    IniSettingsStore m_store { [] { return std::u16string(u"ACME"); } };
 };
 
 TEST_F(ReportViewKeysTest, AbsentKeysReadAsTheirDefaults)
@@ -58,8 +58,8 @@ TEST_F(ReportViewKeysTest, KeyNamesAreDistinctWithoutLetterCase)
 {
     for (size_t i = 0; i < reportview::allKeys.size(); ++i) {
         for (size_t j = i + 1; j < reportview::allKeys.size(); ++j)
-            EXPECT_FALSE(automation::equalsIgnoreCase(reportview::allKeys[i].readName,
-                                                      reportview::allKeys[j].readName));
+            EXPECT_FALSE(
+                automation::equalsIgnoreCase(reportview::allKeys[i].readName, reportview::allKeys[j].readName));
         EXPECT_TRUE(automation::equalsIgnoreCase(reportview::allKeys[i].readName, reportview::allKeys[i].writeName));
     }
 }

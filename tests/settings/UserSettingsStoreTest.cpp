@@ -17,7 +17,7 @@ namespace stdfs = std::filesystem;
 std::string fileBytes(const stdfs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
 class UserSettingsStoreTest : public ::testing::Test {

@@ -13,8 +13,8 @@
 #include "platform/fs/Paths.h"
 #include "platform/ui/HeadlessUi.h"
 #include "platform/ui/Screen.h"
-#include "state/ModuleState.h"
 #include "settings/UserSettingsStore.h"
+#include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
 #include "sticker/StickerTexts.h"
 #include "support/TempRoot.h"
@@ -570,5 +570,5 @@ TEST_F(StickerWindow, FileSystemFailuresAreToldNotRaised)
     EXPECT_EQ(messages().size(), 1u);
 }
 
-} // namespace
-} // namespace vm::sticker
+}  // namespace
+}  // namespace vm::sticker

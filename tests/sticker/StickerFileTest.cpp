@@ -177,5 +177,5 @@ TEST(StickerFile, AFailedWriteLeavesNoPartOfTheFile)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-} // namespace
-} // namespace vm::sticker
+}  // namespace
+}  // namespace vm::sticker

@@ -41,7 +41,7 @@ TEST(StickerLayout, ConvertsEachSettingItsOwnWay)
     struct Case {
         std::u16string StickerInput::*box;
         const char16_t* text;
-        int StickerLayout::*field; // for the int32 fields
+        int StickerLayout::*field;  // for the int32 fields
         int expected;
     };
     // Space rounds to the nearest (halves to even); blank lines count whole steps of
@@ -148,5 +148,5 @@ TEST(StickerLayout, SettingsThatWouldFillTheDiskAreRefused)
     EXPECT_TRUE(readLayout(input).layout) << "a long roll of small stickers is a real sheet";
 }
 
-} // namespace
-} // namespace vm::sticker
+}  // namespace
+}  // namespace vm::sticker

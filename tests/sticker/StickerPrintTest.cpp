@@ -8,8 +8,8 @@
 #include "forms/Application.h"
 #include "platform/ui/HeadlessUi.h"
 #include "server/ObjectFactory.h"
-#include "state/ModuleState.h"
 #include "settings/UserSettingsStore.h"
+#include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
 #include "support/TempRoot.h"
 
@@ -91,5 +91,5 @@ TEST_F(StickerPrintTest, TakesNoArguments)
     }
 }
 
-} // namespace
-} // namespace vm::sticker
+}  // namespace
+}  // namespace vm::sticker

@@ -68,5 +68,5 @@ TEST(StickerProfiles, MissingKeysReadAsTheDefaults)
         EXPECT_EQ(line, u" ");
 }
 
-} // namespace
-} // namespace vm::sticker
+}  // namespace
+}  // namespace vm::sticker

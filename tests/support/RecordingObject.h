@@ -16,16 +16,14 @@ class RecordingObject : public automation::Object {
 public:
     std::u16string className() const override { return u"RecordingObject"; }
 
-    automation::Variant invoke(std::u16string_view member, automation::InvokeKind kind,
-        std::vector<automation::Variant>& args) override
+    automation::Variant invoke(
+        std::u16string_view member, automation::InvokeKind kind, std::vector<automation::Variant>& args) override
     {
         const std::u16string name = automation::lowerCase(member);
         calls.push_back(name);
         switch (kind) {
         case automation::InvokeKind::PropertyPut:
-        case automation::InvokeKind::PropertyPutRef:
-            properties[name] = args.back();
-            return {};
+        case automation::InvokeKind::PropertyPutRef: properties[name] = args.back(); return {};
         default:
             if (auto found = properties.find(name); found != properties.end())
                 return found->second;
@@ -36,7 +34,7 @@ public:
     }
 
     std::map<std::u16string, automation::Variant> properties;  // keys lower-case
-    std::map<std::u16string, automation::Variant> answers;     // keys lower-case
+    std::map<std::u16string, automation::Variant> answers;  // keys lower-case
     std::vector<std::u16string> calls;
 };
 

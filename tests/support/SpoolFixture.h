@@ -35,7 +35,7 @@ private:
 /// A fresh root with a spool directory (VM003_SPOOL_DIR) holding the printers named.
 class SpoolFixture {
 public:
-    explicit SpoolFixture(std::vector<std::string> printers = {"Dot"})
+    explicit SpoolFixture(std::vector<std::string> printers = { "Dot" })
     {
         std::filesystem::create_directories(spool());
         for (const auto& name : printers)

@@ -13,7 +13,7 @@ class TempRoot {
 public:
     TempRoot()
     {
-        static std::atomic<int> counter {0};
+        static std::atomic<int> counter { 0 };
         m_path = std::filesystem::temp_directory_path()
             / ("vm003-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(m_path);

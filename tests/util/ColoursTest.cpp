@@ -13,12 +13,12 @@ TEST(Colours, SplitIntoRedGreenBlue)
         int32_t colour;
         uint8_t red, green, blue;
     } cases[] = {
-        {0x00332211, 0x11, 0x22, 0x33},
-        {0, 0, 0, 0},
-        {0x00FFFFFF, 0xFF, 0xFF, 0xFF},
-        {0x000000FF, 0xFF, 0, 0},
-        {0x0000FF00, 0, 0xFF, 0},
-        {0x00FF0000, 0, 0, 0xFF},
+        { 0x00332211, 0x11, 0x22, 0x33 },
+        { 0, 0, 0, 0 },
+        { 0x00FFFFFF, 0xFF, 0xFF, 0xFF },
+        { 0x000000FF, 0xFF, 0, 0 },
+        { 0x0000FF00, 0, 0xFF, 0 },
+        { 0x00FF0000, 0, 0, 0xFF },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RgbR(c.colour), c.red) << std::hex << c.colour;
@@ -32,7 +32,7 @@ TEST(Colours, RedOfANegativeValueIsItsLowByte)
     const struct {
         int32_t colour;
         uint8_t red;
-    } cases[] = {{-1, 0xFF}, {-256, 0}, {-255, 0x01}, {INT32_MIN, 0}, {0x7FFFFFFF, 0xFF}};
+    } cases[] = { { -1, 0xFF }, { -256, 0 }, { -255, 0x01 }, { INT32_MIN, 0 }, { 0x7FFFFFFF, 0xFF } };
     for (const auto& c : cases)
         EXPECT_EQ(RgbR(c.colour), c.red) << c.colour;
 }
@@ -45,10 +45,10 @@ TEST(Colours, GreenIgnoresEverythingAboveTheLowWord)
 
 TEST(Colours, ComponentsOutsideAByteOverflow)
 {
-    const int32_t greenOverflows[] = {-1, -256, INT32_MIN + 1};
+    const int32_t greenOverflows[] = { -1, -256, INT32_MIN + 1 };
     for (int32_t colour : greenOverflows)
         EXPECT_AUTOMATION_ERROR(RgbG(colour), automation::err::Overflow);
-    const int32_t blueOverflows[] = {-1, -65536, 0x01000000, 0x7FFFFFFF, INT32_MIN};
+    const int32_t blueOverflows[] = { -1, -65536, 0x01000000, 0x7FFFFFFF, INT32_MIN };
     for (int32_t colour : blueOverflows)
         EXPECT_AUTOMATION_ERROR(RgbB(colour), automation::err::Overflow);
 }

@@ -15,12 +15,12 @@ TEST(SystemNames, CleanRemovesNulsAndOuterBlanks)
         std::u16string raw;
         std::u16string clean;
     } cases[] = {
-        {std::u16string(u"host\0\0\0", 7), u"host"},
-        {u"  host  ", u"host"},
-        {std::u16string(u"host \0  ", 8), u"host"},
-        {std::u16string(u" \0ho\0st", 7), u"host"},
-        {std::u16string(1, u'\0'), u""},
-        {u"my pc", u"my pc"},
+        { std::u16string(u"host\0\0\0", 7), u"host" },
+        { u"  host  ", u"host" },
+        { std::u16string(u"host \0  ", 8), u"host" },
+        { std::u16string(u" \0ho\0st", 7), u"host" },
+        { std::u16string(1, u'\0'), u"" },
+        { u"my pc", u"my pc" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(cleanSystemName(c.raw), c.clean) << toUtf8(c.raw);

@@ -40,7 +40,7 @@ TEST(TextCipher, EmptyPasswordLeavesTheTextAlone)
 TEST(TextCipher, OneCharacterPasswordShiftsEveryCharacter)
 {
     const std::u16string text = wholeCodePage();
-    const char16_t passwords[] = {u'\x01', u'K', u'\u00ff'};
+    const char16_t passwords[] = { u'\x01', u'K', u'\u00ff' };
     for (char16_t password : passwords) {
         const std::u16string encrypted = EncryptText(text, std::u16string(1, password));
         ASSERT_EQ(encrypted.size(), text.size());
@@ -65,8 +65,8 @@ TEST(TextCipher, CodesWrapModulo256)
 
 TEST(TextCipher, DecryptGivesTheTextBack)
 {
-    const std::u16string texts[] = {wholeCodePage(), u"Ledger 2024-25", u"", u"x"};
-    const std::u16string passwords[] = {u"pwd", u"\u00e9\u20ac!", u"a", u"a much longer password than the text"};
+    const std::u16string texts[] = { wholeCodePage(), u"Ledger 2024-25", u"", u"x" };
+    const std::u16string passwords[] = { u"pwd", u"\u00e9\u20ac!", u"a", u"a much longer password than the text" };
     for (const auto& text : texts) {
         for (const auto& password : passwords)
             EXPECT_EQ(DecryptText(EncryptText(text, password), password), text) << toUtf8(password);

@@ -21,13 +21,13 @@ struct FitCase {
 TEST(TextColumns, FitTrimmedTextToTheWidth)
 {
     const FitCase cases[] = {
-        {u"  AB ", 4, u"AB  ", u"  AB"},
-        {u"ABCDEF", 4, u"ABCD", u"CDEF"},
-        {u"7", 3, u"7  ", u"  7"},
-        {u"ABCD", 4, u"ABCD", u"ABCD"},
-        {u"ABC", 0, u"", u""},
-        {u"", 2, u"  ", u"  "},
-        {u"\tA\t", 4, u"\tA\t ", u" \tA\t"},
+        { u"  AB ", 4, u"AB  ", u"  AB" },
+        { u"ABCDEF", 4, u"ABCD", u"CDEF" },
+        { u"7", 3, u"7  ", u"  7" },
+        { u"ABCD", 4, u"ABCD", u"ABCD" },
+        { u"ABC", 0, u"", u"" },
+        { u"", 2, u"  ", u"  " },
+        { u"\tA\t", 4, u"\tA\t ", u" \tA\t" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TxtL(c.text, c.width), c.left) << toUtf8(c.text);
@@ -47,7 +47,7 @@ TEST(TextColumns, WideColumns)
 
 TEST(TextColumns, NegativeWidthIsInvalid)
 {
-    const int16_t widths[] = {-1, INT16_MIN};
+    const int16_t widths[] = { -1, INT16_MIN };
     for (int16_t width : widths) {
         EXPECT_AUTOMATION_ERROR(TxtL(u"AB", width), err::InvalidProcedureCall);
         EXPECT_AUTOMATION_ERROR(TxtR(u"AB", width), err::InvalidProcedureCall);
@@ -61,17 +61,17 @@ TEST(StrCenter, PrefixesHalfTheFreeRoom)
         uint8_t maxlen;
         size_t blanks;
     } cases[] = {
-        {u"AB", 10, 4},
-        {u"ABC", 10, 4},
-        {u"ABCDE", 10, 2},
-        {u"  AB  ", 10, 4},
-        {u"", 10, 5},
-        {u"A", 0, 0},
-        {u"ABCDEFGHIJ", 10, 0},
+        { u"AB", 10, 4 },
+        { u"ABC", 10, 4 },
+        { u"ABCDE", 10, 2 },
+        { u"  AB  ", 10, 4 },
+        { u"", 10, 5 },
+        { u"A", 0, 0 },
+        { u"ABCDEFGHIJ", 10, 0 },
         // Wider than the column: left as it is rather than pushed far to the right.
-        {u"ABCDEFGHIJKL", 10, 0},
-        {std::u16string(255, u'x'), 255, 0},
-        {u" " + std::u16string(255, u'x') + u" ", 200, 0},
+        { u"ABCDEFGHIJKL", 10, 0 },
+        { std::u16string(255, u'x'), 255, 0 },
+        { u" " + std::u16string(255, u'x') + u" ", 200, 0 },
     };
     for (const auto& c : cases) {
         const std::u16string trimmed(automation::trim(c.text));
@@ -92,11 +92,11 @@ TEST(PrintLine, PlacesDataAfterStartPosition)
         const char16_t* dataStr;
         const char16_t* line;
     } cases[] = {
-        {10, u"Total", u"99", u"Total     99"},
-        {5, u"Total", u"99", u"Total99"},
-        {3, u"", u"ab", u"   ab"},
-        {6, u" a ", u" b ", u" a     b "},
-        {0, u"", u"", u""},
+        { 10, u"Total", u"99", u"Total     99" },
+        { 5, u"Total", u"99", u"Total99" },
+        { 3, u"", u"ab", u"   ab" },
+        { 6, u" a ", u" b ", u" a     b " },
+        { 0, u"", u"", u"" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Print_line(c.start, c.printStr, c.dataStr), c.line) << c.start << " " << toUtf8(c.printStr);
@@ -114,12 +114,12 @@ TEST(ReverseName, ReversesCharacters)
         std::u16string text;
         std::u16string reversed;
     } cases[] = {
-        {u"abc", u"cba"},
-        {u"", u""},
-        {u"a", u"a"},
-        {u"Ram Kumar ", u" ramuK maR"},
-        {u"a\U0001F600b", u"b\U0001F600a"},
-        {u"\U0001F600\U0001F601", u"\U0001F601\U0001F600"},
+        { u"abc", u"cba" },
+        { u"", u"" },
+        { u"a", u"a" },
+        { u"Ram Kumar ", u" ramuK maR" },
+        { u"a\U0001F600b", u"b\U0001F600a" },
+        { u"\U0001F600\U0001F601", u"\U0001F601\U0001F600" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReverseName(c.text), c.reversed) << toUtf8(c.text);

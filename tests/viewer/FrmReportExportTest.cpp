@@ -1,8 +1,8 @@
 #include <filesystem>
 #include <fstream>
-#include <vector>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
 
 #include "automation/Text.h"
 #include "forms/Application.h"
@@ -40,7 +40,9 @@ protected:
     std::filesystem::path out(const std::string& name) { return root.path() / name; }
 };
 
-const std::string twoPages = "\x1b" "Ebold\x1b" "F one\r\nline\r\n\fsecond\r\n\f";
+const std::string twoPages = "\x1b"
+                             "Ebold\x1b"
+                             "F one\r\nline\r\n\fsecond\r\n\f";
 
 }  // namespace
 
@@ -52,11 +54,13 @@ TEST_F(ReportExport, NameDecidesTheKindOfFile)
         bool columnButton;
     };
     const Case cases[] = {
-        {"all.txt", "\x1b" "Ebold", false},   // lower-case txt: the text with its codes
-        {"upper.TXT", "{\\rtf", false},       // not the text branch: rich text
-        {"page.rtf", "{\\rtf", false},
-        {"mixed.Html", "<", false},           // the HTML test is on capitals
-        {"sheet.xls", "", true},              // the workbook comes with the column export
+        { "all.txt",
+            "\x1b"
+            "Ebold",
+            false },  // lower-case txt: the text with its codes
+        { "upper.TXT", "{\\rtf", false },  // not the text branch: rich text
+        { "page.rtf", "{\\rtf", false }, { "mixed.Html", "<", false },  // the HTML test is on capitals
+        { "sheet.xls", "", true },  // the workbook comes with the column export
     };
     for (const auto& c : cases) {
         auto w = open(twoPages);
@@ -65,7 +69,8 @@ TEST_F(ReportExport, NameDecidesTheKindOfFile)
         const auto shown = platform::ui::headlessUi().takeShown();
         ASSERT_FALSE(shown.empty()) << c.name;
         EXPECT_EQ(shown[0].filter,
-            u" Rich Text Format (*.rtf)|*.rtf| Text  (*.txt) |*.txt| Excel WorkBook (*.xls)|*.xls| Web Page (*.HTML)|*.html");
+            u" Rich Text Format (*.rtf)|*.rtf| Text  (*.txt) |*.txt| Excel WorkBook (*.xls)|*.xls| Web Page "
+            u"(*.HTML)|*.html");
         EXPECT_EQ(w->control(u"CmdExelExp").visible(), c.columnButton) << c.name;
         if (std::string(c.startsWith).empty()) {
             EXPECT_FALSE(std::filesystem::exists(out(c.name))) << c.name;
@@ -112,7 +117,7 @@ TEST_F(ReportExport, ColumnRecordingTakesTheCaretColumnOnEachStatusRefresh)
     EXPECT_EQ(button.caption(), u"Exel Export");
     w->click(button);
     EXPECT_EQ(button.caption(), u"Finsh Record Click");
-    for (const int column : {4, 12}) {
+    for (const int column : { 4, 12 }) {
         w->view().setSelStart(column);
         w->click(w->control(u"Rt1"));
         forms::Application::current().tick(300);
@@ -124,7 +129,7 @@ TEST_F(ReportExport, ColumnRecordingTakesTheCaretColumnOnEachStatusRefresh)
     w->click(button);
     platform::ui::headlessUi().setPendingEvents(nullptr);
     // One per line of the file (the form feed is a line of its own), all under the hourglass.
-    EXPECT_EQ(pointersWhileExporting, (std::vector<int16_t> {11, 11, 11}));
+    EXPECT_EQ(pointersWhileExporting, (std::vector<int16_t> { 11, 11, 11 }));
     EXPECT_EQ(platform::ui::headlessUi().screenMousePointer(), 0);
     const auto shown = platform::ui::headlessUi().takeShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -200,7 +205,7 @@ TEST_F(ReportExport, ImportOfAFileThatCannotBeLoadedKeepsTheReportAndItsFile)
     EXPECT_NE(shown[1].prompt.find(u"is not a regular file"), std::u16string::npos) << toUtf8(shown[1].prompt);
     EXPECT_EQ(w->control(u"LbPageNo").caption(), u"Page 1/2");
 
-    for (const int option : {0, 1})
+    for (const int option : { 0, 1 })
         w->control(u"Op", option).setValue(0);
     answer(ShownItem::Kind::Save, out("whole.txt"));
     w->click(w->control(u"JeweledButton1"));
@@ -217,10 +222,16 @@ TEST_F(ReportExport, RangeNearTheLimitsOfALongExportsWhatLiesInTheReport)
         const char* expected;
     };
     const Case cases[] = {
-        {u"-2147483648", u"99999999999", "\x1b" "Ebold\x1b" "F one\r\nline\r\n\fsecond\r\n\f"},
-        {u"2", u"2147483648", "second\r\n\f"},
-        {u"-9e300", u"1", "\x1b" "Ebold\x1b" "F one\r\nline\r\n\f"},
-        {u"3", u"1e300", ""},
+        { u"-2147483648", u"99999999999",
+            "\x1b"
+            "Ebold\x1b"
+            "F one\r\nline\r\n\fsecond\r\n\f" },
+        { u"2", u"2147483648", "second\r\n\f" },
+        { u"-9e300", u"1",
+            "\x1b"
+            "Ebold\x1b"
+            "F one\r\nline\r\n\f" },
+        { u"3", u"1e300", "" },
     };
     for (const auto& c : cases) {
         auto w = open(twoPages);

@@ -29,10 +29,13 @@ std::string pages(int count)
 
 // Pages a driver job was asked to print, as text.
 struct RecordingPagePrinter : viewer::PagePrinter {
-    explicit RecordingPagePrinter(std::vector<std::u16string>& printed) : m_printed(printed) { }
+    explicit RecordingPagePrinter(std::vector<std::u16string>& printed)
+        : m_printed(printed)
+    { }
     void printPage(const richtext::RichText& box) override
     {
-        m_printed.push_back(box.text().substr(static_cast<size_t>(box.selStart()), static_cast<size_t>(box.selLength())));
+        m_printed.push_back(
+            box.text().substr(static_cast<size_t>(box.selStart()), static_cast<size_t>(box.selLength())));
     }
     bool finish(std::u16string&) override { return true; }
     std::vector<std::u16string>& m_printed;
@@ -43,7 +46,7 @@ protected:
     void SetUp() override
     {
         state::moduleState() = {};
-        state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        state::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
         std::filesystem::create_directories(spool.root() / "c/temp1");
     }
     void TearDown() override
@@ -58,7 +61,8 @@ protected:
     std::shared_ptr<FrmReport> open(const std::string& bytes)
     {
         state::moduleState().ReportPath = spool.file("report.prn", bytes);
-        auto window = FrmReport::create(settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
+        auto window = FrmReport::create(
+            settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
         window->show();
         test::SpoolFixture::messages();
         return window;
@@ -72,7 +76,7 @@ protected:
         w.control(u"Tend").setText(last);
     }
 
-    void answer(int button) { platform::ui::headlessUi().queue({ShownItem::Kind::MessageBox, button}); }
+    void answer(int button) { platform::ui::headlessUi().queue({ ShownItem::Kind::MessageBox, button }); }
 
     test::SpoolFixture spool;
 };
@@ -91,7 +95,7 @@ TEST_F(PrintPanel, RangeEndBeyondTheReportIsCut)
     for (int i = 5; i <= 12; ++i)
         expected += "Page " + std::to_string(i) + "\r\n\f";
     EXPECT_EQ(platform::fs::readBytes(rangeFile), expected);
-    EXPECT_EQ(spool.jobFiles(), (std::vector<std::string> {"job-0001.json", "job-0001.raw"}));
+    EXPECT_EQ(spool.jobFiles(), (std::vector<std::string> { "job-0001.json", "job-0001.raw" }));
     EXPECT_NE(spool.job(1, "json").find("RANGE.prn"), std::string::npos);
     EXPECT_FALSE(w->control(u"Frame1").visible());
 }
@@ -105,9 +109,9 @@ TEST_F(PrintPanel, RangeValidationRules)
         const char16_t* lastAfter;
     };
     const Case cases[] = {
-        {u"7", u"3", u"7", u"7"},
-        {u"", u"4", u"1", u"4"},
-        {u"2", u"2", u"2", u"2"},
+        { u"7", u"3", u"7", u"7" },
+        { u"", u"4", u"1", u"4" },
+        { u"2", u"2", u"2", u"2" },
     };
     for (const auto& c : cases) {
         auto w = open(pages(12));
@@ -130,7 +134,7 @@ TEST_F(PrintPanel, AllPagesPrintsWhatWasLoadedEvenWhenTheFileChanged)
     w->click(w->control(u"Op", 0));
     answer(6);
     w->click(w->control(u"CmdOk"));
-    ASSERT_EQ(spool.jobFiles(), (std::vector<std::string> {"job-0001.json", "job-0001.raw"}));
+    ASSERT_EQ(spool.jobFiles(), (std::vector<std::string> { "job-0001.json", "job-0001.raw" }));
     const std::string job = spool.job(1, "raw");
     EXPECT_NE(job.find("Page 1\r\n\fPage 2\r\n\f"), std::string::npos);
     EXPECT_EQ(job.find("CHANGED"), std::string::npos);
@@ -158,7 +162,7 @@ TEST_F(PrintPanel, AnEmptyRangeEndStopsTheJob)
     auto w = open(pages(3));
     range(*w, u"", u"");
     w->click(w->control(u"CmdOk"));
-    EXPECT_EQ(test::SpoolFixture::messages(), (std::vector<std::u16string> {u"VM003|plese Check Velue..."}));
+    EXPECT_EQ(test::SpoolFixture::messages(), (std::vector<std::u16string> { u"VM003|plese Check Velue..." }));
     EXPECT_EQ(w->control(u"Tend").tag(), u"0");
     EXPECT_EQ(spool.jobFiles(), std::vector<std::string> {});
 }
@@ -199,20 +203,21 @@ TEST_F(PrintPanel, NoPrintersInstalled)
     auto w = open(pages(1));
     w->click(w->control(u"CmdPrint"));
     EXPECT_EQ(test::SpoolFixture::messages(),
-        (std::vector<std::u16string> {u"Information Window|No Printers Installed to do the Print job"}));
+        (std::vector<std::u16string> { u"Information Window|No Printers Installed to do the Print job" }));
     EXPECT_TRUE(w->control(u"Frame1").visible());
 }
 
 TEST_F(PrintPanel, PaperHeightThatCannotBeSentIsRefused)
 {
-    for (const char16_t* height : {u"300", u"tall", u"-1", u"6.5"}) {
+    for (const char16_t* height : { u"300", u"tall", u"-1", u"6.5" }) {
         auto w = open(pages(1));
         w->control(u"ComPaperHeight").setText(height);
         answer(6);
         w->click(w->control(u"CmdOk"));
         const auto messages = test::SpoolFixture::messages();
         ASSERT_EQ(messages.size(), 2u) << toUtf8(height);  // the question, then the refusal
-        EXPECT_EQ(messages[1], u"Printer Error Information|The Paper Height (" + std::u16string(height)
+        EXPECT_EQ(messages[1],
+            u"Printer Error Information|The Paper Height (" + std::u16string(height)
                 + u") must be a whole number from 0 to 255.");
         EXPECT_EQ(spool.jobFiles(), std::vector<std::string> {});
         w->unload();
@@ -222,16 +227,15 @@ TEST_F(PrintPanel, PaperHeightThatCannotBeSentIsRefused)
 TEST_F(PrintPanel, WindowsModePrintsEachPageCopiesTimes)
 {
     std::vector<std::u16string> printed;
-    viewer::setPagePrinterFactory([&](std::u16string_view, std::u16string_view) {
-        return std::make_unique<RecordingPagePrinter>(printed);
-    });
+    viewer::setPagePrinterFactory(
+        [&](std::u16string_view, std::u16string_view) { return std::make_unique<RecordingPagePrinter>(printed); });
     auto w = open(pages(5));
     w->click(w->control(u"OptWinMode"));
     range(*w, u"3", u"4");
     w->control(u"Text3").setText(u"2");
     answer(6);
     w->click(w->control(u"CmdOk"));
-    EXPECT_EQ(printed, (std::vector<std::u16string> {u"Page 3\r\n", u"Page 3\r\n", u"Page 4\r\n", u"Page 4\r\n"}));
+    EXPECT_EQ(printed, (std::vector<std::u16string> { u"Page 3\r\n", u"Page 3\r\n", u"Page 4\r\n", u"Page 4\r\n" }));
     EXPECT_TRUE(w->rangeBox().text().empty()) << "a Windows-mode job renders page by page itself";
     EXPECT_EQ(w->control(u"CmdOk").tag(), u"0");
     EXPECT_FALSE(w->control(u"Frame1").visible());
@@ -248,9 +252,8 @@ TEST_F(PrintPanel, WindowsModePrintsEachPageCopiesTimes)
 TEST_F(PrintPanel, WindowsModeToAPrinterThatIsGoneSaysSoAndPrintsNothing)
 {
     std::vector<std::u16string> printed;
-    viewer::setPagePrinterFactory([&](std::u16string_view, std::u16string_view) {
-        return std::make_unique<RecordingPagePrinter>(printed);
-    });
+    viewer::setPagePrinterFactory(
+        [&](std::u16string_view, std::u16string_view) { return std::make_unique<RecordingPagePrinter>(printed); });
     std::filesystem::create_directories(spool.spool() / "Other");
     auto w = open(pages(2));
     w->control(u"CboPrinters").setText(u"Dot");
@@ -260,7 +263,8 @@ TEST_F(PrintPanel, WindowsModeToAPrinterThatIsGoneSaysSoAndPrintsNothing)
     w->click(w->control(u"CmdOk"));
     EXPECT_TRUE(printed.empty());
     EXPECT_EQ(test::SpoolFixture::messages(),
-        (std::vector<std::u16string> {u"Printing.... |Are You Sure You Want To Print & Printer is Ready and Online ...",
-            u"Printer Error Information|The Printer (Dot) is no longer installed. Nothing was printed."}));
+        (std::vector<std::u16string> {
+            u"Printing.... |Are You Sure You Want To Print & Printer is Ready and Online ...",
+            u"Printer Error Information|The Printer (Dot) is no longer installed. Nothing was printed." }));
     EXPECT_EQ(w->control(u"CmdOk").tag(), u"0");
 }

@@ -11,8 +11,8 @@
 #include "settings/IniFile.h"
 #include "state/ModuleState.h"
 #include "support/TempRoot.h"
-#include "viewer/ReportWindowFixture.h"
 #include "viewer/FrmReport.h"
+#include "viewer/ReportWindowFixture.h"
 
 using namespace vm;
 using namespace vm::automation;
@@ -20,10 +20,10 @@ using platform::ui::ShownItem;
 using settings::Edition;
 using viewer::FrmReport;
 
-using test::FF;
-using test::ReportWindow;
 using test::errorOf;
+using test::FF;
 using test::pagesFile;
+using test::ReportWindow;
 
 TEST_F(ReportWindow, OpensOnTheFirstPageOfItsFile)
 {
@@ -53,7 +53,9 @@ TEST_F(ReportWindow, CaptionShowsTheStatusAfterTheFirstTick)
 
 TEST_F(ReportWindow, RendersBoldAndKeepsTheHiddenCodes)
 {
-    auto w = open("AB\x1b" "ECD\x1b" "FE\f");
+    auto w = open("AB\x1b"
+                  "ECD\x1b"
+                  "FE\f");
     const auto runs = w->view().runs();
     ASSERT_EQ(runs.size(), 5u);
     EXPECT_EQ(runs[0].length, 2);
@@ -62,7 +64,11 @@ TEST_F(ReportWindow, RendersBoldAndKeepsTheHiddenCodes)
     EXPECT_EQ(runs[2].start, 4);
     EXPECT_TRUE(runs[2].format.bold);
     EXPECT_EQ(runs[2].format.color, 128);
-    EXPECT_EQ(w->view().text(), std::u16string(u"AB\x1b" u"ECD\x1b" u"FE") + FF);
+    EXPECT_EQ(w->view().text(),
+        std::u16string(u"AB\x1b"
+                       u"ECD\x1b"
+                       u"FE")
+            + FF);
     EXPECT_EQ(w->view().selStart(), 0);
     EXPECT_EQ(w->view().selLength(), 1);
 }
@@ -108,7 +114,7 @@ TEST_F(ReportWindow, GotoBoxGoesToTheTypedPage)
     EXPECT_EQ(box.text(), u"7");
     w->click(w->control(u"CmdNxt"));  // leaving the box empties it
     EXPECT_EQ(box.text(), u"");
-    for (const char16_t* typed : {u"0\r", u"11\r", u"\r"}) {
+    for (const char16_t* typed : { u"0\r", u"11\r", u"\r" }) {
         w->type(box, typed);
         const auto shown = platform::ui::headlessUi().takeShown();
         ASSERT_EQ(shown.size(), 1u) << toUtf8(typed);
@@ -122,7 +128,7 @@ TEST_F(ReportWindow, GotoBoxGoesToTheTypedPage)
 
 TEST_F(ReportWindow, GotoBoxNeedsSixPages)
 {
-    for (auto [count, shown] : {std::pair {5, false}, std::pair {6, true}}) {
+    for (auto [count, shown] : { std::pair { 5, false }, std::pair { 6, true } }) {
         auto w = open(pagesFile(count));
         EXPECT_EQ(w->control(u"Text2").visible(), shown) << count;
         EXPECT_EQ(w->control(u"SpLebal3").visible(), shown) << count;
@@ -137,11 +143,13 @@ TEST_F(ReportWindow, FeatureFlagsHideTheirControls)
         const auto file = root.path() / "flags.prn";
         std::ofstream(file) << pagesFile(2);
         state::moduleState().ReportPath = fromUtf8(file.string());
-        auto window = FrmReport::create(Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
+        auto window
+            = FrmReport::create(Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
         window->show();
         return window;
     }();
-    for (auto name : {u"Check3", u"Check2", u"Text4", u"Label7", u"CmdImport", u"JeweledButton1", u"CmdPrint", u"Label8", u"Label4"})
+    for (auto name : { u"Check3", u"Check2", u"Text4", u"Label7", u"CmdImport", u"JeweledButton1", u"CmdPrint",
+             u"Label8", u"Label4" })
         EXPECT_FALSE(w->control(name).visible()) << toUtf8(name);
     EXPECT_EQ(w->control(u"Frame6").top(), 20000);
     w->click(w->control(u"CmdNxt"));
@@ -151,7 +159,11 @@ TEST_F(ReportWindow, FeatureFlagsHideTheirControls)
 
 TEST_F(ReportWindow, CtrlClickZoomsInAndOut)
 {
-    auto w = open("\x0fx\x12 \x0e\x1b" "E\x1b" "GT\x14\x1b" "F\x1b" "H\f");
+    auto w = open("\x0fx\x12 \x0e\x1b"
+                  "E\x1b"
+                  "GT\x14\x1b"
+                  "F\x1b"
+                  "H\f");
     w->click(w->control(u"Rt1"), forms::mouse::Left, forms::shift::Ctrl);
     EXPECT_TRUE(w->ZoomOn);
     EXPECT_EQ(w->view().fontSize(), 15);
@@ -167,7 +179,9 @@ TEST_F(ReportWindow, CtrlClickZoomsInAndOut)
 
 TEST_F(ReportWindow, ContinuousViewShowsTheWholeFileUnrendered)
 {
-    const std::string bytes = "A\x1b" "EB\x1b" "F\fC\f";
+    const std::string bytes = "A\x1b"
+                              "EB\x1b"
+                              "F\fC\f";
     auto w = open(bytes);
     w->click(w->control(u"CmdNxt"));
     w->click(w->control(u"Check3"));
@@ -176,14 +190,18 @@ TEST_F(ReportWindow, ContinuousViewShowsTheWholeFileUnrendered)
     EXPECT_EQ(w->CurrentPage, 1);
     w->click(w->control(u"Check3"));
     EXPECT_EQ(w->CurrentPage, 0);
-    EXPECT_EQ(w->view().text(), std::u16string(u"A\x1b" u"EB\x1b" u"F") + FF);
+    EXPECT_EQ(w->view().text(),
+        std::u16string(u"A\x1b"
+                       u"EB\x1b"
+                       u"F")
+            + FF);
 }
 
 TEST_F(ReportWindow, SearchMarksEveryMatch)
 {
     auto w = open("Total 1\r\nsub TOTAL\f");
     w->type(w->control(u"Text4"), u"total\r");
-    for (int32_t at : {0, 13}) {
+    for (int32_t at : { 0, 13 }) {
         EXPECT_EQ(w->view().formatAt(at).color, 33023) << at;
         EXPECT_TRUE(w->view().formatAt(at + 4).bold) << at;
     }
@@ -212,7 +230,11 @@ TEST_F(ReportWindow, EscStopsARunningSearch)
 
 TEST_F(ReportWindow, EditClearsVisualUntilShiftRightClick)
 {
-    auto w = open("\x1b" "Ebold\x1b" "F\f\x1b" "Emore\x1b" "F\f");
+    auto w = open("\x1b"
+                  "Ebold\x1b"
+                  "F\f\x1b"
+                  "Emore\x1b"
+                  "F\f");
     auto& edit = w->control(u"Check2");
     w->click(edit);
     EXPECT_FALSE(w->view().locked());
@@ -249,8 +271,12 @@ TEST_F(ReportWindow, PopupMenuOffersPasteOnlyWhenEditing)
 
 TEST_F(ReportWindow, ColoursChosenAreStoredAndUsedNextTime)
 {
-    auto w = open("\x1b" "Ebold\x1b" "F\f\x1b" "Emore\x1b" "F\f");
-    platform::ui::headlessUi().queue({ShownItem::Kind::Color, 65280});
+    auto w = open("\x1b"
+                  "Ebold\x1b"
+                  "F\f\x1b"
+                  "Emore\x1b"
+                  "F\f");
+    platform::ui::headlessUi().queue({ ShownItem::Kind::Color, 65280 });
     w->control(u"TXt", 1).raise(u"DblClick");
     EXPECT_EQ(CLng(w->control(u"Lb", 1).get(u"ForeColor")), 65280);
     EXPECT_EQ(settings::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Bold", u"?"), u"65280");
@@ -258,7 +284,9 @@ TEST_F(ReportWindow, ColoursChosenAreStoredAndUsedNextTime)
     EXPECT_EQ(w->view().formatAt(2).color, 128);  // the page in view keeps its colours
     w->click(w->control(u"CmdNxt"));
     EXPECT_EQ(w->view().formatAt(2).color, 65280);
-    auto later = open("\x1b" "Ex\x1b" "F\f");
+    auto later = open("\x1b"
+                      "Ex\x1b"
+                      "F\f");
     EXPECT_EQ(later->view().formatAt(2).color, 65280);
 
     w->control(u"TXt", 5).raise(u"DblClick");  // cancelled: the dialog's colour of this window
@@ -320,10 +348,10 @@ TEST_F(ReportWindow, OddFilesStillOpen)
         size_t viewLength;
     };
     const Case cases[] = {
-        {"", u"Page 1/1", 1},
-        {"\f\f\f", u"Page 1/3", 1},
-        {std::string("a\0b\rc\rd", 7) + "\f", u"Page 1/1", 8},
-        {"no form feed at all", u"Page 1/1", 20},
+        { "", u"Page 1/1", 1 },
+        { "\f\f\f", u"Page 1/3", 1 },
+        { std::string("a\0b\rc\rd", 7) + "\f", u"Page 1/1", 8 },
+        { "no form feed at all", u"Page 1/1", 20 },
     };
     for (const auto& c : cases) {
         auto w = open(c.bytes);
@@ -351,9 +379,12 @@ TEST_F(ReportWindow, CalculatorAndClosing)
 
 TEST_F(ReportWindow, FirstEditionKeepsSettingsInTheUserStore)
 {
-    auto w = open("\x1b" "Gx\x1b" "H\f", Edition::First);
+    auto w = open("\x1b"
+                  "Gx\x1b"
+                  "H\f",
+        Edition::First);
     EXPECT_EQ(w->view().formatAt(2).color, 128);  // its double-strike pass colours as bold
-    platform::ui::headlessUi().queue({ShownItem::Kind::Color, 255});
+    platform::ui::headlessUi().queue({ ShownItem::Kind::Color, 255 });
     w->control(u"TXt", 1).raise(u"DblClick");
     EXPECT_TRUE(std::filesystem::exists(root.path() / "user-settings" / "VRepod.ini"));
     EXPECT_FALSE(std::filesystem::exists(root.path() / "c/temp1/.ini"));
@@ -361,25 +392,38 @@ TEST_F(ReportWindow, FirstEditionKeepsSettingsInTheUserStore)
 
 TEST_F(ReportWindow, PrintExportBuildsTheChosenRange)
 {
-    auto w = open("one\ftwo \x1b" "Ebold\x1b" "F\fthree\f");
+    auto w = open("one\ftwo \x1b"
+                  "Ebold\x1b"
+                  "F\fthree\f");
     w->PrintExport();  // "All Pages", selected by the activation
-    EXPECT_EQ(w->rangeBox().text(), std::u16string(u"one\ftwo \x1b" u"Ebold\x1b" u"F\fthree\f"));
+    EXPECT_EQ(w->rangeBox().text(),
+        std::u16string(u"one\ftwo \x1b"
+                       u"Ebold\x1b"
+                       u"F\fthree\f"));
     EXPECT_TRUE(w->rangeBox().formatAt(10).bold);
     w->click(w->control(u"CmdNxt"));
     w->control(u"Op", 1).setValue(1);
     w->PrintExport();
-    EXPECT_EQ(w->rangeBox().text(), std::u16string(u"two \x1b" u"Ebold\x1b" u"F\f"));
+    EXPECT_EQ(w->rangeBox().text(),
+        std::u16string(u"two \x1b"
+                       u"Ebold\x1b"
+                       u"F\f"));
     w->control(u"Op", 2).setValue(1);
     EXPECT_TRUE(w->control(u"Tst").enabled());
     w->control(u"Tst").setText(u"2");
     w->control(u"Tend").setText(u"3");
     w->PrintExport();
-    EXPECT_EQ(w->rangeBox().text(), std::u16string(u"two \x1b" u"Ebold\x1b" u"F\fthree\f"));
+    EXPECT_EQ(w->rangeBox().text(),
+        std::u16string(u"two \x1b"
+                       u"Ebold\x1b"
+                       u"F\fthree\f"));
 }
 
 TEST_F(ReportWindow, WindowLinkShowsThePageAsHtml)
 {
-    auto w = open("A & B \x1b" "Ebold\x1b" "F\f");
+    auto w = open("A & B \x1b"
+                  "Ebold\x1b"
+                  "F\f");
     w->click(w->control(u"Label8"));
     const auto html = platform::fs::readBytes(root.path() / "c/htmlexp.html");
     EXPECT_NE(html.find("A&nbsp;&amp;&nbsp;B"), std::string::npos);

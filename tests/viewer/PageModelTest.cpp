@@ -34,15 +34,15 @@ TEST(PageModel, CutsAtFormFeeds)
         int32_t count;
     };
     const Case cases[] = {
-        {"every page ended", "A\fB\f", {"A", "B", ""}, 2},
-        {"last page not ended", "A\fB", {"A", "B"}, 1},
-        {"no form feed", "A", {"A", ""}, 1},
-        {"empty page", "A\f\f", {"A", "", ""}, 2},
-        {"empty file", "", {"", ""}, 1},
-        {"only form feeds", "\f\f\f", {"", "", "", ""}, 3},
-        {"NUL bytes", std::string("a\0b\f\0\f", 6), {std::string("a\0b", 3), std::string(1, '\0'), ""}, 2},
-        {"CR-only line ends", "one\rtwo\r\fthree\r\f", {"one\rtwo\r", "three\r", ""}, 2},
-        {"line ends around form feeds stay", "\r\nA\r\n\f\r\nB\f", {"\r\nA\r\n", "\r\nB", ""}, 2},
+        { "every page ended", "A\fB\f", { "A", "B", "" }, 2 },
+        { "last page not ended", "A\fB", { "A", "B" }, 1 },
+        { "no form feed", "A", { "A", "" }, 1 },
+        { "empty page", "A\f\f", { "A", "", "" }, 2 },
+        { "empty file", "", { "", "" }, 1 },
+        { "only form feeds", "\f\f\f", { "", "", "", "" }, 3 },
+        { "NUL bytes", std::string("a\0b\f\0\f", 6), { std::string("a\0b", 3), std::string(1, '\0'), "" }, 2 },
+        { "CR-only line ends", "one\rtwo\r\fthree\r\f", { "one\rtwo\r", "three\r", "" }, 2 },
+        { "line ends around form feeds stay", "\r\nA\r\n\f\r\nB\f", { "\r\nA\r\n", "\r\nB", "" }, 2 },
     };
     for (const auto& c : cases) {
         const PageModel model = PageModel::fromBytes(c.bytes);
@@ -58,11 +58,14 @@ TEST(PageModel, ShownPageEndsWithExactlyOneFormFeed)
         int32_t index;
         std::u16string shown;
     };
-    const PageModel model = PageModel::fromBytes("\x1B" "E\xE9\r\n\f\f");
+    const PageModel model = PageModel::fromBytes("\x1B"
+                                                 "E\xE9\r\n\f\f");
     const Case cases[] = {
-        {0, u"\x1B" u"E\u00E9\r\n\f"},
-        {1, u"\f"},
-        {2, u"\f"},
+        { 0,
+            u"\x1B"
+            u"E\u00E9\r\n\f" },
+        { 1, u"\f" },
+        { 2, u"\f" },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(model.shownPageText(c.index), c.shown) << c.index;
@@ -73,7 +76,7 @@ TEST(PageModel, ShownPageEndsWithExactlyOneFormFeed)
 TEST(PageModel, IndicesOutsidePagesAreSubscriptErrors)
 {
     const PageModel model = PageModel::fromBytes("A\fB\f");
-    const int32_t indices[] = {-1, 3, 1000};
+    const int32_t indices[] = { -1, 3, 1000 };
     for (const int32_t index : indices) {
         EXPECT_AUTOMATION_ERROR(model.pageBytes(index), 9);
         EXPECT_AUTOMATION_ERROR(model.pageText(index), 9);
@@ -99,10 +102,14 @@ TEST(PageModel, LoadsFiles)
         std::u16string lastPage;  // the page at pageCount() − 1
     };
     const Case cases[] = {
-        {data / "three_pages.prn", 3, u"Page one\r\n\x1B" u"EBold\x1B" u"F\r\n", u"Page three\r\n"},
-        {root.path() / "empty.prn", 1, u"", u""},
+        { data / "three_pages.prn", 3,
+            u"Page one\r\n\x1B"
+            u"EBold\x1B"
+            u"F\r\n",
+            u"Page three\r\n" },
+        { root.path() / "empty.prn", 1, u"", u"" },
         // A rich-text file is cut by its plain text.
-        {data / "report.rtf", 1, u"Sales Register\r\nCafé total\r\n", u"Sales Register\r\nCafé total\r\n"},
+        { data / "report.rtf", 1, u"Sales Register\r\nCafé total\r\n", u"Sales Register\r\nCafé total\r\n" },
     };
     for (const auto& c : cases) {
         const PageModel model = PageModel::load(c.path);
@@ -120,9 +127,9 @@ TEST(PageModel, LoadErrorsAreThoseOfTheFileSystem)
         int number;
     };
     const Case cases[] = {
-        {root.path() / "missing.prn", 53},
-        {root.path() / "no folder" / "x.prn", 76},
-        {root.path(), 75},
+        { root.path() / "missing.prn", 53 },
+        { root.path() / "no folder" / "x.prn", 76 },
+        { root.path(), 75 },
     };
     for (const auto& c : cases)
         EXPECT_AUTOMATION_ERROR(PageModel::load(c.path), c.number);

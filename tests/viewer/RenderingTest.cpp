@@ -25,12 +25,12 @@ constexpr int32_t doubleColor = 1003;
 constexpr int32_t white = 16777215;
 
 const richtext::CharFormat plain {};
-const richtext::CharFormat hidden {white, false, false, 1};
-const richtext::CharFormat hiddenBold {white, true, false, 1};
-const richtext::CharFormat bold {boldColor, true, false, 11.25};
-const richtext::CharFormat cond {condColor, false, false, 7};
-const richtext::CharFormat underline {0, false, true, 11.25};
-const richtext::CharFormat doubleWidth {doubleColor, true, false, 20};
+const richtext::CharFormat hidden { white, false, false, 1 };
+const richtext::CharFormat hiddenBold { white, true, false, 1 };
+const richtext::CharFormat bold { boldColor, true, false, 11.25 };
+const richtext::CharFormat cond { condColor, false, false, 7 };
+const richtext::CharFormat underline { 0, false, true, 11.25 };
+const richtext::CharFormat doubleWidth { doubleColor, true, false, 20 };
 
 RenderOptions options(Edition edition = Edition::Current, bool zoomOn = false, bool visual = true)
 {
@@ -38,7 +38,7 @@ RenderOptions options(Edition edition = Edition::Current, bool zoomOn = false, b
     o.visual = visual;
     o.zoomOn = zoomOn;
     o.edition = edition;
-    o.colors = {boldColor, condColor, doubleColor};
+    o.colors = { boldColor, condColor, doubleColor };
     return o;
 }
 
@@ -53,54 +53,58 @@ TEST(RenderPage, StylesEachKindOfPair)
 {
     const std::u16string title = codes.BBon + u"TITLE" + codes.BBoff + ff;
     const Case cases[] = {
-        {"bold", u"AB" + codes.Bon + u"CD" + codes.Boff + u"E" + ff, options(),
-         {{0, 2, plain}, {2, 2, hidden}, {4, 2, bold}, {6, 2, hidden}, {8, 2, plain}}},
-        {"two bold pairs", u"a" + codes.Bon + u"b" + codes.Boff + u"c" + codes.Bon + u"d" + codes.Boff + ff, options(),
-         {{0, 1, plain}, {1, 2, hidden}, {3, 1, bold}, {4, 2, hidden}, {6, 1, plain}, {7, 2, hidden}, {9, 1, bold},
-          {10, 2, hidden}, {12, 1, plain}}},
-        {"bold on at the end of a page", u"A" + codes.Bon + u"B" + ff, options(),
-         {{0, 1, plain}, {1, 2, hidden}, {3, 2, plain}}},
-        {"bold off at the start of a page", codes.Boff + u"C" + ff, options(), {{0, 4, plain}}},
-        {"on repeated before off", codes.Bon + u"a" + codes.Bon + u"b" + codes.Boff + ff, options(),
-         {{0, 2, hidden}, {2, 4, bold}, {6, 2, hidden}, {8, 1, plain}}},
-        {"on without off hides only the first", codes.Bon + u"ab" + codes.Bon + u"cd" + ff, options(),
-         {{0, 2, hidden}, {2, 7, plain}}},
+        { "bold", u"AB" + codes.Bon + u"CD" + codes.Boff + u"E" + ff, options(),
+            { { 0, 2, plain }, { 2, 2, hidden }, { 4, 2, bold }, { 6, 2, hidden }, { 8, 2, plain } } },
+        { "two bold pairs", u"a" + codes.Bon + u"b" + codes.Boff + u"c" + codes.Bon + u"d" + codes.Boff + ff, options(),
+            { { 0, 1, plain }, { 1, 2, hidden }, { 3, 1, bold }, { 4, 2, hidden }, { 6, 1, plain }, { 7, 2, hidden },
+                { 9, 1, bold }, { 10, 2, hidden }, { 12, 1, plain } } },
+        { "bold on at the end of a page", u"A" + codes.Bon + u"B" + ff, options(),
+            { { 0, 1, plain }, { 1, 2, hidden }, { 3, 2, plain } } },
+        { "bold off at the start of a page", codes.Boff + u"C" + ff, options(), { { 0, 4, plain } } },
+        { "on repeated before off", codes.Bon + u"a" + codes.Bon + u"b" + codes.Boff + ff, options(),
+            { { 0, 2, hidden }, { 2, 4, bold }, { 6, 2, hidden }, { 8, 1, plain } } },
+        { "on without off hides only the first", codes.Bon + u"ab" + codes.Bon + u"cd" + ff, options(),
+            { { 0, 2, hidden }, { 2, 7, plain } } },
         // The bold pass finds ESC E / ESC F inside the double-width sequences first.
-        {"double width", title, options(),
-         {{0, 3, hidden}, {3, 2, hiddenBold}, {5, 5, doubleWidth}, {10, 1, hiddenBold}, {11, 4, hidden}, {15, 1, plain}}},
-        {"double width zoomed", title, options(Edition::Current, true),
-         {{0, 3, hidden}, {3, 2, hiddenBold}, {5, 5, {doubleColor, true, false, 29}}, {10, 1, hiddenBold},
-          {11, 4, hidden}, {15, 1, plain}}},
-        {"double width, intermediate edition", title, options(Edition::Intermediate),
-         {{0, 3, hidden}, {3, 2, hiddenBold}, {5, 5, doubleWidth}, {10, 1, hiddenBold}, {11, 4, hidden}, {15, 1, plain}}},
+        { "double width", title, options(),
+            { { 0, 3, hidden }, { 3, 2, hiddenBold }, { 5, 5, doubleWidth }, { 10, 1, hiddenBold }, { 11, 4, hidden },
+                { 15, 1, plain } } },
+        { "double width zoomed", title, options(Edition::Current, true),
+            { { 0, 3, hidden }, { 3, 2, hiddenBold }, { 5, 5, { doubleColor, true, false, 29 } }, { 10, 1, hiddenBold },
+                { 11, 4, hidden }, { 15, 1, plain } } },
+        { "double width, intermediate edition", title, options(Edition::Intermediate),
+            { { 0, 3, hidden }, { 3, 2, hiddenBold }, { 5, 5, doubleWidth }, { 10, 1, hiddenBold }, { 11, 4, hidden },
+                { 15, 1, plain } } },
         // The first edition's "HB" pass runs last and gives the bold colour to ESC G .. ESC H.
-        {"double width, first edition", title, options(Edition::First),
-         {{0, 3, hidden}, {3, 2, hiddenBold}, {5, 5, {boldColor, true, false, 20}}, {10, 1, {boldColor, true, false, 1}},
-          {11, 2, {boldColor, false, false, 1}}, {13, 2, hidden}, {15, 1, plain}}},
-        {"condensed", codes.Con + u"x" + codes.Coff + ff, options(),
-         {{0, 1, hidden}, {1, 1, cond}, {2, 1, hidden}, {3, 1, plain}}},
-        {"condensed zoomed", codes.Con + u"x" + codes.Coff + ff, options(Edition::Current, true),
-         {{0, 1, hidden}, {1, 1, {condColor, false, false, 9.25}}, {2, 1, hidden}, {3, 1, plain}}},
-        {"underline", codes.UnLOn + u"u" + codes.UnLoff + ff, options(),
-         {{0, 3, hidden}, {3, 1, underline}, {4, 3, hidden}, {7, 1, plain}}},
+        { "double width, first edition", title, options(Edition::First),
+            { { 0, 3, hidden }, { 3, 2, hiddenBold }, { 5, 5, { boldColor, true, false, 20 } },
+                { 10, 1, { boldColor, true, false, 1 } }, { 11, 2, { boldColor, false, false, 1 } }, { 13, 2, hidden },
+                { 15, 1, plain } } },
+        { "condensed", codes.Con + u"x" + codes.Coff + ff, options(),
+            { { 0, 1, hidden }, { 1, 1, cond }, { 2, 1, hidden }, { 3, 1, plain } } },
+        { "condensed zoomed", codes.Con + u"x" + codes.Coff + ff, options(Edition::Current, true),
+            { { 0, 1, hidden }, { 1, 1, { condColor, false, false, 9.25 } }, { 2, 1, hidden }, { 3, 1, plain } } },
+        { "underline", codes.UnLOn + u"u" + codes.UnLoff + ff, options(),
+            { { 0, 3, hidden }, { 3, 1, underline }, { 4, 3, hidden }, { 7, 1, plain } } },
         // C96 begins with DC2, which ends condensed text.
-        {"condensed ended by 12 cpi", codes.Con + u"ab" + codes.C96 + u"cd" + codes.C80 + ff, options(),
-         {{0, 1, hidden}, {1, 2, cond}, {3, 6, hidden}, {9, 2, plain}, {11, 2, hidden}, {13, 1, plain}}},
-        {"12 cpi only hidden", codes.C96 + u"cd" + codes.C80 + ff, options(),
-         {{0, 6, hidden}, {6, 2, plain}, {8, 2, hidden}, {10, 1, plain}}},
-        {"double strike only hidden", DoubleStrikeOn + u"ds" + DoubleStrikeOff + ff, options(),
-         {{0, 2, hidden}, {2, 2, plain}, {4, 2, hidden}, {6, 1, plain}}},
-        {"double strike coloured in the first edition", DoubleStrikeOn + u"ds" + DoubleStrikeOff + ff,
-         options(Edition::First),
-         {{0, 2, hidden}, {2, 2, {boldColor, false, false, 11.25}}, {4, 2, hidden}, {6, 1, plain}}},
+        { "condensed ended by 12 cpi", codes.Con + u"ab" + codes.C96 + u"cd" + codes.C80 + ff, options(),
+            { { 0, 1, hidden }, { 1, 2, cond }, { 3, 6, hidden }, { 9, 2, plain }, { 11, 2, hidden },
+                { 13, 1, plain } } },
+        { "12 cpi only hidden", codes.C96 + u"cd" + codes.C80 + ff, options(),
+            { { 0, 6, hidden }, { 6, 2, plain }, { 8, 2, hidden }, { 10, 1, plain } } },
+        { "double strike only hidden", DoubleStrikeOn + u"ds" + DoubleStrikeOff + ff, options(),
+            { { 0, 2, hidden }, { 2, 2, plain }, { 4, 2, hidden }, { 6, 1, plain } } },
+        { "double strike coloured in the first edition", DoubleStrikeOn + u"ds" + DoubleStrikeOff + ff,
+            options(Edition::First),
+            { { 0, 2, hidden }, { 2, 2, { boldColor, false, false, 11.25 } }, { 4, 2, hidden }, { 6, 1, plain } } },
         // Later passes overwrite the colour of earlier ones.
-        {"condensed inside bold", codes.Bon + codes.Con + u"x" + codes.Coff + codes.Boff + ff, options(),
-         {{0, 2, hidden}, {2, 1, {boldColor, true, false, 1}}, {3, 1, {boldColor, true, false, 7}},
-          {4, 1, {boldColor, true, false, 1}}, {5, 2, hidden}, {7, 1, plain}}},
-        {"unknown sequences stay", esc + u"W1ab" + esc + u"x0" + ff, options(), {{0, 9, plain}}},
-        {"Vsual unchecked", u"AB" + codes.Bon + u"CD" + codes.Boff + title, options(Edition::Current, false, false),
-         {{0, 24, plain}}},
-        {"empty page", ff, options(), {{0, 1, plain}}},
+        { "condensed inside bold", codes.Bon + codes.Con + u"x" + codes.Coff + codes.Boff + ff, options(),
+            { { 0, 2, hidden }, { 2, 1, { boldColor, true, false, 1 } }, { 3, 1, { boldColor, true, false, 7 } },
+                { 4, 1, { boldColor, true, false, 1 } }, { 5, 2, hidden }, { 7, 1, plain } } },
+        { "unknown sequences stay", esc + u"W1ab" + esc + u"x0" + ff, options(), { { 0, 9, plain } } },
+        { "Vsual unchecked", u"AB" + codes.Bon + u"CD" + codes.Boff + title, options(Edition::Current, false, false),
+            { { 0, 24, plain } } },
+        { "empty page", ff, options(), { { 0, 1, plain } } },
     };
     for (const auto& c : cases) {
         richtext::RichText view;
@@ -137,16 +141,16 @@ TEST(ReportSetting, WordsAndEditions)
         richtext::CharFormat between;
     };
     const WordCase cases[] = {
-        {"bbld", Edition::Current, doubleWidth},
-        {"bbld", Edition::Intermediate, doubleWidth},
-        {"bbld", Edition::First, plain},
-        {"bbold", Edition::First, doubleWidth},
-        {"bbold", Edition::Current, plain},
-        {"HB", Edition::Current, plain},
-        {"HB", Edition::First, {boldColor, false, false, 11.25}},
-        {"c96", Edition::Current, plain},
-        {"BOLD", Edition::Current, plain},
-        {"anything", Edition::Current, plain},
+        { "bbld", Edition::Current, doubleWidth },
+        { "bbld", Edition::Intermediate, doubleWidth },
+        { "bbld", Edition::First, plain },
+        { "bbold", Edition::First, doubleWidth },
+        { "bbold", Edition::Current, plain },
+        { "HB", Edition::Current, plain },
+        { "HB", Edition::First, { boldColor, false, false, 11.25 } },
+        { "c96", Edition::Current, plain },
+        { "BOLD", Edition::Current, plain },
+        { "anything", Edition::Current, plain },
     };
     for (const auto& c : cases) {
         richtext::RichText view;
@@ -155,7 +159,7 @@ TEST(ReportSetting, WordsAndEditions)
         ReportSetting(view, u"<>", u"<>", word, options(c.edition));
         view.setText(u"[x]");
         ReportSetting(view, u"[", u"]", word, options(c.edition));
-        EXPECT_EQ(view.runs(), (richtext::Runs {{0, 1, hidden}, {1, 1, c.between}, {2, 1, hidden}}))
+        EXPECT_EQ(view.runs(), (richtext::Runs { { 0, 1, hidden }, { 1, 1, c.between }, { 2, 1, hidden } }))
             << c.word << " " << static_cast<int>(c.edition);
     }
 }
@@ -171,13 +175,13 @@ TEST(ReportSetting, OddSequencesNeverFailOrHang)
         int32_t selLength;
     };
     const OddCase cases[] = {
-        {"empty text", u"", u"<", u">", {}, 0},
-        {"empty on finds nothing", u"a>b", u"", u">", {{0, 3, plain}}, 1},
-        {"empty off ends the pass", u"a<b>", u"<", u"", {{0, 1, plain}, {1, 1, hidden}, {2, 2, plain}}, 1},
-        {"on equal to off", u"a<b<", u"<", u"<", {{0, 1, plain}, {1, 1, hidden}, {2, 2, plain}}, 1},
-        {"off inside on", u"<<>", u"<<>", u">", {{0, 3, hidden}}, 1},
-        {"off found again at its own place", u"<a<>b>", u"<", u"<>",
-         {{0, 1, hidden}, {1, 1, bold}, {2, 2, hidden}, {4, 2, plain}}, 1},
+        { "empty text", u"", u"<", u">", {}, 0 },
+        { "empty on finds nothing", u"a>b", u"", u">", { { 0, 3, plain } }, 1 },
+        { "empty off ends the pass", u"a<b>", u"<", u"", { { 0, 1, plain }, { 1, 1, hidden }, { 2, 2, plain } }, 1 },
+        { "on equal to off", u"a<b<", u"<", u"<", { { 0, 1, plain }, { 1, 1, hidden }, { 2, 2, plain } }, 1 },
+        { "off inside on", u"<<>", u"<<>", u">", { { 0, 3, hidden } }, 1 },
+        { "off found again at its own place", u"<a<>b>", u"<", u"<>",
+            { { 0, 1, hidden }, { 1, 1, bold }, { 2, 2, hidden }, { 4, 2, plain } }, 1 },
     };
     for (const auto& c : cases) {
         richtext::RichText view;
@@ -193,14 +197,17 @@ TEST(RenderRange, FourPassesWithDoubleBeforeBold)
 {
     const Case cases[] = {
         // The bold pass runs after the double pass here, so double-width text ends up in the bold colour.
-        {"double width", codes.BBon + u"T" + codes.BBoff + ff, options(),
-         {{0, 3, hidden}, {3, 2, {boldColor, true, false, 1}}, {5, 1, {boldColor, true, false, 20}},
-          {6, 1, {boldColor, true, false, 1}}, {7, 4, hidden}, {11, 1, plain}}},
-        {"12 cpi and double strike stay visible",
-         codes.C96 + u"x" + codes.C80 + DoubleStrikeOn + u"y" + DoubleStrikeOff + ff, options(), {{0, 15, plain}}},
-        {"condensed and underline", codes.Con + u"c" + codes.Coff + codes.UnLOn + u"u" + codes.UnLoff + ff, options(),
-         {{0, 1, hidden}, {1, 1, cond}, {2, 4, hidden}, {6, 1, underline}, {7, 3, hidden}, {10, 1, plain}}},
-        {"Vsual unchecked", codes.Bon + u"b" + codes.Boff, options(Edition::Current, false, false), {{0, 5, plain}}},
+        { "double width", codes.BBon + u"T" + codes.BBoff + ff, options(),
+            { { 0, 3, hidden }, { 3, 2, { boldColor, true, false, 1 } }, { 5, 1, { boldColor, true, false, 20 } },
+                { 6, 1, { boldColor, true, false, 1 } }, { 7, 4, hidden }, { 11, 1, plain } } },
+        { "12 cpi and double strike stay visible",
+            codes.C96 + u"x" + codes.C80 + DoubleStrikeOn + u"y" + DoubleStrikeOff + ff, options(),
+            { { 0, 15, plain } } },
+        { "condensed and underline", codes.Con + u"c" + codes.Coff + codes.UnLOn + u"u" + codes.UnLoff + ff, options(),
+            { { 0, 1, hidden }, { 1, 1, cond }, { 2, 4, hidden }, { 6, 1, underline }, { 7, 3, hidden },
+                { 10, 1, plain } } },
+        { "Vsual unchecked", codes.Bon + u"b" + codes.Boff, options(Edition::Current, false, false),
+            { { 0, 5, plain } } },
     };
     for (const auto& c : cases) {
         richtext::RichText box;
@@ -219,10 +226,9 @@ TEST(PageRangeText, PagesEachFollowedByOneFormFeed)
     };
     const PageModel model = PageModel::fromBytes("P1\r\n\fP2\r\n\fP3\r\n\f");
     const RangeCase cases[] = {
-        {0, 2, u"P1\r\n\fP2\r\n\fP3\r\n\f"},  // "All Pages" of a three-page report
-        {1, 1, u"P2\r\n\f"},
-        {2, 1, u""},
-        {0, 3, u"P1\r\n\fP2\r\n\fP3\r\n\f\f"},  // the element after the last form feed
+        { 0, 2, u"P1\r\n\fP2\r\n\fP3\r\n\f" },  // "All Pages" of a three-page report
+        { 1, 1, u"P2\r\n\f" }, { 2, 1, u"" },
+        { 0, 3, u"P1\r\n\fP2\r\n\fP3\r\n\f\f" },  // the element after the last form feed
     };
     for (const auto& c : cases)
         EXPECT_EQ(pageRangeText(model, c.first, c.last), c.text) << c.first << ".." << c.last;

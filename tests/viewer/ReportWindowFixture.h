@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         state::moduleState() = {};
-        state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        state::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
         std::filesystem::create_directories(root.path() / "c/temp1");
         platform::ui::headlessUi().takeShown();
     }
@@ -58,12 +58,14 @@ protected:
         application.collect();
     }
 
-    std::shared_ptr<viewer::FrmReport> open(const std::string& bytes, settings::Edition edition = settings::Edition::Current)
+    std::shared_ptr<viewer::FrmReport> open(
+        const std::string& bytes, settings::Edition edition = settings::Edition::Current)
     {
         const auto file = root.path() / ("report" + std::to_string(++files) + ".prn");
         std::ofstream(file, std::ios::binary) << bytes;
         state::moduleState().ReportPath = automation::fromUtf8(file.string());
-        auto window = viewer::FrmReport::create(edition, viewer::requestWithHostOptions(state::moduleState().ReportPath));
+        auto window
+            = viewer::FrmReport::create(edition, viewer::requestWithHostOptions(state::moduleState().ReportPath));
         window->show();
         return window;
     }

@@ -27,7 +27,7 @@ std::u16string toU16(const QString& text)
     return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
 }
 
-} // namespace
+}  // namespace
 
 bool runBrowserPageSetupDialog(QWidget* parent, bool& landscape)
 {
@@ -100,4 +100,4 @@ bool runBrowserPageSetupDialog(QWidget* parent, bool& landscape)
     return true;
 }
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

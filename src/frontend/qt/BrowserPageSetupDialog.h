@@ -11,4 +11,4 @@ namespace vm::frontend::qt {
 /// `landscape`. False when cancelled.
 bool runBrowserPageSetupDialog(QWidget* parent, bool& landscape);
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

@@ -34,7 +34,7 @@ void drawBand(QPainter& painter, const QRectF& band, const browser::HeaderFooter
 // keeping both would leave an empty page between two blocks.
 void moveBreaksAfterToWhatFollows(QTextFrame::iterator item)
 {
-    QTextBlock breaking; // the previous block, when it breaks the page after itself
+    QTextBlock breaking;  // the previous block, when it breaks the page after itself
     for (; !item.atEnd(); ++item) {
         QTextFrame* frame = item.currentFrame();
         if (breaking.isValid()) {
@@ -56,7 +56,7 @@ void moveBreaksAfterToWhatFollows(QTextFrame::iterator item)
             for (int row = 0; row < table->rows(); ++row)
                 for (int column = 0; column < table->columns(); ++column) {
                     const QTextTableCell cell = table->cellAt(row, column);
-                    if (cell.row() == row && cell.column() == column) // a spanned cell once
+                    if (cell.row() == row && cell.column() == column)  // a spanned cell once
                         moveBreaksAfterToWhatFollows(cell.begin());
                 }
         } else if (frame) {
@@ -67,7 +67,7 @@ void moveBreaksAfterToWhatFollows(QTextFrame::iterator item)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool printDocument(
     const QTextDocument& document, QPrinter& printer, const browser::PageSetup& setup, const PrintedPageSource& source)
@@ -130,4 +130,4 @@ bool printDocument(
     return true;
 }
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

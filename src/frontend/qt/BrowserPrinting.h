@@ -11,8 +11,8 @@ namespace vm::frontend::qt {
 
 /// What the header and footer codes of a printed page name.
 struct PrintedPageSource {
-    QString title; // &w
-    QString url; // &u
+    QString title;  // &w
+    QString url;  // &u
 };
 
 /// Prints `document` on `printer` as the browser prints a page: paper from the
@@ -23,4 +23,4 @@ struct PrintedPageSource {
 bool printDocument(
     const QTextDocument& document, QPrinter& printer, const browser::PageSetup& setup, const PrintedPageSource& source);
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

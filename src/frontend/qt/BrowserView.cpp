@@ -5,27 +5,27 @@
 
 #include <QApplication>
 #include <QColor>
-#include <QRegularExpression>
 #include <QKeyEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "browser/PageSetupValues.h"
-#include "platform/fs/CodePage.h"
-#include "platform/fs/Files.h"
-#include "platform/fs/Paths.h"
 #include "frontend/qt/BrowserPageSetupDialog.h"
 #include "frontend/qt/BrowserPrinting.h"
 #include "frontend/qt/HtmlTableRepair.h"
 #include "frontend/qt/PrinterDevice.h"
-#include "platform/spool/Backend.h"
 #include "frontend/qt/QtText.h"
+#include "platform/fs/CodePage.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+#include "platform/spool/Backend.h"
 
 namespace vm::frontend::qt {
 
@@ -38,7 +38,8 @@ namespace {
 // does not: it would show a black page. The same colours in "#rrggbb" form.
 QString withHexColours(QString html)
 {
-    static const QRegularExpression rgb(QStringLiteral("rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)"));
+    static const QRegularExpression rgb(
+        QStringLiteral("rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)"));
     QString result;
     qsizetype last = 0;
     auto matches = rgb.globalMatch(html);
@@ -153,7 +154,7 @@ void sendKeysWhenDialogIsUp(std::u16string keys, int attemptsLeft)
     sendKeys(keys);
 }
 
-} // namespace
+}  // namespace
 
 BrowserView::BrowserView()
     : m_view(new QTextBrowser)
@@ -184,8 +185,8 @@ void BrowserView::navigate(std::u16string_view path)
     std::error_code error;
     QString html = errorPage(path);
     if (std::filesystem::is_regular_file(file, error)) {
-        html = repairHtmlTables(withLinksClosed(
-            withEntitiesEnded(withHexColours(toQString(platform::fs::systemCodePage().decode(platform::fs::readBytes(file)))))));
+        html = repairHtmlTables(withLinksClosed(withEntitiesEnded(
+            withHexColours(toQString(platform::fs::systemCodePage().decode(platform::fs::readBytes(file)))))));
         m_view->setSearchPaths({ toQString(platform::fs::fromPath(file.parent_path())) });
     }
     m_view->setHtml(html);
@@ -258,7 +259,9 @@ void BrowserView::preview()
 {
     typePendingKeys();
     QPrinter printer(QPrinter::HighResolution);
-    const auto settings = platform::spool::backend().readSettings(platform::spool::currentPrinter()).value_or(platform::spool::PrinterSettings {});
+    const auto settings = platform::spool::backend()
+                              .readSettings(platform::spool::currentPrinter())
+                              .value_or(platform::spool::PrinterSettings {});
     platform::spool::PrinterSettings portrait = settings;
     portrait.orientation = platform::spool::OrientationPortrait;
     const auto page = platform::spool::pageSizeTwips(portrait);
@@ -296,4 +299,4 @@ void installBrowserView()
     browser::setWebBrowserFactory([] { return std::make_unique<BrowserView>(); });
 }
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

@@ -56,4 +56,4 @@ QWidget* createBrowserWidget(forms::Control& control, QWidget* parent);
 /// Makes the preview windows' browsers BrowserViews from now on.
 void installBrowserView();
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

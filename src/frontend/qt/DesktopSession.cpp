@@ -17,7 +17,7 @@ void ensureApplication()
         return;
     static int argc = 1;
     static char name[] = "vm003";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = { name, nullptr };
     new QApplication(argc, argv);  // lives as long as the process
 }
 

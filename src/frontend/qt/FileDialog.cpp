@@ -1,7 +1,7 @@
 #include "frontend/qt/FileDialog.h"
 
-#include "platform/fs/Paths.h"
 #include "frontend/qt/QtText.h"
+#include "platform/fs/Paths.h"
 
 namespace vm::frontend::qt {
 
@@ -31,12 +31,14 @@ std::u16string toQtFilter(std::u16string_view filter)
     return toU16(nameFilters(filter).join(";;"));
 }
 
-void prepareFileDialog(QFileDialog& dialog, platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request)
+void prepareFileDialog(
+    QFileDialog& dialog, platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request)
 {
     namespace filedialog = platform::ui::filedialog;
     if (kind == platform::ui::FileDialogKind::Open) {
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.flags & filedialog::FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode(
+            request.flags & filedialog::FileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     } else {
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -63,7 +65,8 @@ void prepareFileDialog(QFileDialog& dialog, platform::ui::FileDialogKind kind, c
     }
 }
 
-platform::ui::FileDialogOutcome acceptedFileDialog(const QFileDialog& dialog, const platform::ui::FileDialogRequest& request)
+platform::ui::FileDialogOutcome acceptedFileDialog(
+    const QFileDialog& dialog, const platform::ui::FileDialogRequest& request)
 {
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.front().isEmpty())

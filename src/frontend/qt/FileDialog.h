@@ -24,10 +24,12 @@ std::u16string toQtFilter(std::u16string_view filter);
 /// at the request's index shown first, the initial folder and file name (DOS paths
 /// mapped onto this file system), the default extension, the overwrite prompt on save
 /// (filedialog::OverwritePrompt) and an existing file on open (FileMustExist).
-void prepareFileDialog(QFileDialog& dialog, platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request);
+void prepareFileDialog(
+    QFileDialog& dialog, platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request);
 
 /// The outcome of an accepted `dialog` shown for `request`: the chosen file with the
 /// chosen filter, or BufferTooSmall when the path does not fit the request's buffer.
-platform::ui::FileDialogOutcome acceptedFileDialog(const QFileDialog& dialog, const platform::ui::FileDialogRequest& request);
+platform::ui::FileDialogOutcome acceptedFileDialog(
+    const QFileDialog& dialog, const platform::ui::FileDialogRequest& request);
 
 }  // namespace vm::frontend::qt

@@ -26,9 +26,9 @@
 #include "frontend/qt/GuardedEvent.h"
 #include "frontend/qt/InputMapping.h"
 #include "frontend/qt/Label3DWidget.h"
+#include "frontend/qt/QtText.h"
 #include "frontend/qt/RichTextBinding.h"
 #include "platform/ui/Ui.h"
-#include "frontend/qt/QtText.h"
 
 namespace vm::frontend::qt {
 
@@ -71,12 +71,9 @@ QString labelText(const std::u16string& caption)
 Qt::Alignment alignmentOf(const Control& control)
 {
     switch (CInt(control.get(u"Alignment"))) {
-    case 1:
-        return Qt::AlignRight | Qt::AlignVCenter;
-    case 2:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-        return Qt::AlignLeft | Qt::AlignVCenter;
+    case 1: return Qt::AlignRight | Qt::AlignVCenter;
+    case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
@@ -124,18 +121,15 @@ bool fillsBackground(const Control& control, const QWidget* widget)
     case ControlKind::Label:
     case ControlKind::Frame:
     case ControlKind::CheckBox:
-    case ControlKind::OptionButton:
-        return true;
-    case ControlKind::Label3D:
-        return qobject_cast<const QLabel*>(widget) != nullptr;
-    default:
-        return false;
+    case ControlKind::OptionButton: return true;
+    case ControlKind::Label3D: return qobject_cast<const QLabel*>(widget) != nullptr;
+    default: return false;
     }
 }
 
 bool isGeometry(std::u16string_view property)
 {
-    for (auto name : {u"Left", u"Top", u"Width", u"Height", u"BorderStyle"}) {
+    for (auto name : { u"Left", u"Top", u"Width", u"Height", u"BorderStyle" }) {
         if (equalsIgnoreCase(property, name))
             return true;
     }
@@ -179,7 +173,8 @@ double FormWindow::twipsPerPixel()
     return screen ? 1440.0 / screen->logicalDotsPerInch() : 15.0;
 }
 
-FormWindow::FormWindow(std::shared_ptr<forms::Form> form) : m_form(std::move(form))
+FormWindow::FormWindow(std::shared_ptr<forms::Form> form)
+    : m_form(std::move(form))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
@@ -237,31 +232,26 @@ QWidget* FormWindow::widgetOf(const Control& control) const
 QWidget* FormWindow::createWidget(Control& control, QWidget* parent)
 {
     switch (control.kind()) {
-    case ControlKind::Label:
-        return new QLabel(parent);
+    case ControlKind::Label: return new QLabel(parent);
     case ControlKind::Label3D:
         if (QWidget* label = createLabel3DWidget(control, parent))
             return label;
         return new QLabel(parent);
-    case ControlKind::WebBrowser:
-        return createBrowserWidget(control, parent);
+    case ControlKind::WebBrowser: return createBrowserWidget(control, parent);
     case ControlKind::TextBox: {
         auto* edit = new QLineEdit(parent);
         connect(edit, &QLineEdit::cursorPositionChanged, this, [this, &control] { syncSelection(control); });
         connect(edit, &QLineEdit::selectionChanged, this, [this, &control] { syncSelection(control); });
         return edit;
     }
-    case ControlKind::CommandButton:
-        return new QPushButton(parent);
-    case ControlKind::CheckBox:
-        return new QCheckBox(parent);
+    case ControlKind::CommandButton: return new QPushButton(parent);
+    case ControlKind::CheckBox: return new QCheckBox(parent);
     case ControlKind::OptionButton: {
         auto* option = new QRadioButton(parent);
         option->setAutoExclusive(false);  // the model keeps one option of a frame selected
         return option;
     }
-    case ControlKind::Frame:
-        return new QGroupBox(parent);
+    case ControlKind::Frame: return new QGroupBox(parent);
     case ControlKind::ListBox: {
         auto* list = new QListWidget(parent);
         connect(list, &QListWidget::currentRowChanged, this, [this, &control](int row) {
@@ -292,14 +282,12 @@ QWidget* FormWindow::createWidget(Control& control, QWidget* parent)
         image->setAlignment(Qt::AlignCenter);
         return image;
     }
-    case ControlKind::RichTextBox:
-        return createRichTextWidget(*m_form, control, parent);
+    case ControlKind::RichTextBox: return createRichTextWidget(*m_form, control, parent);
     case ControlKind::Form:
     case ControlKind::Timer:
     case ControlKind::CommonDialog:
     case ControlKind::Menu:
-    case ControlKind::MenuItem:
-        return nullptr;
+    case ControlKind::MenuItem: return nullptr;
     }
     return nullptr;
 }
@@ -393,7 +381,9 @@ void FormWindow::applyWindowGeometry(const Control& self, std::u16string_view pr
 void FormWindow::applyWindowState(const Control& self)
 {
     const int state = CInt(self.get(u"WindowState"));
-    const Qt::WindowState wanted = state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState;
+    const Qt::WindowState wanted = state == 2 ? Qt::WindowMaximized
+        : state == 1                          ? Qt::WindowMinimized
+                                              : Qt::WindowNoState;
     if (isVisible() && windowState() == wanted)
         return;
     if (wanted == Qt::WindowMaximized)
@@ -446,9 +436,7 @@ void FormWindow::refresh(Control& control)
             label->setAlignment(alignmentOf(control));
         }
         break;
-    case ControlKind::CommandButton:
-        static_cast<QPushButton*>(widget)->setText(toQString(control.caption()));
-        break;
+    case ControlKind::CommandButton: static_cast<QPushButton*>(widget)->setText(toQString(control.caption())); break;
     case ControlKind::CheckBox: {
         auto* box = static_cast<QCheckBox*>(widget);
         box->setText(toQString(control.caption()));
@@ -462,9 +450,7 @@ void FormWindow::refresh(Control& control)
         option->setChecked(control.value() != 0);
         break;
     }
-    case ControlKind::Frame:
-        static_cast<QGroupBox*>(widget)->setTitle(labelText(control.caption()));
-        break;
+    case ControlKind::Frame: static_cast<QGroupBox*>(widget)->setTitle(labelText(control.caption())); break;
     case ControlKind::TextBox: {
         auto* edit = static_cast<QLineEdit*>(widget);
         const QString text = toQString(control.text());
@@ -509,8 +495,7 @@ void FormWindow::refresh(Control& control)
         scroll->setValue(control.value());
         break;
     }
-    default:
-        break;
+    default: break;
     }
     m_refreshing = false;
 }
@@ -552,11 +537,9 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        return guarded([&] { return handleMouse(control, event); });
+    case QEvent::MouseMove: return guarded([&] { return handleMouse(control, event); });
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        return guarded([&] { return handleKey(control, event); });
+    case QEvent::KeyRelease: return guarded([&] { return handleKey(control, event); });
     case QEvent::FocusIn:
         guarded([&] {
             if (!m_refreshing && !m_form->setFocus(control)) {
@@ -565,8 +548,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
             }
         });
         return false;
-    default:
-        return QWidget::eventFilter(watched, event);
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 
@@ -574,8 +556,8 @@ bool FormWindow::handleMouse(Control& control, QEvent* event)
 {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPointF at = mouse->position();
-    std::vector<Variant> args {int16_t {0}, shiftOf(mouse->modifiers()), static_cast<float>(twips(at.x())),
-        static_cast<float>(twips(at.y()))};
+    std::vector<Variant> args { int16_t { 0 }, shiftOf(mouse->modifiers()), static_cast<float>(twips(at.x())),
+        static_cast<float>(twips(at.y())) };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         args[0] = buttonOf(mouse->button());
@@ -585,7 +567,8 @@ bool FormWindow::handleMouse(Control& control, QEvent* event)
     case QEvent::MouseButtonRelease: {
         args[0] = buttonOf(mouse->button());
         control.raise(u"MouseUp", args);
-        const bool inside = QRect(QPoint(0, 0), static_cast<QWidget*>(m_widgets.at(&control))->size()).contains(at.toPoint());
+        const bool inside
+            = QRect(QPoint(0, 0), static_cast<QWidget*>(m_widgets.at(&control))->size()).contains(at.toPoint());
         if (m_pressed == &control && inside && mouse->button() == Qt::LeftButton) {
             if (control.kind() == ControlKind::CheckBox)
                 control.setValue(control.value() == 0 ? 1 : 0);
@@ -597,9 +580,7 @@ bool FormWindow::handleMouse(Control& control, QEvent* event)
         m_pressed = nullptr;
         return clickable(control.kind());
     }
-    case QEvent::MouseButtonDblClick:
-        control.raise(u"DblClick");
-        return clickable(control.kind());
+    case QEvent::MouseButtonDblClick: control.raise(u"DblClick"); return clickable(control.kind());
     default:
         args[0] = buttonsOf(mouse->buttons());
         control.raise(u"MouseMove", args);
@@ -619,8 +600,8 @@ bool FormWindow::handleKey(Control& control, QEvent* event)
     }
     m_form->keyDown(control, code, shift);
     const QString text = key->text();
-    const bool character = !text.isEmpty() && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0] == u'\b'
-                                                  || text[0] == u'\x1b');
+    const bool character
+        = !text.isEmpty() && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0] == u'\b' || text[0] == u'\x1b');
     if (clickable(control.kind())) {
         if (code == 32) {
             if (control.kind() == ControlKind::CheckBox)
@@ -686,8 +667,8 @@ bool FormWindow::event(QEvent* event)
         guarded([&] { m_form->activate(); });
     if (event->type() == QEvent::MouseMove) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        std::vector<Variant> args {buttonsOf(mouse->buttons()), shiftOf(mouse->modifiers()),
-            static_cast<float>(twips(mouse->position().x())), static_cast<float>(twips(mouse->position().y()))};
+        std::vector<Variant> args { buttonsOf(mouse->buttons()), shiftOf(mouse->modifiers()),
+            static_cast<float>(twips(mouse->position().x())), static_cast<float>(twips(mouse->position().y())) };
         guarded([&] { m_form->self().raise(u"MouseMove", args); });
     }
     return QWidget::event(event);

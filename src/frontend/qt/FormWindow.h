@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QWidget>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
-#include <QWidget>
 
 #include "forms/Form.h"
 

@@ -52,7 +52,7 @@ qsizetype tagEnd(QStringView html, qsizetype at)
             ++at;
             continue;
         }
-        ++at; // the name's first character may be "="
+        ++at;  // the name's first character may be "="
         while (at < size && !endsName(html[at]) && html[at] != u'=')
             ++at;
         while (at < size && isSpace(html[at]))
@@ -115,10 +115,10 @@ private:
 
     QStringView m_html;
     QString m_out;
-    qsizetype m_copied = 0; // the input before this is in m_out
+    qsizetype m_copied = 0;  // the input before this is in m_out
     std::vector<Element> m_open;
-    int m_tableDepth = 0; // tables in m_open
-    int m_flattened = 0; // tables open beyond maxTableDepth, whose tags are dropped
+    int m_tableDepth = 0;  // tables in m_open
+    int m_flattened = 0;  // tables open beyond maxTableDepth, whose tags are dropped
 };
 
 bool isRawText(QStringView name)
@@ -138,14 +138,14 @@ QString Repair::run()
         const QStringView rest = m_html.mid(at);
         const bool closing = rest.size() > 2 && rest[1] == u'/' && isAsciiLetter(rest[2]);
         if (rest.startsWith(u"<!--")) {
-            const qsizetype end = m_html.indexOf(u"-->", at + 2); // "<!-->" is a whole comment
+            const qsizetype end = m_html.indexOf(u"-->", at + 2);  // "<!-->" is a whole comment
             if (end < 0) {
                 unended = at;
                 break;
             }
             at = end + 3;
         } else if (rest.size() > 1 && (rest[1] == u'!' || rest[1] == u'?' || (rest[1] == u'/' && !closing))) {
-            const qsizetype end = m_html.indexOf(u'>', at); // a declaration or a bogus comment
+            const qsizetype end = m_html.indexOf(u'>', at);  // a declaration or a bogus comment
             if (end < 0) {
                 unended = at;
                 break;
@@ -174,7 +174,7 @@ QString Repair::run()
                 }
             }
         } else {
-            ++at; // a "<" of the text
+            ++at;  // a "<" of the text
         }
     }
     insert(unended, {});
@@ -186,8 +186,8 @@ QString Repair::run()
 void Repair::startTag(QStringView name, qsizetype at, qsizetype end)
 {
     // A table in an open cell nests in it; elsewhere it closes the open table instead.
-    const bool nestingTable = m_tableDepth == maxTableDepth && isCell(m_open.back())
-        && name.compare(u"table", Qt::CaseInsensitive) == 0;
+    const bool nestingTable
+        = m_tableDepth == maxTableDepth && isCell(m_open.back()) && name.compare(u"table", Qt::CaseInsensitive) == 0;
     if (m_flattened > 0 || nestingTable)
         return flattenedStartTag(name, at, end);
     if (name.compare(u"table", Qt::CaseInsensitive) == 0) {
@@ -272,7 +272,7 @@ void Repair::endTag(QStringView name, qsizetype at, qsizetype end)
     closeFrom(static_cast<size_t>(open) + 1);
     if (element == Element::Table)
         --m_tableDepth;
-    m_open.pop_back(); // closed by this tag itself
+    m_open.pop_back();  // closed by this tag itself
 }
 
 void Repair::insert(qsizetype at, QStringView text)
@@ -309,11 +309,11 @@ qsizetype Repair::openInCurrentTable(Element element) const
     return -1;
 }
 
-} // namespace
+}  // namespace
 
 QString repairHtmlTables(QStringView html)
 {
     return Repair(html).run();
 }
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

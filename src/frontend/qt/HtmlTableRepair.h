@@ -24,4 +24,4 @@ namespace vm::frontend::qt {
 inline constexpr int maxTableDepth = 8;
 QString repairHtmlTables(QStringView html);
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

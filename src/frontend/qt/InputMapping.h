@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <Qt>
+#include <cstdint>
 
 // Qt's mouse buttons, modifiers and keys as the platform's event arguments number them.
 namespace vm::frontend::qt {

@@ -92,7 +92,7 @@ private:
     QtTextMetrics m_metrics;
 };
 
-} // namespace
+}  // namespace
 
 void paintDrawing(QPainter& painter, const controls::Drawing& drawing)
 {
@@ -130,4 +130,4 @@ QWidget* createLabel3DWidget(forms::Control& control, QWidget* parent)
     return new Label3DWidget(*model, parent);
 }
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

@@ -16,4 +16,4 @@ QWidget* createLabel3DWidget(forms::Control& control, QWidget* parent);
 /// Paints a control drawing at the painter's origin.
 void paintDrawing(QPainter& painter, const controls::Drawing& drawing);
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

@@ -8,11 +8,11 @@
 #include <QString>
 
 #include "automation/Text.h"
+#include "frontend/qt/QtText.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/spool/Backend.h"
 #include "platform/spool/SpoolJobFile.h"
-#include "frontend/qt/QtText.h"
 
 namespace vm::frontend::qt {
 
@@ -30,18 +30,18 @@ void applyPage(QPrinter& printer, const platform::spool::PrinterSettings& settin
     portrait.orientation = platform::spool::OrientationPortrait;
     const auto twips = platform::spool::pageSizeTwips(portrait);
     printer.setPageSize(QPageSize(QSizeF(twips.width * PointsPerTwip, twips.height * PointsPerTwip), QPageSize::Point,
-                                  QString(), QPageSize::FuzzyMatch));
-    printer.setPageOrientation(settings.orientation == platform::spool::OrientationLandscape ? QPageLayout::Landscape
-                                                                                   : QPageLayout::Portrait);
+        QString(), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(
+        settings.orientation == platform::spool::OrientationLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 }  // namespace
 
 PrinterDevice::PrinterDevice(std::u16string deviceName, std::u16string documentName)
-    : m_deviceName(std::move(deviceName)), m_documentName(std::move(documentName)),
-      m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
-{
-}
+    : m_deviceName(std::move(deviceName))
+    , m_documentName(std::move(documentName))
+    , m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{ }
 
 PrinterDevice::~PrinterDevice() = default;
 
@@ -70,8 +70,8 @@ std::unique_ptr<PrinterDevice> PrinterDevice::open(std::u16string_view printerNa
     }
     applyPage(printer, backend.readSettings(found->deviceName).value_or(platform::spool::PrinterSettings {}));
     if (device->m_spoolFolder)
-        printer.setPageMargins(QMarginsF(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints, PdfMarginPoints),
-                               QPageLayout::Point);
+        printer.setPageMargins(
+            QMarginsF(PdfMarginPoints, PdfMarginPoints, PdfMarginPoints, PdfMarginPoints), QPageLayout::Point);
     return device;
 }
 

@@ -26,7 +26,9 @@ richtext::RichText printedPart(const richtext::RichText& box)
     return part;
 }
 
-QtPagePrinter::QtPagePrinter(std::unique_ptr<PrinterDevice> device) : m_device(std::move(device)) { }
+QtPagePrinter::QtPagePrinter(std::unique_ptr<PrinterDevice> device)
+    : m_device(std::move(device))
+{ }
 
 QtPagePrinter::~QtPagePrinter()
 {

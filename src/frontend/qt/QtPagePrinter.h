@@ -6,8 +6,8 @@
 #include <QPainter>
 
 #include "frontend/qt/PrinterDevice.h"
-#include "viewer/PagePrinter.h"
 #include "richtext/RichText.h"
+#include "viewer/PagePrinter.h"
 
 namespace vm::frontend::qt {
 

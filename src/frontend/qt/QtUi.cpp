@@ -32,12 +32,16 @@ QMessageBox::Icon iconOf(int buttons)
 std::vector<std::pair<QString, int>> buttonsOf(int buttons)
 {
     switch (buttons & 7) {
-    case platform::ui::msgbox::OkCancel: return {{"OK", platform::ui::msgbox::Ok}, {"Cancel", platform::ui::msgbox::Cancel}};
-    case 2: return {{"&Abort", 3}, {"&Retry", 4}, {"&Ignore", 5}};
-    case platform::ui::msgbox::YesNoCancel: return {{"&Yes", platform::ui::msgbox::Yes}, {"&No", platform::ui::msgbox::No}, {"Cancel", platform::ui::msgbox::Cancel}};
-    case platform::ui::msgbox::YesNo: return {{"&Yes", platform::ui::msgbox::Yes}, {"&No", platform::ui::msgbox::No}};
-    case 5: return {{"&Retry", 4}, {"Cancel", platform::ui::msgbox::Cancel}};
-    default: return {{"OK", platform::ui::msgbox::Ok}};
+    case platform::ui::msgbox::OkCancel:
+        return { { "OK", platform::ui::msgbox::Ok }, { "Cancel", platform::ui::msgbox::Cancel } };
+    case 2: return { { "&Abort", 3 }, { "&Retry", 4 }, { "&Ignore", 5 } };
+    case platform::ui::msgbox::YesNoCancel:
+        return { { "&Yes", platform::ui::msgbox::Yes }, { "&No", platform::ui::msgbox::No },
+            { "Cancel", platform::ui::msgbox::Cancel } };
+    case platform::ui::msgbox::YesNo:
+        return { { "&Yes", platform::ui::msgbox::Yes }, { "&No", platform::ui::msgbox::No } };
+    case 5: return { { "&Retry", 4 }, { "Cancel", platform::ui::msgbox::Cancel } };
+    default: return { { "OK", platform::ui::msgbox::Ok } };
     }
 }
 
@@ -45,7 +49,8 @@ std::vector<std::pair<QString, int>> buttonsOf(int buttons)
 
 int QtUi::messageBox(std::u16string_view prompt, int buttons, std::u16string_view title)
 {
-    QMessageBox box(iconOf(buttons), toQString(title), toQString(prompt), QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(
+        iconOf(buttons), toQString(title), toQString(prompt), QMessageBox::NoButton, QApplication::activeWindow());
     std::vector<std::pair<QAbstractButton*, int>> answers;
     for (const auto& [caption, answer] : buttonsOf(buttons))
         answers.emplace_back(box.addButton(caption, QMessageBox::AcceptRole), answer);
@@ -66,7 +71,8 @@ int QtUi::messageBox(std::u16string_view prompt, int buttons, std::u16string_vie
 std::optional<std::u16string> QtUi::openFile(const platform::ui::FileDialogRequest& request)
 {
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), toQString(request.title),
-        toQString(request.initialFolder.empty() ? request.fileName : request.initialFolder), toQString(toQtFilter(request.filter)));
+        toQString(request.initialFolder.empty() ? request.fileName : request.initialFolder),
+        toQString(toQtFilter(request.filter)));
     if (path.isEmpty())
         return std::nullopt;
     return toU16(path);
@@ -75,13 +81,15 @@ std::optional<std::u16string> QtUi::openFile(const platform::ui::FileDialogReque
 std::optional<std::u16string> QtUi::saveFile(const platform::ui::FileDialogRequest& request)
 {
     const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), toQString(request.title),
-        toQString(request.initialFolder.empty() ? request.fileName : request.initialFolder), toQString(toQtFilter(request.filter)));
+        toQString(request.initialFolder.empty() ? request.fileName : request.initialFolder),
+        toQString(toQtFilter(request.filter)));
     if (path.isEmpty())
         return std::nullopt;
     return toU16(path);
 }
 
-platform::ui::FileDialogOutcome QtUi::fileDialog(platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request)
+platform::ui::FileDialogOutcome QtUi::fileDialog(
+    platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request)
 {
     QFileDialog dialog(QApplication::activeWindow());
     prepareFileDialog(dialog, kind, request);
@@ -140,7 +148,7 @@ platform::ui::ScreenTwips QtUi::screenSize()
         return platform::ui::screenSize();
     const double twipsPerPixel = 1440.0 / screen->logicalDotsPerInch();
     const QSize size = screen->size();
-    return {static_cast<int32_t>(size.width() * twipsPerPixel), static_cast<int32_t>(size.height() * twipsPerPixel)};
+    return { static_cast<int32_t>(size.width() * twipsPerPixel), static_cast<int32_t>(size.height() * twipsPerPixel) };
 }
 
 }  // namespace vm::frontend::qt

@@ -11,7 +11,8 @@ public:
     int messageBox(std::u16string_view prompt, int buttons, std::u16string_view title) override;
     std::optional<std::u16string> openFile(const platform::ui::FileDialogRequest& request) override;
     std::optional<std::u16string> saveFile(const platform::ui::FileDialogRequest& request) override;
-    platform::ui::FileDialogOutcome fileDialog(platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request) override;
+    platform::ui::FileDialogOutcome fileDialog(
+        platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request) override;
     std::optional<int32_t> chooseColor(int32_t initial) override;
     bool startProgram(std::u16string_view program) override;
     std::u16string clipboardText() override;

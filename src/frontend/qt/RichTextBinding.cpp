@@ -18,8 +18,8 @@ QWidget* createRichTextWidget(forms::Form& form, forms::Control& control, QWidge
         return nullptr;
     auto* view = new RichTextView(*model, parent);
     auto mouseArgs = [](const RichTextView::MouseInput& input) {
-        return std::vector<Variant> {buttonOf(input.button), shiftOf(input.modifiers),
-            static_cast<float>(input.twips.x()), static_cast<float>(input.twips.y())};
+        return std::vector<Variant> { buttonOf(input.button), shiftOf(input.modifiers),
+            static_cast<float>(input.twips.x()), static_cast<float>(input.twips.y()) };
     };
     RichTextView::Hooks hooks;
     hooks.mousePressed = [&form, &control, mouseArgs](const RichTextView::MouseInput& input) {
@@ -45,7 +45,7 @@ QWidget* createRichTextWidget(forms::Form& form, forms::Control& control, QWidge
     };
     hooks.characterTyped = [&control](char16_t character) {
         return guarded([&] {
-            std::vector<Variant> args {static_cast<int16_t>(character)};
+            std::vector<Variant> args { static_cast<int16_t>(character) };
             control.raise(u"KeyPress", args);
             return static_cast<char16_t>(automation::CInt(args[0]));
         });

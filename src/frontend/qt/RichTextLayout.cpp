@@ -42,7 +42,7 @@ bool sameFont(const richtext::CharFormat& a, const richtext::CharFormat& b)
     return a.bold == b.bold && a.underline == b.underline && a.size == b.size;
 }
 
-} // namespace
+}  // namespace
 
 RichTextLayout::RichTextLayout(const richtext::RichText& model, const QPaintDevice& device)
     : m_model(model)
@@ -370,4 +370,4 @@ void RichTextLayout::invalidate(int32_t start, int32_t length)
     }
 }
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

@@ -46,12 +46,12 @@ namespace vm::frontend::qt {
 class RichTextLayout {
 public:
     struct Line {
-        int32_t start = 0; ///< first unit of the line
-        int32_t length = 0; ///< units before the line end
-        int32_t breakLength = 0; ///< 2 for CR LF, 1 for CR or LF, 0 on the last line
-        double ascent = 0; ///< pixels from top to the baseline
-        double height = 0; ///< pixels
-        double width = 0; ///< pixels
+        int32_t start = 0;  ///< first unit of the line
+        int32_t length = 0;  ///< units before the line end
+        int32_t breakLength = 0;  ///< 2 for CR LF, 1 for CR or LF, 0 on the last line
+        double ascent = 0;  ///< pixels from top to the baseline
+        double height = 0;  ///< pixels
+        double width = 0;  ///< pixels
     };
 
     /// A stretch of one line with one format and no control characters: what one
@@ -117,10 +117,10 @@ public:
 
 private:
     struct Font {
-        richtext::CharFormat key; // colour unused: fonts are shared by colour
+        richtext::CharFormat key;  // colour unused: fonts are shared by colour
         QFont font;
         QFontMetricsF metrics;
-        std::vector<double> latinAdvances; // units below 256, looked up once
+        std::vector<double> latinAdvances;  // units below 256, looked up once
     };
     struct Block {
         bool measured = false;
@@ -147,11 +147,11 @@ private:
     const richtext::RichText& m_model;
     const QPaintDevice& m_device;
     int m_lineCount = 1;
-    mutable std::deque<Font> m_fonts; // a deque: segments point at its fonts
-    mutable std::vector<Block> m_lines; // the one block of each short line
+    mutable std::deque<Font> m_fonts;  // a deque: segments point at its fonts
+    mutable std::vector<Block> m_lines;  // the one block of each short line
     mutable std::unordered_map<int, std::vector<Block>> m_longLines;
     mutable double m_widest = 0;
     mutable int64_t m_blocksMeasured = 0;
 };
 
-} // namespace vm::frontend::qt
+}  // namespace vm::frontend::qt

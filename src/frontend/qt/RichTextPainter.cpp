@@ -22,8 +22,8 @@ QRectF visibleArea(const QPainter& painter)
 
 // The selected part of one line whose top is at `top`; a selected line end shows about a
 // space wide, so that a selection across lines is visible on empty lines too.
-QRectF selectionOnLine(const RichTextLayout& layout, const RichTextLayout::Line& line, double top, int32_t selStart,
-                       int32_t selEnd)
+QRectF selectionOnLine(
+    const RichTextLayout& layout, const RichTextLayout::Line& line, double top, int32_t selStart, int32_t selEnd)
 {
     const int32_t lineEnd = line.start + line.length;
     const int32_t from = std::max(selStart, line.start);
@@ -39,16 +39,19 @@ QRectF selectionOnLine(const RichTextLayout& layout, const RichTextLayout::Line&
 
 }  // namespace
 
-QColor toColor(int32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+QColor toColor(int32_t color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
-void paint(QPainter& painter, const RichTextLayout& layout, int32_t selStart, int32_t selLength,
-           const PaintOptions& options)
+void paint(
+    QPainter& painter, const RichTextLayout& layout, int32_t selStart, int32_t selLength, const PaintOptions& options)
 {
     const int lineCount = layout.lineCount();
     const int first = std::clamp(options.firstLine, 0, lineCount - 1);
     const QRectF area = visibleArea(painter);
-    const bool invert = options.drawSelection && selLength > 0 &&
-                        painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    const bool invert
+        = options.drawSelection && selLength > 0 && painter.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
 
     painter.save();
     // Only the lines from `first` down to the bottom of the area are laid out, and of
@@ -68,7 +71,7 @@ void paint(QPainter& painter, const RichTextLayout& layout, int32_t selStart, in
                 painter.setPen(toColor(segment.format.color));
                 const auto units = std::u16string_view(layout.text()).substr(segment.start, segment.length);
                 painter.drawText(QPointF(options.origin.x() + segment.x, baseline),
-                                 QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
+                    QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
             },
             area.left() - options.origin.x(), area.right() - options.origin.x());
         if (invert) {

@@ -18,8 +18,8 @@ QColor toColor(int32_t color);
 
 /// Where and what paint() draws. Pixels of the painter's logical coordinates.
 struct PaintOptions {
-    int firstLine = 0;          ///< 0-based line drawn at the top
-    QPointF origin;             ///< where the left edge of the text meets the top of firstLine
+    int firstLine = 0;  ///< 0-based line drawn at the top
+    QPointF origin;  ///< where the left edge of the text meets the top of firstLine
     bool drawSelection = true;  ///< invert the model's selection (raster devices only)
 };
 
@@ -31,8 +31,8 @@ struct PaintOptions {
 ///
 /// The selection is drawn by inverting the pixels under it, which needs a raster paint
 /// engine (widgets, QImage); on other devices (printers, PDF) it is not drawn.
-void paint(QPainter& painter, const RichTextLayout& layout, int32_t selStart, int32_t selLength,
-           const PaintOptions& options);
+void paint(
+    QPainter& painter, const RichTextLayout& layout, int32_t selStart, int32_t selLength, const PaintOptions& options);
 /// Lays `text` out for the painter's device and paints it with its selection.
 void paint(QPainter& painter, const richtext::RichText& text, const PaintOptions& options);
 /// Prints `text` inside `pageRect` (logical coordinates of a printer or any device):

@@ -20,7 +20,9 @@ constexpr int horizontalStepPixels = 16;
 }  // namespace
 
 RichTextView::RichTextView(richtext::RichText& model, QWidget* parent)
-    : QAbstractScrollArea(parent), m_model(model), m_appliedVisible(model.visible())
+    : QAbstractScrollArea(parent)
+    , m_model(model)
+    , m_appliedVisible(model.visible())
 {
     setFocusPolicy(Qt::StrongFocus);
     horizontalScrollBar()->setSingleStep(horizontalStepPixels);
@@ -33,7 +35,10 @@ RichTextView::RichTextView(richtext::RichText& model, QWidget* parent)
     scheduleRefresh(false);
 }
 
-RichTextView::~RichTextView() { m_model.setClient(nullptr); }
+RichTextView::~RichTextView()
+{
+    m_model.setClient(nullptr);
+}
 
 void RichTextView::textChanged()
 {
@@ -272,8 +277,8 @@ void RichTextView::scrollContentsBy(int, int dy)
 RichTextView::MouseInput RichTextView::mouseInput(const QMouseEvent& event) const
 {
     const QPointF pixels = event.position() + viewport()->pos();
-    return {event.button(), event.modifiers(),
-            QPointF(pixels.x() * twipsPerInch / logicalDpiX(), pixels.y() * twipsPerInch / logicalDpiY())};
+    return { event.button(), event.modifiers(),
+        QPointF(pixels.x() * twipsPerInch / logicalDpiX(), pixels.y() * twipsPerInch / logicalDpiY()) };
 }
 
 void RichTextView::mousePressEvent(QMouseEvent* event)

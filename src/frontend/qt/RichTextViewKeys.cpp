@@ -14,7 +14,10 @@ namespace {
 constexpr char16_t backspace = 8;
 constexpr char16_t enter = 13;
 
-bool isControl(char16_t unit) { return unit < 0x20 || unit == 0x7F; }
+bool isControl(char16_t unit)
+{
+    return unit < 0x20 || unit == 0x7F;
+}
 
 // The clipboard of the desktop holds LF line ends; the model holds CR LF.
 QString toClipboard(std::u16string_view units)
@@ -40,7 +43,7 @@ std::u16string fromClipboard(const QString& text)
 
 void RichTextView::keyPressEvent(QKeyEvent* event)
 {
-    if (m_hooks.keyPressed && m_hooks.keyPressed({event->key(), event->modifiers()})) {
+    if (m_hooks.keyPressed && m_hooks.keyPressed({ event->key(), event->modifiers() })) {
         event->accept();
         return;
     }
@@ -53,7 +56,7 @@ void RichTextView::keyPressEvent(QKeyEvent* event)
 void RichTextView::keyReleaseEvent(QKeyEvent* event)
 {
     if (m_hooks.keyReleased && !event->isAutoRepeat())
-        m_hooks.keyReleased({event->key(), event->modifiers()});
+        m_hooks.keyReleased({ event->key(), event->modifiers() });
     event->ignore();
 }
 
@@ -71,26 +74,15 @@ bool RichTextView::navigate(const QKeyEvent& event)
     case Qt::Key_Right:
         moveCaret(collapse ? std::max(m_anchor, m_caret) : lay.nextPosition(m_caret), extend);
         return true;
-    case Qt::Key_Up:
-        moveVertically(-1, extend);
-        return true;
-    case Qt::Key_Down:
-        moveVertically(1, extend);
-        return true;
-    case Qt::Key_PageUp:
-        moveVertically(-visibleLineCount(), extend);
-        return true;
-    case Qt::Key_PageDown:
-        moveVertically(visibleLineCount(), extend);
-        return true;
-    case Qt::Key_Home:
-        moveCaret(wholeText ? 0 : line.start, extend);
-        return true;
+    case Qt::Key_Up: moveVertically(-1, extend); return true;
+    case Qt::Key_Down: moveVertically(1, extend); return true;
+    case Qt::Key_PageUp: moveVertically(-visibleLineCount(), extend); return true;
+    case Qt::Key_PageDown: moveVertically(visibleLineCount(), extend); return true;
+    case Qt::Key_Home: moveCaret(wholeText ? 0 : line.start, extend); return true;
     case Qt::Key_End:
         moveCaret(wholeText ? static_cast<int32_t>(lay.text().size()) : line.start + line.length, extend);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -129,18 +121,13 @@ bool RichTextView::edit(const QKeyEvent& event)
 {
     switch (event.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        type(enter);
-        return true;
-    case Qt::Key_Backspace:
-        type(backspace);
-        return true;
+    case Qt::Key_Enter: type(enter); return true;
+    case Qt::Key_Backspace: type(backspace); return true;
     case Qt::Key_Delete:
         if (!m_model.locked())
             removeStep(m_caret, layout().nextPosition(m_caret));
         return true;
-    default:
-        break;
+    default: break;
     }
     const QString text = event.text();
     if (text.isEmpty() || std::any_of(text.begin(), text.end(), [](QChar c) { return isControl(c.unicode()); }))

@@ -7,7 +7,9 @@
 
 namespace vm::platform::fs {
 
-CodePage::CodePage(const std::string& name) : m_name(name), m_fromUnit(0x10000, 0)
+CodePage::CodePage(const std::string& name)
+    : m_name(name)
+    , m_fromUnit(0x10000, 0)
 {
     iconv_t cd = iconv_open("UTF-16LE", name.c_str());
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -29,7 +31,8 @@ CodePage::CodePage(const std::string& name) : m_name(name), m_fromUnit(0x10000, 
         }
         char16_t unit = static_cast<char16_t>(b);  // bytes the code page leaves undefined map to themselves
         if (rc != static_cast<size_t>(-1) && sizeof out - outLeft == 2)
-            unit = static_cast<char16_t>(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
+            unit
+                = static_cast<char16_t>(static_cast<unsigned char>(out[0]) | (static_cast<unsigned char>(out[1]) << 8));
         m_toUnit[b] = unit;
     }
     iconv_close(cd);

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <pwd.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "automation/AutomationError.h"
@@ -30,21 +30,14 @@ int errorNumberFor(const std::error_code& error, const std::filesystem::path& pa
     }
     case EACCES:
     case EPERM:
-    case EROFS:
-        return err::PermissionDenied;
+    case EROFS: return err::PermissionDenied;
     case ENOSPC:
-    case EDQUOT:
-        return err::DiskFull;
-    case EIO:
-        return err::DeviceIoError;
-    case ENAMETOOLONG:
-        return err::BadFileNameOrNumber;
-    case EFBIG:
-        return 7;  // Out of memory: the file cannot be held
-    case EEXIST:
-        return 58;  // File already exists
-    default:
-        return err::PathFileAccessError;
+    case EDQUOT: return err::DiskFull;
+    case EIO: return err::DeviceIoError;
+    case ENAMETOOLONG: return err::BadFileNameOrNumber;
+    case EFBIG: return 7;  // Out of memory: the file cannot be held
+    case EEXIST: return 58;  // File already exists
+    default: return err::PathFileAccessError;
     }
 }
 
@@ -79,7 +72,7 @@ bool writeAll(int fd, std::string_view bytes)
 
 int unreadableReason(int fd)
 {
-    struct stat info {};
+    struct stat info { };
     if (::fstat(fd, &info) != 0)
         return errno;
     if (S_ISDIR(info.st_mode))
@@ -116,7 +109,7 @@ std::string readBytes(const std::filesystem::path& path)
     const int fd = openForReading(path);
     // One allocation of the file's size, so a large print file is not held twice while
     // the string grows; a file that grows meanwhile is read only as far as it was.
-    struct stat info {};
+    struct stat info { };
     ::fstat(fd, &info);
     std::string bytes(static_cast<size_t>(info.st_size), '\0');
     size_t filled = 0;
@@ -142,7 +135,7 @@ void ensurePrivateFolder(const std::filesystem::path& path)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         raiseFor(lastError(), path);
-    struct stat info {};
+    struct stat info { };
     if (::lstat(path.c_str(), &info) != 0)
         raiseFor(lastError(), path);
     const bool own = S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
@@ -153,22 +146,22 @@ void ensurePrivateFolder(const std::filesystem::path& path)
 
 bool isOwnFile(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid()
         && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 std::optional<FileStamp> fileStamp(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
-    return FileStamp {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+    return FileStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec };
 }
 
 void writeBytesAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
-    struct stat old {};
+    struct stat old { };
     const bool exists = ::stat(path.c_str(), &old) == 0;
     // The rename would replace a read-only file, which the original platform refuses.
     if (exists && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
@@ -212,7 +205,7 @@ void appendBytes(const std::filesystem::path& path, std::string_view bytes)
 
 void ensureFile(const std::filesystem::path& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(path.c_str(), &info) != 0) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
         if (fd < 0)
@@ -266,7 +259,7 @@ std::filesystem::file_time_type lastModified(const std::filesystem::path& path)
 std::u16string tempName()
 {
     static constexpr char alphabet[] = "0123456789ABCDEF";
-    static std::mt19937 generator {std::random_device {}()};
+    static std::mt19937 generator { std::random_device {}() };
     std::uniform_int_distribution<int> pick(0, 15);
     std::string name = "rad";
     for (int i = 0; i < 5; ++i)

@@ -69,7 +69,7 @@ std::optional<Cell> parseCell(std::u16string_view text)
     return Cell { *row, static_cast<int32_t>(column) };
 }
 
-} // namespace
+}  // namespace
 
 void checkCell(long long row, long long column)
 {
@@ -126,4 +126,4 @@ RowSpan parsePrintTitleRows(std::u16string_view rows)
     return RowSpan { std::min(*first, *last), std::max(*first, *last) };
 }
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -57,4 +57,4 @@ struct RowSpan {
 /// raises 1004.
 RowSpan parsePrintTitleRows(std::u16string_view rows);
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -89,7 +89,7 @@ bool readAt(int fd, char* bytes, size_t size, uint64_t offset)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 CellSpill::CellSpill()
     : m_fd(createUnlinkedFile())
@@ -232,7 +232,7 @@ template <typename Record> void decode(const char* p, Record& record)
     }
 }
 
-} // namespace
+}  // namespace
 
 bool CellSpill::Reader::readStreamed(Record& record)
 {
@@ -294,4 +294,4 @@ bool CellSpill::Reader::next(int32_t& row, std::vector<SheetCell>& cells)
     return true;
 }
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

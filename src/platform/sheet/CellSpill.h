@@ -12,23 +12,23 @@ namespace vm::platform::sheet {
 
 /// What a cell holds.
 enum class CellKind : uint8_t {
-    None, // nothing written (only a font, say)
-    Blank, // written empty (Empty, Null)
+    None,  // nothing written (only a font, say)
+    Blank,  // written empty (Empty, Null)
     Number,
     Boolean,
-    Date, // `number` is the spreadsheet's serial date
+    Date,  // `number` is the spreadsheet's serial date
     Text,
-    Formula, // `text` is the A1 formula, starting with "="
+    Formula,  // `text` is the A1 formula, starting with "="
 };
 
 /// A cell as saved: the last value written to it and the last font set on it.
 struct SheetCell {
     int32_t column = 0;
     CellKind kind = CellKind::None;
-    double number = 0; // Number, Date, Boolean (0 or 1)
-    std::string text; // Text, Formula; UTF-8
-    int32_t font = -1; // index in the sheet's font names; -1: never set
-    uint64_t fontSequence = 0; // the sheet's change counter when the font was set
+    double number = 0;  // Number, Date, Boolean (0 or 1)
+    std::string text;  // Text, Formula; UTF-8
+    int32_t font = -1;  // index in the sheet's font names; -1: never set
+    uint64_t fontSequence = 0;  // the sheet's change counter when the font was set
 };
 
 class CellSpill {
@@ -42,8 +42,8 @@ public:
 
     // Records for cell (row, column), both 1-based and on the sheet (not checked here).
     // A write failure (disk full) raises 1004.
-    void putNumber(int32_t row, int32_t column, CellKind kind, double value); // Number, Boolean, Date
-    void putText(int32_t row, int32_t column, CellKind kind, std::string_view utf8); // Text, Formula
+    void putNumber(int32_t row, int32_t column, CellKind kind, double value);  // Number, Boolean, Date
+    void putText(int32_t row, int32_t column, CellKind kind, std::string_view utf8);  // Text, Formula
     void putBlank(int32_t row, int32_t column);
     void putFont(int32_t row, int32_t column, int32_t font, uint64_t sequence);
 
@@ -100,17 +100,17 @@ private:
 
     int m_fd;
     uint64_t m_size;
-    uint64_t m_fileOffset = 0; // of the byte after m_buffer's end
+    uint64_t m_fileOffset = 0;  // of the byte after m_buffer's end
     std::vector<char> m_buffer;
     size_t m_begin = 0;
     size_t m_end = 0;
     bool m_sorted;
-    std::string m_all; // sorted: the whole file
-    std::vector<Entry> m_entries; // sorted: the records by row, column, arrival
+    std::string m_all;  // sorted: the whole file
+    std::vector<Entry> m_entries;  // sorted: the records by row, column, arrival
     size_t m_nextEntry = 0;
     bool m_hasLookahead = false;
     Record m_lookahead;
     std::vector<int32_t> m_slotOfColumn;
 };
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -63,7 +63,7 @@ void applyBorder(const RangeFormat& format, uint8_t edges, int32_t column, CellS
     }
 }
 
-} // namespace
+}  // namespace
 
 bool isLineStyle(int style)
 {
@@ -204,4 +204,4 @@ const RangeFormats::Resolved& RangeFormats::resolve(int32_t row, int32_t column)
     return m_memo[static_cast<size_t>(slot)];
 }
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -39,9 +39,9 @@ struct RangeFormat {
     enum class Property : uint8_t { Bold, Font, NumberFormat, Border };
     CellRect rect;
     Property property = Property::Bold;
-    int32_t value = 0; // Bold: 0 or 1; Font, NumberFormat: name index; Border: line style
-    int32_t borderIndex = 0; // Border: one of border::*
-    uint64_t sequence = 0; // the sheet's change counter when it was set
+    int32_t value = 0;  // Bold: 0 or 1; Font, NumberFormat: name index; Border: line style
+    int32_t borderIndex = 0;  // Border: one of border::*
+    uint64_t sequence = 0;  // the sheet's change counter when it was set
 };
 
 /// The range formats of a sheet, in the order they were set (later ones win).
@@ -70,7 +70,7 @@ private:
     Resolved compute(int32_t column) const;
 
     std::vector<RangeFormat> m_formats;
-    std::vector<std::pair<int32_t, int32_t>> m_borderRows; // merged row spans of visible borders
+    std::vector<std::pair<int32_t, int32_t>> m_borderRows;  // merged row spans of visible borders
 
     // The formats covering the prepared row, with whether it is their first and last row.
     struct Active {
@@ -81,9 +81,9 @@ private:
     int32_t m_preparedRow = 0;
     std::vector<Active> m_active;
     std::vector<Active> m_candidate;
-    std::vector<int32_t> m_memoSlot; // per column: index in m_memo, -1 when not worked out
+    std::vector<int32_t> m_memoSlot;  // per column: index in m_memo, -1 when not worked out
     std::vector<Resolved> m_memo;
     std::vector<int32_t> m_memoColumns;
 };
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -26,4 +26,4 @@ private:
     std::unordered_map<std::string, int32_t> m_indexOf;
 };
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

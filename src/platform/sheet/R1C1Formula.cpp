@@ -31,7 +31,7 @@ bool continuesName(char16_t c)
 struct Part {
     bool present = false;
     Anchor anchor = Anchor::Relative;
-    long long value = 0; // the offset when relative, the row or column when absolute
+    long long value = 0;  // the offset when relative, the row or column when absolute
 
     long long resolve(long long here) const { return anchor == Anchor::Absolute ? value : here + value; }
 };
@@ -196,7 +196,7 @@ private:
     std::u16string m_out;
 };
 
-} // namespace
+}  // namespace
 
 std::u16string r1c1ToA1(std::u16string_view formula, int32_t row, int32_t column)
 {
@@ -204,4 +204,4 @@ std::u16string r1c1ToA1(std::u16string_view formula, int32_t row, int32_t column
     return Converter(formula, row, column).run();
 }
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -19,4 +19,4 @@ namespace vm::platform::sheet {
 /// sheet raises 1004.
 std::u16string r1c1ToA1(std::u16string_view formula, int32_t row, int32_t column);
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -20,7 +20,7 @@ std::string number(double value)
     return text;
 }
 
-} // namespace
+}  // namespace
 
 void raiseSheetError(std::string_view description)
 {
@@ -129,4 +129,4 @@ void raiseCannotSave(const std::filesystem::path& path, std::string_view reason)
     raiseSheetError("Cannot save the workbook as \"" + path.string() + "\": " + std::string(reason));
 }
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

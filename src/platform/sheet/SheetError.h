@@ -34,4 +34,4 @@ namespace vm::platform::sheet {
 [[noreturn]] void raiseFooterPicture(std::string_view code);
 [[noreturn]] void raiseCannotSave(const std::filesystem::path& path, std::string_view reason);
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -26,7 +26,7 @@ struct SheetModel {
     int32_t dateFormat;
     int32_t dateTimeFormat;
     int32_t timeFormat;
-    std::map<int32_t, double> columnWidths; // column -> characters
+    std::map<int32_t, double> columnWidths;  // column -> characters
     PageSetup pageSetup;
     // Counts font and format changes, so that of a cell's font and a range's font the
     // one set last wins.
@@ -35,4 +35,4 @@ struct SheetModel {
     uint64_t nextChange() { return ++changes; }
 };
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -38,7 +38,7 @@ double finite(double value)
     return value;
 }
 
-} // namespace
+}  // namespace
 
 // Range
 
@@ -62,7 +62,7 @@ void addFormat(
         .sequence = model.nextChange() });
 }
 
-} // namespace
+}  // namespace
 
 void Range::setBold(bool bold)
 {
@@ -217,4 +217,4 @@ void Workbook::close()
     m_sheet.m_model.reset();
 }
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

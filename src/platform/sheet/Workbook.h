@@ -22,7 +22,7 @@ namespace vm::platform::sheet {
 
 namespace sheeterr {
 inline constexpr int ApplicationDefined = 1004;
-} // namespace sheeterr
+}  // namespace sheeterr
 
 /// Border indices of a range (the spreadsheet application's XlBordersIndex).
 namespace border {
@@ -32,7 +32,7 @@ inline constexpr int EdgeBottom = 9;
 inline constexpr int EdgeRight = 10;
 inline constexpr int InsideVertical = 11;
 inline constexpr int InsideHorizontal = 12;
-} // namespace border
+}  // namespace border
 
 /// Line styles (XlLineStyle). Continuous is written as a thin line; None removes a
 /// border that an earlier setting gave.
@@ -45,7 +45,7 @@ inline constexpr int Double = -4119;
 inline constexpr int DashDot = 4;
 inline constexpr int DashDotDot = 5;
 inline constexpr int SlantDashDot = 13;
-} // namespace linestyle
+}  // namespace linestyle
 
 /// Page setup of a sheet, checked when the workbook is saved (a bad value raises 1004
 /// then). Margins are in points (1/72 inch); a margin never set (or, for the footer
@@ -53,9 +53,9 @@ inline constexpr int SlantDashDot = 13;
 /// "&N" pages) and are written as one text "&L<left>&C<center>&R<right>" (empty parts
 /// left out), which may hold at most 255 characters and no picture code ("&G").
 struct PageSetup {
-    int PaperSize = 0; // 0: the writer's default; 9: A4; at most 255
-    int Orientation = 1; // 1 portrait, 2 landscape
-    double TopMargin = -1; // points; below 0: not set
+    int PaperSize = 0;  // 0: the writer's default; 9: A4; at most 255
+    int Orientation = 1;  // 1 portrait, 2 landscape
+    double TopMargin = -1;  // points; below 0: not set
     double BottomMargin = -1;
     double LeftMargin = -1;
     double RightMargin = -1;
@@ -63,7 +63,7 @@ struct PageSetup {
     std::u16string LeftFooter;
     std::u16string CenterFooter;
     std::u16string RightFooter;
-    std::u16string PrintTitleRows; // "$1:$3" (or "1:3"): rows repeated on every printed page; empty: none
+    std::u16string PrintTitleRows;  // "$1:$3" (or "1:3"): rows repeated on every printed page; empty: none
 };
 
 class Worksheet;
@@ -135,7 +135,7 @@ private:
     Worksheet();
     SheetModel& model();
 
-    std::unique_ptr<SheetModel> m_model; // null once the workbook is closed
+    std::unique_ptr<SheetModel> m_model;  // null once the workbook is closed
 };
 
 /// A new workbook with one sheet (the application's Workbooks.Add).
@@ -162,4 +162,4 @@ private:
     Worksheet m_sheet;
 };
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -40,7 +40,7 @@ struct PageSettings {
     double leftInches = -1, rightInches = -1, topInches = -1, bottomInches = -1;
     bool hasFooter = false;
     std::string footer;
-    double footerMarginInches = 0; // 0: the writer's default
+    double footerMarginInches = 0;  // 0: the writer's default
     RowSpan titleRows {};
     bool hasTitleRows = false;
 };
@@ -148,7 +148,7 @@ private:
             if (errno == EEXIST)
                 continue;
             const int error = errno;
-            m_committed = true; // nothing to remove
+            m_committed = true;  // nothing to remove
             if (error == EACCES || error == EPERM || error == EROFS)
                 raiseCannotSave(m_target, "no permission to write in the folder \"" + folder.string() + "\"");
             raiseCannotSave(m_target, std::strerror(error));
@@ -365,7 +365,7 @@ private:
     std::vector<std::pair<int32_t, int32_t>> m_spans;
 };
 
-} // namespace
+}  // namespace
 
 void writeWorkbookFile(SheetModel& sheet, const stdfs::path& path)
 {
@@ -379,4 +379,4 @@ void writeWorkbookFile(SheetModel& sheet, const stdfs::path& path)
     staged.commit();
 }
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

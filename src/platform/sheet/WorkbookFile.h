@@ -13,4 +13,4 @@ struct SheetModel;
 /// Raises 1004 on any failure, leaving nothing behind.
 void writeWorkbookFile(SheetModel& sheet, const std::filesystem::path& path);
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

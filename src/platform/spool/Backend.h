@@ -16,7 +16,7 @@ namespace vm::platform::spool {
 /// Where a job printed through the printer driver goes: the CUPS queue of that name,
 /// or, for the spool directory, a PDF published as a job in the printer's folder.
 struct DriverTarget {
-    std::u16string queue;                            // the printer's device name
+    std::u16string queue;  // the printer's device name
     std::optional<std::filesystem::path> pdfFolder;  // set: write a PDF job there
 };
 

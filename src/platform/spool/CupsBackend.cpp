@@ -39,7 +39,9 @@ std::string_view sidesOf(int16_t duplex)
 
 class CupsDestination {
 public:
-    explicit CupsDestination(const std::string& name) : m_dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr)) { }
+    explicit CupsDestination(const std::string& name)
+        : m_dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.c_str(), nullptr))
+    { }
     ~CupsDestination()
     {
         if (m_info)
@@ -69,7 +71,10 @@ public:
         return text;
     }
 
-    bool has(const char* option) const { return cupsGetOption(option, m_dest->num_options, m_dest->options) != nullptr; }
+    bool has(const char* option) const
+    {
+        return cupsGetOption(option, m_dest->num_options, m_dest->options) != nullptr;
+    }
 
 private:
     cups_dest_t* m_dest;
@@ -84,8 +89,8 @@ std::optional<PrinterSettings> readCupsSettings(const std::string& name)
     PrinterSettings settings;
     // "lp -o landscape" keeps the older boolean option, which counts when no number is given.
     const std::string orientation = dest.value("orientation-requested");
-    settings.orientation = orientation.empty() && dest.has("landscape") ? OrientationLandscape
-                                                                        : orientationOf(orientation);
+    settings.orientation
+        = orientation.empty() && dest.has("landscape") ? OrientationLandscape : orientationOf(orientation);
     // A media option may carry a source or type after a comma ("A4,Tray1").
     const std::string media = dest.value("media");
     settings.paperSize = paperSizeOfMedia(std::string_view(media).substr(0, media.find(','))).value_or(PaperA4);

@@ -19,7 +19,10 @@ public:
     std::unique_ptr<RawPrinter> rawPrinter() const override;
     std::optional<PrinterSettings> readSettings(std::u16string_view deviceName) const override;
     SpoolStatus writeSettings(std::u16string_view deviceName, const PrinterSettings& settings) const override;
-    DriverTarget driverTarget(const PrinterInfo& printer) const override { return {printer.deviceName, std::nullopt}; }
+    DriverTarget driverTarget(const PrinterInfo& printer) const override
+    {
+        return { printer.deviceName, std::nullopt };
+    }
 
 private:
     CupsCatalogue m_catalogue;

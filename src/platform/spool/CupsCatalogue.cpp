@@ -26,7 +26,7 @@ Destinations destinations()
         if (dest.instance)
             continue;
         const char* uri = cupsGetOption("device-uri", dest.num_options, dest.options);
-        result.printers.push_back({automation::fromUtf8(dest.name), automation::fromUtf8(uri ? uri : "")});
+        result.printers.push_back({ automation::fromUtf8(dest.name), automation::fromUtf8(uri ? uri : "") });
     }
     cupsFreeDests(count, dests);
     const std::u16string wanted = automation::fromUtf8(defaultName);

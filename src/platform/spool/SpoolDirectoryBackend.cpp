@@ -85,7 +85,7 @@ std::optional<PrinterSettings> readSpoolSettings(const stdfs::path& printerFolde
         const auto equals = line.find('=');
         if (equals != std::string::npos)
             applySetting(settings, trimmed(std::string_view(line).substr(0, equals)),
-                         trimmed(std::string_view(line).substr(equals + 1)));
+                trimmed(std::string_view(line).substr(equals + 1)));
     }
     if (in.bad())
         return std::nullopt;
@@ -95,8 +95,7 @@ std::optional<PrinterSettings> readSpoolSettings(const stdfs::path& printerFolde
 SpoolStatus writeSpoolSettings(const stdfs::path& printerFolder, const PrinterSettings& settings)
 {
     const std::string text = "orientation=" + std::to_string(settings.orientation) + "\n"
-                             + "paper=" + std::to_string(settings.paperSize) + "\n"
-                             + "duplex=" + std::to_string(settings.duplex) + "\n";
+        + "paper=" + std::to_string(settings.paperSize) + "\n" + "duplex=" + std::to_string(settings.duplex) + "\n";
     try {
         fs::writeBytesAtomically(printerFolder / ".settings", text);
     } catch (const std::exception& error) {
@@ -107,7 +106,6 @@ SpoolStatus writeSpoolSettings(const stdfs::path& printerFolder, const PrinterSe
 }
 
 }  // namespace
-
 
 std::vector<PrinterInfo> SpoolDirectoryCatalogue::printers() const
 {
@@ -122,7 +120,7 @@ std::vector<PrinterInfo> SpoolDirectoryCatalogue::printers() const
     std::vector<PrinterInfo> result;
     for (const auto& name : names) {
         const std::string port = firstLine(folder / name / ".port");
-        result.push_back({automation::fromUtf8(name), automation::fromUtf8(port.empty() ? "spool:" + name : port)});
+        result.push_back({ automation::fromUtf8(name), automation::fromUtf8(port.empty() ? "spool:" + name : port) });
     }
     return result;
 }
@@ -161,7 +159,7 @@ SpoolStatus SpoolDirectoryBackend::writeSettings(std::u16string_view deviceName,
 
 DriverTarget SpoolDirectoryBackend::driverTarget(const PrinterInfo& printer) const
 {
-    return {printer.deviceName, m_folder / fs::toPath(printer.deviceName)};
+    return { printer.deviceName, m_folder / fs::toPath(printer.deviceName) };
 }
 
 }  // namespace vm::platform::spool

@@ -11,7 +11,9 @@ namespace vm::platform::spool {
 /// the text of its `.port` file, else "spool:" + its name.
 class SpoolDirectoryCatalogue final : public PrinterCatalogue {
 public:
-    explicit SpoolDirectoryCatalogue(std::filesystem::path folder) : m_folder(std::move(folder)) { }
+    explicit SpoolDirectoryCatalogue(std::filesystem::path folder)
+        : m_folder(std::move(folder))
+    { }
     std::vector<PrinterInfo> printers() const override;
     std::optional<PrinterInfo> defaultPrinter() const override;
 
@@ -27,7 +29,10 @@ private:
 /// file or key, or a value that is not a number in range, reads as the default.
 class SpoolDirectoryBackend final : public Backend {
 public:
-    explicit SpoolDirectoryBackend(std::filesystem::path folder) : m_folder(folder), m_catalogue(std::move(folder)) { }
+    explicit SpoolDirectoryBackend(std::filesystem::path folder)
+        : m_folder(folder)
+        , m_catalogue(std::move(folder))
+    { }
 
     const PrinterCatalogue& catalogue() const override { return m_catalogue; }
     std::unique_ptr<RawPrinter> rawPrinter() const override;

@@ -14,7 +14,9 @@ namespace vm::platform::spool {
 /// SpoolJobFile).
 class SpoolDirectoryPrinter final : public SequencedRawPrinter {
 public:
-    explicit SpoolDirectoryPrinter(std::filesystem::path folder) : m_folder(std::move(folder)) { }
+    explicit SpoolDirectoryPrinter(std::filesystem::path folder)
+        : m_folder(std::move(folder))
+    { }
     ~SpoolDirectoryPrinter() override;
 
     /// The number of the last job endDoc published; 0 before the first.

@@ -18,7 +18,7 @@ namespace stdfs = std::filesystem;
 namespace {
 
 // Large enough that a 100 MB job costs few system calls.
-constexpr size_t BufferSize = size_t {1} << 20;
+constexpr size_t BufferSize = size_t { 1 } << 20;
 
 [[noreturn]] void fail(const std::string& what)
 {
@@ -93,7 +93,8 @@ void writeFileAtomically(const stdfs::path& path, std::string_view bytes)
 }  // namespace
 
 SpoolJobFile::SpoolJobFile(stdfs::path printerFolder, std::string extension)
-    : m_folder(std::move(printerFolder)), m_extension(std::move(extension))
+    : m_folder(std::move(printerFolder))
+    , m_extension(std::move(extension))
 {
     std::string pattern = (m_folder / ".job-XXXXXX.staging").string();
     m_fd = ::mkstemps(pattern.data(), static_cast<int>(std::string_view(".staging").size()));
@@ -144,15 +145,15 @@ int SpoolJobFile::publish(std::u16string_view documentName)
     // Another writer may take a number between the scan and the rename: then try the next.
     int number = highestJobNumber(m_folder) + 1;
     while (::renameat2(AT_FDCWD, m_staging.c_str(), AT_FDCWD, (m_folder / jobFileName(number, m_extension)).c_str(),
-                       RENAME_NOREPLACE)
-           != 0) {
+               RENAME_NOREPLACE)
+        != 0) {
         if (errno != EEXIST)
             fail("cannot publish a job in " + m_folder.string());
         ++number;
     }
     m_staging.clear();
     const stdfs::path job = m_folder / jobFileName(number, m_extension);
-    const nlohmann::json info = {{"document", automation::toUtf8(documentName)}};
+    const nlohmann::json info = { { "document", automation::toUtf8(documentName) } };
     try {
         writeFileAtomically(m_folder / jobFileName(number, "json"), info.dump(2) + "\n");
     } catch (...) {

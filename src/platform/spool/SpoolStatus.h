@@ -23,7 +23,9 @@ public:
     }
 
 private:
-    explicit SpoolStatus(std::optional<std::string> reason) : m_reason(std::move(reason)) { }
+    explicit SpoolStatus(std::optional<std::string> reason)
+        : m_reason(std::move(reason))
+    { }
 
     std::optional<std::string> m_reason;
 };

@@ -36,7 +36,7 @@ std::optional<std::u16string> calculatorProgram()
 {
     if (const char* chosen = std::getenv("VM003_CALCULATOR"); chosen && *chosen)
         return automation::fromUtf8(chosen);
-    for (const char* program : {"gnome-calculator", "kcalc", "galculator", "xcalc"}) {
+    for (const char* program : { "gnome-calculator", "kcalc", "galculator", "xcalc" }) {
         if (onPath(program))
             return automation::fromUtf8(program);
     }

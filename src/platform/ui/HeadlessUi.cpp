@@ -52,7 +52,7 @@ std::optional<QueuedAnswer> HeadlessUi::nextAnswer(ShownItem::Kind kind)
 
 int HeadlessUi::messageBox(std::u16string_view prompt, int buttons, std::u16string_view title)
 {
-    m_shown.push_back({ShownItem::Kind::MessageBox, std::u16string(prompt), buttons, std::u16string(title), {}});
+    m_shown.push_back({ ShownItem::Kind::MessageBox, std::u16string(prompt), buttons, std::u16string(title), {} });
     const auto answer = nextAnswer(ShownItem::Kind::MessageBox);
     if (!answer)
         return defaultButton(buttons);
@@ -72,19 +72,19 @@ std::optional<std::u16string> HeadlessUi::saveFile(const FileDialogRequest& requ
 FileDialogOutcome HeadlessUi::fileDialog(FileDialogKind kind, const FileDialogRequest& request)
 {
     const auto shownKind = kind == FileDialogKind::Open ? ShownItem::Kind::Open : ShownItem::Kind::Save;
-    m_shown.push_back({shownKind, {}, 0, request.title, request.filter, request.flags, request.initialFolder,
-        request.fileName, request.defaultExtension, request.filterIndex, request.fileBufferSize, request.owner});
+    m_shown.push_back({ shownKind, {}, 0, request.title, request.filter, request.flags, request.initialFolder,
+        request.fileName, request.defaultExtension, request.filterIndex, request.fileBufferSize, request.owner });
     const auto answer = nextAnswer(shownKind);
     if (!answer || answer->cancel)
         return {};
     if (answer->extendedError != 0)
-        return {std::nullopt, answer->extendedError};
+        return { std::nullopt, answer->extendedError };
     return chosenPath(answer->path, request);
 }
 
 std::optional<int32_t> HeadlessUi::chooseColor(int32_t)
 {
-    m_shown.push_back({ShownItem::Kind::Color, {}, 0, {}, {}});
+    m_shown.push_back({ ShownItem::Kind::Color, {}, 0, {}, {} });
     const auto answer = nextAnswer(ShownItem::Kind::Color);
     if (!answer || answer->cancel)
         return std::nullopt;
@@ -93,7 +93,7 @@ std::optional<int32_t> HeadlessUi::chooseColor(int32_t)
 
 bool HeadlessUi::startProgram(std::u16string_view program)
 {
-    m_shown.push_back({ShownItem::Kind::Run, std::u16string(program), 0, {}, {}});
+    m_shown.push_back({ ShownItem::Kind::Run, std::u16string(program), 0, {}, {} });
     return true;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <deque>
-#include <utility>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Ui.h"
@@ -15,10 +15,10 @@ namespace vm::platform::ui {
 struct ShownItem {
     enum class Kind { MessageBox, Open, Save, Color, Run };
     Kind kind;
-    std::u16string prompt;   // message box text, or the program for Run
-    int buttons = 0;         // message box
-    std::u16string title;    // message box, file dialogs
-    std::u16string filter;   // file dialogs
+    std::u16string prompt;  // message box text, or the program for Run
+    int buttons = 0;  // message box
+    std::u16string title;  // message box, file dialogs
+    std::u16string filter;  // file dialogs
     // File dialogs: the rest of their request.
     int32_t flags = 0;
     std::u16string initialFolder;
@@ -32,10 +32,10 @@ struct ShownItem {
 /// A queued answer for the next dialog of its kind; `cancel` answers Cancel.
 struct QueuedAnswer {
     ShownItem::Kind kind;
-    int number = 0;              // message box button, colour
-    std::u16string path;         // file dialogs
+    int number = 0;  // message box button, colour
+    std::u16string path;  // file dialogs
     bool cancel = false;
-    int32_t extendedError = 0;   // file dialogs: fail with this code (a cancel to openFile/saveFile)
+    int32_t extendedError = 0;  // file dialogs: fail with this code (a cancel to openFile/saveFile)
 };
 
 /// A desktop without a display: dialogs take their answers from a queue (a message box

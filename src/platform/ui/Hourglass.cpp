@@ -2,7 +2,8 @@
 
 namespace vm::platform::ui {
 
-Hourglass::Hourglass() : m_before(ui().screenMousePointer())
+Hourglass::Hourglass()
+    : m_before(ui().screenMousePointer())
 {
     ui().setScreenMousePointer(pointer::Hourglass);
 }

@@ -6,7 +6,7 @@ namespace {
 
 ScreenTwips& current()
 {
-    static ScreenTwips size {1920 * 15, 1080 * 15};
+    static ScreenTwips size { 1920 * 15, 1080 * 15 };
     return size;
 }
 

@@ -77,7 +77,7 @@ void collectCellTexts(QTextFrame::iterator item, QStringList& texts)
         for (int row = 0; row < table->rows(); ++row) {
             for (int column = 0; column < table->columns(); ++column) {
                 const QTextTableCell cell = table->cellAt(row, column);
-                if (cell.row() != row || cell.column() != column) // a spanned cell once
+                if (cell.row() != row || cell.column() != column)  // a spanned cell once
                     continue;
                 QString text;
                 for (auto in = cell.begin(); !in.atEnd(); ++in)
@@ -101,8 +101,8 @@ QStringList tdTexts(const QString& html)
     for (auto matches = td.globalMatch(html); matches.hasNext();) {
         // A bare "&nbsp" is a blank to a browser, as it must be to the view.
         static const QRegularExpression bareNbsp(QStringLiteral("&nbsp(?!;)"));
-        const QString cell
-            = QStringLiteral("<span>%1</span>").arg(matches.next().captured(1).replace(bareNbsp, QStringLiteral("&nbsp;")));
+        const QString cell = QStringLiteral("<span>%1</span>")
+                                 .arg(matches.next().captured(1).replace(bareNbsp, QStringLiteral("&nbsp;")));
         const QString text = QTextDocumentFragment::fromHtml(cell).toPlainText().simplified();
         if (!text.isEmpty())
             texts.append(text);
@@ -163,7 +163,7 @@ TEST_F(BrowserViewTest, FooterPrintsCentredPageNumbers)
         = run("pdftotext -layout '" + (m_spool.spool() / "Dot" / "job-0001.pdf").string() + "' - 2>&1");
     EXPECT_NE(text.find("Page 1 of 2"), std::string::npos) << text;
     EXPECT_NE(text.find("Page 2 of 2"), std::string::npos) << text;
-    EXPECT_NE(text.find("Sales"), std::string::npos) << text; // the header's window title
+    EXPECT_NE(text.find("Sales"), std::string::npos) << text;  // the header's window title
 }
 
 // Qt keeps such a paragraph's break only when a CR LF follows it; before a table on the
@@ -213,7 +213,7 @@ TEST_F(BrowserViewTest, ReportTitleTablesLeftOpenDoNotTakeInTheTablesThatFollow)
     struct Case {
         const char* file;
         int tables;
-        const char* pages; // one more than the report's page breaks
+        const char* pages;  // one more than the report's page breaks
     };
     const Case cases[] = { { "table-groups.html", 6, "3" }, { "salary.html", 4, "2" } };
     int job = 0;
@@ -349,16 +349,17 @@ TEST_F(BrowserViewTest, ZoomLabelPaintsItsSunkenBorder)
     ASSERT_NE(label, nullptr);
     const QImage image = label->grab().toImage();
     ASSERT_GE(image.width(), 20);
-    EXPECT_EQ(image.pixelColor(5, 0), QColor(128, 128, 128)); // top: shadow
-    EXPECT_EQ(image.pixelColor(image.width() - 1, 5), QColor(255, 255, 255)); // right: highlight
-    EXPECT_EQ(image.pixelColor(image.width() / 2, 1), QColor(212, 208, 200)); // face
+    EXPECT_EQ(image.pixelColor(5, 0), QColor(128, 128, 128));  // top: shadow
+    EXPECT_EQ(image.pixelColor(image.width() - 1, 5), QColor(255, 255, 255));  // right: highlight
+    EXPECT_EQ(image.pixelColor(image.width() / 2, 1), QColor(212, 208, 200));  // face
 }
 
 TEST_F(BrowserViewTest, ColoursWrittenAsRgbAreShown)
 {
     BrowserView view;
     view.navigate(m_spool.file("page.html",
-        "<html><body bgcolor='rgb( 255, 255, 255)';><font color='rgb( 128, 0, 0)'><b>BOLD TEXT</b></font></body></html>"));
+        "<html><body bgcolor='rgb( 255, 255, 255)';><font color='rgb( 128, 0, 0)'><b>BOLD "
+        "TEXT</b></font></body></html>"));
     auto* widget = view.view();
     widget->resize(400, 200);
     const QImage picture = widget->grab().toImage();
@@ -389,7 +390,7 @@ TEST_F(BrowserViewTest, DeeplyNestedTablesOpenInTheWindow)
 {
     installBrowserView();
     presentShownForms();
-    for (const int depth : {10000, 1000}) {
+    for (const int depth : { 10000, 1000 }) {
         std::string html = "<html><body>";
         for (int level = 0; level < depth; ++level)
             html += "<table><tr><td>";
@@ -413,5 +414,5 @@ TEST_F(BrowserViewTest, DeeplyNestedTablesOpenInTheWindow)
     }
 }
 
-} // namespace
-} // namespace vm::frontend::qt
+}  // namespace
+}  // namespace vm::frontend::qt

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "automation/Text.h"
+#include "frontend/qt/FileDialog.h"
 #include "platform/fs/FsTestSupport.h"
 #include "platform/fs/Paths.h"
-#include "frontend/qt/FileDialog.h"
 
 namespace vm::frontend::qt {
 namespace {
@@ -29,10 +29,10 @@ TEST(QtFileDialog, FilterPairsBecomeNameFilters)
         QStringList expected;
     };
     const Case cases[] = {
-        {u"Text (*.txt)|*.txt|All Files|*.*", {"Text (*.txt) (*.txt)", "All Files (*.*)"}},
-        {u"Pictures|*.bmp;*.png", {"Pictures (*.bmp *.png)"}},
-        {u"Excel|*.xls|Dangling", {"Excel (*.xls)"}},
-        {u"", {}},
+        { u"Text (*.txt)|*.txt|All Files|*.*", { "Text (*.txt) (*.txt)", "All Files (*.*)" } },
+        { u"Pictures|*.bmp;*.png", { "Pictures (*.bmp *.png)" } },
+        { u"Excel|*.xls|Dangling", { "Excel (*.xls)" } },
+        { u"", {} },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(nameFilters(c.filter), c.expected) << automation::toUtf8(c.filter);
@@ -50,19 +50,19 @@ TEST(QtFileDialog, FlagsChooseModeAndPrompts)
         bool confirmOverwrite;
     };
     const Case cases[] = {
-        {FileDialogKind::Open, filedialog::FileMustExist | filedialog::PathMustExist, QFileDialog::AcceptOpen,
-            QFileDialog::ExistingFile, true},
-        {FileDialogKind::Open, 0, QFileDialog::AcceptOpen, QFileDialog::AnyFile, true},
-        {FileDialogKind::Save, filedialog::OverwritePrompt, QFileDialog::AcceptSave, QFileDialog::AnyFile, true},
-        {FileDialogKind::Save, 0, QFileDialog::AcceptSave, QFileDialog::AnyFile, false},
+        { FileDialogKind::Open, filedialog::FileMustExist | filedialog::PathMustExist, QFileDialog::AcceptOpen,
+            QFileDialog::ExistingFile, true },
+        { FileDialogKind::Open, 0, QFileDialog::AcceptOpen, QFileDialog::AnyFile, true },
+        { FileDialogKind::Save, filedialog::OverwritePrompt, QFileDialog::AcceptSave, QFileDialog::AnyFile, true },
+        { FileDialogKind::Save, 0, QFileDialog::AcceptSave, QFileDialog::AnyFile, false },
     };
     for (const auto& c : cases) {
         QFileDialog dialog;
         FileDialogRequest request;
         request.flags = c.flags;
         prepareFileDialog(dialog, c.kind, request);
-        const std::string label = std::string(c.kind == FileDialogKind::Open ? "open" : "save") + " flags "
-            + std::to_string(c.flags);
+        const std::string label
+            = std::string(c.kind == FileDialogKind::Open ? "open" : "save") + " flags " + std::to_string(c.flags);
         EXPECT_EQ(dialog.acceptMode(), c.acceptMode) << label;
         EXPECT_EQ(dialog.fileMode(), c.fileMode) << label;
         EXPECT_EQ(!dialog.testOption(QFileDialog::DontConfirmOverwrite), c.confirmOverwrite) << label;
@@ -76,15 +76,15 @@ TEST(QtFileDialog, TheFilterAtTheIndexIsShownFirst)
         QString selected;
     };
     const Case cases[] = {
-        {1, "Text (*.txt)"},
-        {2, "Excel (*.xls)"},
-        {3, "All (*.*)"},
-        {0, "Text (*.txt)"},
-        {4, "Text (*.txt)"},
+        { 1, "Text (*.txt)" },
+        { 2, "Excel (*.xls)" },
+        { 3, "All (*.*)" },
+        { 0, "Text (*.txt)" },
+        { 4, "Text (*.txt)" },
     };
     for (const auto& c : cases) {
         QFileDialog dialog;
-        FileDialogRequest request {u"Text|*.txt|Excel|*.xls|All|*.*"};
+        FileDialogRequest request { u"Text|*.txt|Excel|*.xls|All|*.*" };
         request.filterIndex = c.filterIndex;
         prepareFileDialog(dialog, FileDialogKind::Save, request);
         EXPECT_EQ(dialog.selectedNameFilter(), c.selected) << c.filterIndex;
@@ -97,9 +97,9 @@ TEST(QtFileDialog, TitleAndDefaultExtension)
         const char16_t* defaultExtension;
         QString suffix;
     };
-    for (const auto& c : {Case {u"xls", "xls"}, Case {u".csv", "csv"}, Case {u"", ""}}) {
+    for (const auto& c : { Case { u"xls", "xls" }, Case { u".csv", "csv" }, Case { u"", "" } }) {
         QFileDialog dialog;
-        FileDialogRequest request {{}, u"Please Enter New Excel File"};
+        FileDialogRequest request { {}, u"Please Enter New Excel File" };
         request.defaultExtension = c.defaultExtension;
         prepareFileDialog(dialog, FileDialogKind::Save, request);
         EXPECT_EQ(dialog.defaultSuffix(), c.suffix) << automation::toUtf8(c.defaultExtension);
@@ -118,8 +118,8 @@ TEST_F(QtFileDialogFolders, TheInitialFolderIsMappedOntoThisFileSystem)
         std::filesystem::path expected;
     };
     const Case cases[] = {
-        {u"C:\\Data\\", folder() / "c" / "data"},
-        {platform::fs::fromPath(folder() / "posix") + u"\\", folder() / "posix"},
+        { u"C:\\Data\\", folder() / "c" / "data" },
+        { platform::fs::fromPath(folder() / "posix") + u"\\", folder() / "posix" },
     };
     for (const auto& c : cases) {
         QFileDialog dialog;
@@ -139,9 +139,9 @@ TEST_F(QtFileDialogFolders, AnAcceptedFileMustFitTheBuffer)
         int32_t fileBufferSize;
         bool fits;
     };
-    for (const auto& c : {Case {0, true}, Case {length + 1, true}, Case {length, false}}) {
+    for (const auto& c : { Case { 0, true }, Case { length + 1, true }, Case { length, false } }) {
         QFileDialog dialog;
-        FileDialogRequest request {u"Text|*.txt|Excel|*.xls"};
+        FileDialogRequest request { u"Text|*.txt|Excel|*.xls" };
         request.filterIndex = 2;
         request.fileBufferSize = c.fileBufferSize;
         prepareFileDialog(dialog, FileDialogKind::Save, request);

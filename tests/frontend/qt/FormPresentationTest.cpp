@@ -100,16 +100,16 @@ protected:
     test::TempRoot root;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(QtFormPresentation, AWindowOpensWhereAndAsLargeAsTheModelSays)
 {
     struct Case {
-        double left, top, width, height; // twips
+        double left, top, width, height;  // twips
     };
     const Case cases[] = {
         { 1200, 900, 7785, 4290 }, { 0, 0, 3000, 1500 },
-        { 2000, 1000, 4490, 2000 }, // values between two pixels round to the nearer
+        { 2000, 1000, 4490, 2000 },  // values between two pixels round to the nearer
     };
     for (const auto& c : cases) {
         auto form = newForm(c.width, c.height);
@@ -191,7 +191,7 @@ TEST_F(QtFormPresentation, TheBorderStyleAndBoxesChooseTheFrame)
         { 2, false, true, false, true, false, false },
         { 1, false, false, false, false, true, false },
         { 1, true, false, true, false, true, false },
-        { 3, true, true, false, false, true, false }, // a fixed dialog has neither box
+        { 3, true, true, false, false, true, false },  // a fixed dialog has neither box
         { 5, true, true, false, false, false, false },
         { 0, true, true, false, false, true, true },
     };
@@ -219,7 +219,7 @@ TEST_F(QtFormPresentation, BackColorsArePaintedOnTheWindowAndItsControls)
 {
     constexpr int32_t windowColour = 0xE1F8FD;
     struct Case {
-        ControlKind kind; // Form: the window's own background beside its controls
+        ControlKind kind;  // Form: the window's own background beside its controls
         int32_t backColor;
     };
     const Case cases[] = {
@@ -267,7 +267,7 @@ TEST_F(QtFormPresentation, AlignmentPlacesTheTextOfLabelsAndBoxes)
         { ControlKind::Label, 0, Qt::AlignLeft },
         { ControlKind::Label, 1, Qt::AlignRight },
         { ControlKind::Label, 2, Qt::AlignHCenter },
-        { ControlKind::Label3D, 2, Qt::AlignHCenter }, // without a 3D model of its own: a plain label
+        { ControlKind::Label3D, 2, Qt::AlignHCenter },  // without a 3D model of its own: a plain label
         { ControlKind::TextBox, 1, Qt::AlignRight },
         { ControlKind::TextBox, 2, Qt::AlignHCenter },
     };
@@ -315,7 +315,7 @@ TEST_F(QtFormPresentation, AlignmentPlacesTheTextOfLabelsAndBoxes)
             EXPECT_LE(marginRight, 3) << what;
         else
             EXPECT_LE(std::abs(marginLeft - marginRight), 3) << what;
-        EXPECT_GT(std::max(marginLeft, marginRight), 20) << what; // the text is narrower than the label
+        EXPECT_GT(std::max(marginLeft, marginRight), 20) << what;  // the text is narrower than the label
         close(*form);
     }
 }

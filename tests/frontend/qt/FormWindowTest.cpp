@@ -1,11 +1,11 @@
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 
 #include "automation/Conversions.h"
 #include "automation/Text.h"
@@ -26,7 +26,10 @@ std::string pagesFile(int count)
 {
     std::string text;
     for (int i = 1; i <= count; ++i)
-        text += "Page " + std::to_string(i) + " \x1b" "Ebold\x1b" "F\r\n\f";
+        text += "Page " + std::to_string(i)
+            + " \x1b"
+              "Ebold\x1b"
+              "F\r\n\f";
     return text;
 }
 
@@ -36,7 +39,7 @@ protected:
     {
         frontend::qt::installDesktop();
         state::moduleState() = {};
-        state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
+        state::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
         std::filesystem::create_directories(root.path() / "c/temp1");
     }
     void TearDown() override
@@ -56,7 +59,8 @@ protected:
         const auto file = root.path() / "report.prn";
         std::ofstream(file, std::ios::binary) << contents;
         state::moduleState().ReportPath = automation::fromUtf8(file.string());
-        m_form = viewer::FrmReport::create(settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
+        m_form = viewer::FrmReport::create(
+            settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
         m_form->show();
         frontend::qt::processPendingEvents();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -84,7 +88,7 @@ TEST_F(QtReportWindow, ControlsStandWhereTheModelPutsThem)
 {
     auto& window = open(3);
     const double twipsPerPixel = FormWindow::twipsPerPixel();
-    for (auto name : {u"CmdFst", u"CmdNxt", u"JeExit", u"Rt1", u"Frame8"}) {
+    for (auto name : { u"CmdFst", u"CmdNxt", u"JeExit", u"Rt1", u"Frame8" }) {
         const auto& control = m_form->control(name);
         const QRect geometry = widget(window, name).geometry();
         EXPECT_EQ(geometry.x(), qRound(control.left() / twipsPerPixel)) << automation::toUtf8(name);
@@ -166,7 +170,7 @@ TEST_F(QtReportWindow, AMaximisedWindowKeepsTheDesktopsSizeAndFollowsWindowState
     frontend::qt::processPendingEvents();
     EXPECT_EQ(window.width(), qRound(6000 / FormWindow::twipsPerPixel()));
 
-    m_form->self().set(u"WindowState", int16_t {2});
+    m_form->self().set(u"WindowState", int16_t { 2 });
     frontend::qt::processPendingEvents();
     EXPECT_TRUE(window.isMaximized());
 }

@@ -76,10 +76,10 @@ TEST(HtmlTableRepairTest, TablesNestedBeyondTheLimitAreFlattenedIntoTheirCell)
     EXPECT_EQ(repairHtmlTables(nested(maxTableDepth, u"x")), nested(maxTableDepth, u"x"));
     EXPECT_EQ(repairHtmlTables(nested(maxTableDepth + 1, u"x")), nested(maxTableDepth, u"  x"));
     // A table beside the deepest one, outside a cell, replaces it and is not flattened.
-    const QString beside = QStringLiteral("<table><tr><td>").repeated(maxTableDepth - 1)
-        + QStringLiteral("<table><tr><table><tr><td>y");
+    const QString beside
+        = QStringLiteral("<table><tr><td>").repeated(maxTableDepth - 1) + QStringLiteral("<table><tr><table><tr><td>y");
     EXPECT_EQ(repairHtmlTables(beside).count(u"<table><tr><td>y</td>"), 1);
-    for (const int depth : {1000, 10000}) {
+    for (const int depth : { 1000, 10000 }) {
         const QString repaired = repairHtmlTables(nested(depth, u"deepest"));
         EXPECT_EQ(repaired.count(u"<table>"), maxTableDepth) << depth;
         EXPECT_EQ(repaired.count(u"</table>"), maxTableDepth) << depth;
@@ -87,5 +87,5 @@ TEST(HtmlTableRepairTest, TablesNestedBeyondTheLimitAreFlattenedIntoTheirCell)
     }
 }
 
-} // namespace
-} // namespace vm::frontend::qt
+}  // namespace
+}  // namespace vm::frontend::qt

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "automation/Text.h"
-#include "platform/fs/Files.h"
 #include "frontend/qt/QtPagePrinter.h"
+#include "platform/fs/Files.h"
 #include "platform/spool/PrinterSettings.h"
 #include "platform/spool/SpoolJobFile.h"
 #include "print/Orientation.h"
@@ -109,11 +109,14 @@ TEST_F(QtPagePrinterTest, EachPageIsPrintedAsManyTimesAsItsCopiesWithItsCodesRen
     // Three pages as the print panel hands them over: codes rendered, all text selected.
     const std::u16string texts[] = {
         // Split literals end each hex escape before a letter that would extend it.
-        u"Invoice \x1B\x45" u"Alpha\x1B\x46 first\r\nsecond line",
-        u"\x0F" u"Bravo\x12 condensed \x1B-1under\x1B-0",
-        u"\x0E\x1B\x45\x1B\x47" u"Charlie\x14\x1B\x46\x1B\x48 wide",
+        u"Invoice \x1B\x45"
+        u"Alpha\x1B\x46 first\r\nsecond line",
+        u"\x0F"
+        u"Bravo\x12 condensed \x1B-1under\x1B-0",
+        u"\x0E\x1B\x45\x1B\x47"
+        u"Charlie\x14\x1B\x46\x1B\x48 wide",
     };
-    const char* words[] = {"Alpha", "Bravo", "Charlie"};
+    const char* words[] = { "Alpha", "Bravo", "Charlie" };
     const int copies = 2;
     std::vector<RichText> pages;
     for (const auto& text : texts) {
@@ -141,8 +144,8 @@ TEST_F(QtPagePrinterTest, EachPageIsPrintedAsManyTimesAsItsCopiesWithItsCodesRen
         }
     }
     EXPECT_NE(pageText(*pdf, 1).find("second line"), std::string::npos);
-    EXPECT_NE(vm::platform::fs::readBytes(m_spool.spool() / "Dot" / "job-0001.json").find("report.prn"),
-              std::string::npos);
+    EXPECT_NE(
+        vm::platform::fs::readBytes(m_spool.spool() / "Dot" / "job-0001.json").find("report.prn"), std::string::npos);
 }
 
 TEST_F(QtPagePrinterTest, PageSizeFollowsThePrinterSettings)
@@ -153,16 +156,16 @@ TEST_F(QtPagePrinterTest, PageSizeFollowsThePrinterSettings)
         const char* pageSize;
     };
     const Case cases[] = {
-        {nullptr, 0, "595 x 842 pts (A4)"},
-        {u"L", 0, "842 x 595 pts (A4)"},
-        {u"P", 1, "612 x 792 pts (letter)"},
-        {u"L", 5, "1008 x 612 pts"},
+        { nullptr, 0, "595 x 842 pts (A4)" },
+        { u"L", 0, "842 x 595 pts (A4)" },
+        { u"P", 1, "612 x 792 pts (letter)" },
+        { u"L", 5, "1008 x 612 pts" },
     };
     for (const auto& c : cases) {
         stdfs::remove(m_spool.spool() / "Dot" / ".settings");
         if (c.PL)
             vm::print::SetPrinterOrientation(c.PL, c.Page_Sz);
-        const auto pdf = print({box(u"Page")});
+        const auto pdf = print({ box(u"Page") });
         ASSERT_TRUE(pdf) << c.pageSize;
         EXPECT_EQ(pdfInfo(*pdf, "Page size"), c.pageSize);
         stdfs::remove(*pdf);
@@ -179,17 +182,17 @@ TEST_F(QtPagePrinterTest, PrintsTheSelectionOrAllTextWhenNothingIsSelected)
         std::vector<std::string> left;
     };
     const Case cases[] = {
-        {0, 0, {"north", "south", "east"}, {}},
-        {6, 5, {"south"}, {"north", "east"}},
-        {0, 5, {"north"}, {"south", "east"}},
-        {12, 100, {"east"}, {"north", "south"}},
-        {12, 0, {"north", "south", "east"}, {}},
+        { 0, 0, { "north", "south", "east" }, {} },
+        { 6, 5, { "south" }, { "north", "east" } },
+        { 0, 5, { "north" }, { "south", "east" } },
+        { 12, 100, { "east" }, { "north", "south" } },
+        { 12, 0, { "north", "south", "east" }, {} },
     };
     for (const auto& c : cases) {
         RichText page = box(u"north south east");
         page.setSelStart(c.selStart);
         page.setSelLength(c.selLength);
-        const auto pdf = print({page});
+        const auto pdf = print({ page });
         ASSERT_TRUE(pdf);
         const std::string text = pageText(*pdf, 1);
         for (const auto& word : c.printed)
@@ -209,9 +212,9 @@ TEST_F(QtPagePrinterTest, JobsThatPrintNothingLeaveNothing)
         bool finished;
     };
     const Case cases[] = {
-        {"no page, finished", 0, true},
-        {"no page, abandoned", 0, false},
-        {"two pages, abandoned", 2, false},
+        { "no page, finished", 0, true },
+        { "no page, abandoned", 0, false },
+        { "two pages, abandoned", 2, false },
     };
     for (const auto& c : cases) {
         {
@@ -234,10 +237,10 @@ TEST_F(QtPagePrinterTest, OnlyInstalledPrintersOpen)
         const char16_t* name;
         bool opens;
     };
-    const Case cases[] = {{u"Dot", true}, {u"dot", true}, {u"spool:Dot", true}, {u"Nowhere", false}, {u"", false}};
+    const Case cases[]
+        = { { u"Dot", true }, { u"dot", true }, { u"spool:Dot", true }, { u"Nowhere", false }, { u"", false } };
     for (const auto& c : cases)
-        EXPECT_EQ(vm::viewer::openPagePrinter(c.name, u"doc") != nullptr, c.opens)
-            << vm::automation::toUtf8(c.name);
+        EXPECT_EQ(vm::viewer::openPagePrinter(c.name, u"doc") != nullptr, c.opens) << vm::automation::toUtf8(c.name);
 }
 
 TEST(PrintedPart, CopiesTheSelectedTextWithItsFormats)
@@ -260,13 +263,13 @@ TEST(PrintedPart, CopiesTheSelectedTextWithItsFormats)
         std::u16string text;
         std::vector<vm::richtext::Run> runs;
     };
-    const vm::richtext::CharFormat plain {0, false, false, 9};
-    const vm::richtext::CharFormat bold {128, true, false, 9};
-    const vm::richtext::CharFormat hidden {16777215, false, false, 1};
+    const vm::richtext::CharFormat plain { 0, false, false, 9 };
+    const vm::richtext::CharFormat bold { 128, true, false, 9 };
+    const vm::richtext::CharFormat hidden { 16777215, false, false, 1 };
     const Case cases[] = {
-        {6, 4, u"BOLD", {{0, 4, bold}}},
-        {4, 8, u"n BOLD t", {{0, 2, plain}, {2, 4, bold}, {6, 1, plain}, {7, 1, hidden}}},
-        {0, 0, u"plain BOLD tiny", {{0, 6, plain}, {6, 4, bold}, {10, 1, plain}, {11, 4, hidden}}},
+        { 6, 4, u"BOLD", { { 0, 4, bold } } },
+        { 4, 8, u"n BOLD t", { { 0, 2, plain }, { 2, 4, bold }, { 6, 1, plain }, { 7, 1, hidden } } },
+        { 0, 0, u"plain BOLD tiny", { { 0, 6, plain }, { 6, 4, bold }, { 10, 1, plain }, { 11, 4, hidden } } },
     };
     for (const auto& c : cases) {
         source.setSelStart(c.selStart);

@@ -13,7 +13,7 @@ public:
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
         static char name[] = "frontend_qt_test";
-        static char* argv[] = {name, nullptr};
+        static char* argv[] = { name, nullptr };
         m_application = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { m_application.reset(); }

@@ -48,14 +48,14 @@ TEST(RichTextLayout, LinesEndAtCrLfLoneCrAndLoneLfAsInTheModel)
         std::vector<int32_t> starts;
     };
     const Case cases[] = {
-        {u"", {0}},
-        {u"abc", {0}},
-        {u"a\r\nb", {0, 3}},
-        {u"a\rb", {0, 2}},
-        {u"a\nb", {0, 2}},
-        {u"a\r\n", {0, 3}},
-        {u"\n\r", {0, 1, 2}},
-        {u"a\fb\r\n\r\nc", {0, 5, 7}},
+        { u"", { 0 } },
+        { u"abc", { 0 } },
+        { u"a\r\nb", { 0, 3 } },
+        { u"a\rb", { 0, 2 } },
+        { u"a\nb", { 0, 2 } },
+        { u"a\r\n", { 0, 3 } },
+        { u"\n\r", { 0, 1, 2 } },
+        { u"a\fb\r\n\r\nc", { 0, 5, 7 } },
     };
     for (const auto& c : cases) {
         LaidOut laid(c.text);
@@ -73,9 +73,8 @@ TEST(RichTextLayout, CourierNewIsDrawnAsLiberationMono)
 {
     LaidOut laid(u"a");
     QString family;
-    laid.layout().forEachSegment(0, [&](const RichTextLayout::Segment& segment) {
-        family = QFontInfo(*segment.font).family();
-    });
+    laid.layout().forEachSegment(
+        0, [&](const RichTextLayout::Segment& segment) { family = QFontInfo(*segment.font).family(); });
     EXPECT_EQ(family, QStringLiteral("Liberation Mono"));
 }
 
@@ -83,7 +82,14 @@ TEST(RichTextLayout, ControlCharactersTakeNoWidth)
 {
     const double plain = widthOf(u"ab");
     ASSERT_GT(plain, 0);
-    const std::u16string withControls[] = {u"a\fb", u"a\tb", u"a\x1b" u"b", u"\x0f" u"a\x7f" u"b\x12", u"a\x85" u"b"};
+    const std::u16string withControls[] = { u"a\fb", u"a\tb",
+        u"a\x1b"
+        u"b",
+        u"\x0f"
+        u"a\x7f"
+        u"b\x12",
+        u"a\x85"
+        u"b" };
     for (const auto& text : withControls)
         EXPECT_DOUBLE_EQ(widthOf(text), plain) << "case " << (&text - withControls);
 }
@@ -91,7 +97,9 @@ TEST(RichTextLayout, ControlCharactersTakeNoWidth)
 TEST(RichTextLayout, HiddenOnePointSequencesTakeAlmostNoWidth)
 {
     // "AB" ESC E "CD" ESC F "E" with both sequences hidden as the rendering does.
-    LaidOut laid(u"AB\x1b" u"ECD\x1b" u"FE");
+    LaidOut laid(u"AB\x1b"
+                 u"ECD\x1b"
+                 u"FE");
     style(laid.text(), 2, 2, white, false, 1);
     style(laid.text(), 6, 2, white, false, 1);
     const double visible = widthOf(u"ABCDE");
@@ -115,7 +123,7 @@ TEST(RichTextLayout, LineIsAsTallAsItsLargestFont)
     style(laid.text(), 7, 1, 0, true, 20);
     const auto& layout = laid.layout();
     ASSERT_EQ(layout.lineCount(), 3);
-    const double heights[] = {layout.line(0).height, layout.line(1).height, layout.line(2).height};
+    const double heights[] = { layout.line(0).height, layout.line(1).height, layout.line(2).height };
     EXPECT_GT(heights[0], heights[1] * 1.5);
     EXPECT_DOUBLE_EQ(heights[0], heights[2]);
     EXPECT_DOUBLE_EQ(layout.top(1), heights[0]);
@@ -131,8 +139,8 @@ TEST(RichTextLayout, PositionAtFindsTheCaretOfEveryPosition)
     style(text, 12, 1, 0, false, 7);
     const auto& layout = laid.layout();
     for (int32_t pos = 0; pos <= static_cast<int32_t>(text.text().size()); ++pos) {
-        if (pos > 0 && text.text()[pos - 1] == u'\r' && pos < static_cast<int32_t>(text.text().size()) &&
-            text.text()[pos] == u'\n')
+        if (pos > 0 && text.text()[pos - 1] == u'\r' && pos < static_cast<int32_t>(text.text().size())
+            && text.text()[pos] == u'\n')
             continue;  // between CR and LF is no caret position
         const QRectF caret = layout.caretRect(pos);
         EXPECT_EQ(layout.positionAt(QPointF(caret.left(), caret.center().y())), pos);
@@ -148,10 +156,10 @@ TEST(RichTextLayout, PositionAtClampsToTheLine)
         int32_t position;
     };
     const Case cases[] = {
-        {{-50, 1}, 0},
-        {{5000, 1}, 3},
-        {{5000, 10000}, 7},
-        {{-5, -100}, 0},
+        { { -50, 1 }, 0 },
+        { { 5000, 1 }, 3 },
+        { { 5000, 10000 }, 7 },
+        { { -5, -100 }, 0 },
     };
     for (const auto& c : cases)
         EXPECT_EQ(layout.positionAt(c.point), c.position) << c.point.x() << "," << c.point.y();
@@ -167,7 +175,12 @@ TEST(RichTextLayout, StepsTreatCrLfAndSurrogatePairsAsOne)
         int32_t previous;
     };
     const Case cases[] = {
-        {0, 1, 0}, {1, 3, 0}, {3, 4, 1}, {4, 6, 3}, {6, 7, 4}, {7, 7, 6},
+        { 0, 1, 0 },
+        { 1, 3, 0 },
+        { 3, 4, 1 },
+        { 4, 6, 3 },
+        { 6, 7, 4 },
+        { 7, 7, 6 },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(layout.nextPosition(c.from), c.next) << c.from;

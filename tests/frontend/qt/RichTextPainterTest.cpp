@@ -24,16 +24,25 @@ int countPixels(const QImage& image, const QRect& area, const std::function<bool
     return count;
 }
 
-bool isDarkRed(QRgb pixel) { return qRed(pixel) == 128 && qGreen(pixel) == 0 && qBlue(pixel) == 0; }
-bool isWhite(QRgb pixel) { return (pixel & 0xFFFFFF) == 0xFFFFFF; }
-bool isBlack(QRgb pixel) { return (pixel & 0xFFFFFF) == 0; }
+bool isDarkRed(QRgb pixel)
+{
+    return qRed(pixel) == 128 && qGreen(pixel) == 0 && qBlue(pixel) == 0;
+}
+bool isWhite(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) == 0xFFFFFF;
+}
+bool isBlack(QRgb pixel)
+{
+    return (pixel & 0xFFFFFF) == 0;
+}
 
 // The columns of units start .. end − 1 on line 0 of `text` laid out for `image`.
 QRect columns(const richtext::RichText& text, const QImage& image, int32_t start, int32_t end)
 {
     const RichTextLayout layout(text, image);
     return QRect(QPoint(static_cast<int>(layout.xOf(start)), 0),
-                 QPoint(static_cast<int>(layout.xOf(end)) - 1, image.height() - 1));
+        QPoint(static_cast<int>(layout.xOf(end)) - 1, image.height() - 1));
 }
 
 TEST(RichTextPainter, DrawsEachRunInItsColourAndWeight)
@@ -62,7 +71,7 @@ TEST(RichTextPainter, InvertsTheSelectionOnlyWhenAsked)
     text.setText(u"abc def");
     text.setSelStart(4);
     text.setSelLength(3);
-    for (const bool drawSelection : {false, true}) {
+    for (const bool drawSelection : { false, true }) {
         QImage image = whiteImage(200, 40);
         {
             QPainter painter(&image);

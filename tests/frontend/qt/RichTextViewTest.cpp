@@ -31,10 +31,13 @@ void pressAll(QWidget& widget, const std::vector<Key>& keys)
         press(widget, key);
 }
 
-Key character(char16_t c) { return {0, Qt::NoModifier, QString(QChar(c))}; }
+Key character(char16_t c)
+{
+    return { 0, Qt::NoModifier, QString(QChar(c)) };
+}
 
 void mouse(RichTextView& view, QEvent::Type type, QPointF point, Qt::KeyboardModifiers modifiers,
-           Qt::MouseButton button = Qt::LeftButton)
+    Qt::MouseButton button = Qt::LeftButton)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
     QMouseEvent event(type, point, view.viewport()->mapToGlobal(point), button, held, modifiers);
@@ -66,7 +69,7 @@ protected:
     }
 
     richtext::RichText m_model;
-    RichTextView m_view{m_model};
+    RichTextView m_view { m_model };
 };
 
 TEST_F(RichTextViewTest, TypingChangesOnlyAnUnlockedModel)
@@ -75,12 +78,12 @@ TEST_F(RichTextViewTest, TypingChangesOnlyAnUnlockedModel)
         bool locked;
         std::u16string text;
     };
-    const Case cases[] = {{false, u"axyb\r\ncd"}, {true, u"ab\r\ncd"}};
+    const Case cases[] = { { false, u"axyb\r\ncd" }, { true, u"ab\r\ncd" } };
     for (const auto& c : cases) {
         m_model.setText(u"ab\r\ncd");
         m_model.setLocked(c.locked);
         setCaret(1);
-        pressAll(m_view, {character(u'x'), character(u'y')});
+        pressAll(m_view, { character(u'x'), character(u'y') });
         EXPECT_EQ(m_model.text(), c.text) << "locked " << c.locked;
     }
 }
@@ -94,11 +97,11 @@ TEST_F(RichTextViewTest, EditingKeysTreatCrLfAsOneStep)
         int32_t caretAfter;
     };
     const Case cases[] = {
-        {2, {Qt::Key_Return}, u"ab\r\n\r\ncd", 4},
-        {4, {Qt::Key_Backspace}, u"abcd", 2},
-        {2, {Qt::Key_Delete}, u"abcd", 2},
-        {0, {Qt::Key_Backspace}, u"ab\r\ncd", 0},
-        {6, {Qt::Key_Delete}, u"ab\r\ncd", 6},
+        { 2, { Qt::Key_Return }, u"ab\r\n\r\ncd", 4 },
+        { 4, { Qt::Key_Backspace }, u"abcd", 2 },
+        { 2, { Qt::Key_Delete }, u"abcd", 2 },
+        { 0, { Qt::Key_Backspace }, u"ab\r\ncd", 0 },
+        { 6, { Qt::Key_Delete }, u"ab\r\ncd", 6 },
     };
     m_model.setLocked(false);
     for (const auto& c : cases) {
@@ -119,18 +122,18 @@ TEST_F(RichTextViewTest, KeysMoveAndExtendTheSelection)
         int32_t selLength;
     };
     const Case cases[] = {
-        {0, {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}}, 0, 2},
-        {0, {{Qt::Key_Right}, {Qt::Key_Right}, {Qt::Key_Right}}, 4, 0},
-        {4, {{Qt::Key_Left, Qt::ShiftModifier}}, 2, 2},
-        {1, {{Qt::Key_Down}}, 5, 0},
-        {5, {{Qt::Key_Up, Qt::ShiftModifier}}, 1, 4},
-        {1, {{Qt::Key_End, Qt::ShiftModifier}}, 1, 1},
-        {5, {{Qt::Key_Home}}, 4, 0},
-        {1, {{Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier}}, 1, 5},
-        {5, {{Qt::Key_Home, Qt::ControlModifier}}, 0, 0},
-        {0, {{Qt::Key_PageDown}}, 4, 0},
-        {1, {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Left}}, 1, 0},
-        {0, {{Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01")}}, 0, 6},
+        { 0, { { Qt::Key_Right, Qt::ShiftModifier }, { Qt::Key_Right, Qt::ShiftModifier } }, 0, 2 },
+        { 0, { { Qt::Key_Right }, { Qt::Key_Right }, { Qt::Key_Right } }, 4, 0 },
+        { 4, { { Qt::Key_Left, Qt::ShiftModifier } }, 2, 2 },
+        { 1, { { Qt::Key_Down } }, 5, 0 },
+        { 5, { { Qt::Key_Up, Qt::ShiftModifier } }, 1, 4 },
+        { 1, { { Qt::Key_End, Qt::ShiftModifier } }, 1, 1 },
+        { 5, { { Qt::Key_Home } }, 4, 0 },
+        { 1, { { Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier } }, 1, 5 },
+        { 5, { { Qt::Key_Home, Qt::ControlModifier } }, 0, 0 },
+        { 0, { { Qt::Key_PageDown } }, 4, 0 },
+        { 1, { { Qt::Key_Right, Qt::ShiftModifier }, { Qt::Key_Left } }, 1, 0 },
+        { 0, { { Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01") } }, 0, 6 },
     };
     for (const auto& c : cases) {
         setCaret(c.caret);
@@ -159,7 +162,7 @@ TEST_F(RichTextViewTest, MousePressReachesTheHookBeforeTheCaretMoves)
     mouse(m_view, QEvent::MouseButtonPress, point, Qt::ControlModifier);
     mouse(m_view, QEvent::MouseButtonRelease, point, Qt::ControlModifier);
 
-    EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "click"}));
+    EXPECT_EQ(events, (std::vector<std::string> { "down", "up", "click" }));
     EXPECT_EQ(seen.button, Qt::LeftButton);
     EXPECT_EQ(seen.modifiers, Qt::ControlModifier);
     EXPECT_EQ(selStartSeen, 0);
@@ -203,11 +206,11 @@ TEST_F(RichTextViewTest, KeyHooksComeFirstAndDecideTyping)
         std::u16string text;
     };
     const Case cases[] = {
-        {false, u'x', u"xab\r\ncd"},
-        {false, u'Z', u"Zab\r\ncd"},
-        {false, 0, u"ab\r\ncd"},
-        {false, 1, u"ab\r\ncd"},
-        {true, u'x', u"ab\r\ncd"},
+        { false, u'x', u"xab\r\ncd" },
+        { false, u'Z', u"Zab\r\ncd" },
+        { false, 0, u"ab\r\ncd" },
+        { false, 1, u"ab\r\ncd" },
+        { true, u'x', u"ab\r\ncd" },
     };
     m_model.setLocked(false);
     for (const auto& c : cases) {
@@ -224,8 +227,8 @@ TEST_F(RichTextViewTest, KeyHooksComeFirstAndDecideTyping)
             return c.typedInstead;
         };
         m_view.setHooks(hooks);
-        press(m_view, {Qt::Key_X, Qt::NoModifier, QStringLiteral("x")});
-        EXPECT_EQ(keysSeen, std::vector<int>{Qt::Key_X}) << "case " << (&c - cases);
+        press(m_view, { Qt::Key_X, Qt::NoModifier, QStringLiteral("x") });
+        EXPECT_EQ(keysSeen, std::vector<int> { Qt::Key_X }) << "case " << (&c - cases);
         EXPECT_EQ(charactersSeen.size(), c.handledByKeyHook ? 0u : 1u) << "case " << (&c - cases);
         EXPECT_EQ(m_model.text(), c.text) << "case " << (&c - cases);
     }
@@ -241,7 +244,7 @@ TEST_F(RichTextViewTest, KeyReleaseReachesTheHookExceptAutoRepeat)
     QApplication::sendEvent(&m_view, &repeat);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
     QApplication::sendEvent(&m_view, &release);
-    EXPECT_EQ(released, std::vector<int>{Qt::Key_Control});
+    EXPECT_EQ(released, std::vector<int> { Qt::Key_Control });
 }
 
 TEST_F(RichTextViewTest, CopyAndPasteGoThroughTheClipboard)
@@ -249,20 +252,20 @@ TEST_F(RichTextViewTest, CopyAndPasteGoThroughTheClipboard)
     QClipboard* clipboard = QApplication::clipboard();
     m_model.setSelStart(0);
     m_model.setSelLength(6);
-    press(m_view, {Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03")});
+    press(m_view, { Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03") });
     EXPECT_EQ(clipboard->text(), QStringLiteral("ab\ncd"));
 
     struct Case {
         bool locked;
         std::u16string text;
     };
-    const Case cases[] = {{false, u"ab\r\ncdx\r\ny\rz"}, {true, u"ab\r\ncd"}};
+    const Case cases[] = { { false, u"ab\r\ncdx\r\ny\rz" }, { true, u"ab\r\ncd" } };
     for (const auto& c : cases) {
         m_model.setText(u"ab\r\ncd");
         m_model.setLocked(c.locked);
         setCaret(6);
         clipboard->setText(QStringLiteral("x\ny\rz"));
-        press(m_view, {Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")});
+        press(m_view, { Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16") });
         EXPECT_EQ(m_model.text(), c.text) << "locked " << c.locked;
     }
 }
@@ -273,7 +276,7 @@ TEST_F(RichTextViewTest, FollowsMousePointerAndEnabled)
         int pointer;
         Qt::CursorShape shape;
     };
-    const Case cases[] = {{99, Qt::CrossCursor}, {0, Qt::IBeamCursor}};
+    const Case cases[] = { { 99, Qt::CrossCursor }, { 0, Qt::IBeamCursor } };
     for (const auto& c : cases) {
         m_model.setMousePointer(c.pointer);
         EXPECT_EQ(m_view.viewport()->cursor().shape(), c.shape) << c.pointer;
@@ -310,7 +313,7 @@ TEST_F(RichTextViewTest, LongLineScrollsSidewaysInsteadOfWrapping)
     EXPECT_GT(m_view.horizontalScrollBar()->maximum(), 4000);
     EXPECT_EQ(m_view.verticalScrollBar()->maximum(), 0);
 
-    press(m_view, {Qt::Key_End});
+    press(m_view, { Qt::Key_End });
     EXPECT_EQ(m_model.selStart(), 500);
     EXPECT_EQ(m_view.horizontalScrollBar()->value(), m_view.horizontalScrollBar()->maximum());
 }

@@ -42,7 +42,8 @@ std::shared_ptr<forms::Form> openReport(const std::filesystem::path& root)
                                              "Ebold\x1b"
                                              "F\r\n\fPage 2\r\n\f";
     state::moduleState().ReportPath = automation::fromUtf8(file.string());
-    auto window = viewer::FrmReport::create(settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
+    auto window = viewer::FrmReport::create(
+        settings::Edition::Current, viewer::requestWithHostOptions(state::moduleState().ReportPath));
     window->show();
     return window;
 }
@@ -155,5 +156,5 @@ const ClosingCase closingCases[] = {
 INSTANTIATE_TEST_SUITE_P(EveryWindow, ClosingAWindow, testing::ValuesIn(closingCases),
     [](const testing::TestParamInfo<ClosingCase>& info) { return std::string(info.param.name); });
 
-} // namespace
-} // namespace vm::frontend::qt
+}  // namespace
+}  // namespace vm::frontend::qt

@@ -21,10 +21,38 @@ TEST(CodePage, Windows1252DecodesEveryByteToItsCharacter)
     // 0x80..0x9F are where Windows-1252 differs from Latin-1; 0 marks the five bytes it
     // leaves undefined, which must come through unchanged.
     const char16_t upper[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+        0x20AC,
+        0,
+        0x201A,
+        0x0192,
+        0x201E,
+        0x2026,
+        0x2020,
+        0x2021,
+        0x02C6,
+        0x2030,
+        0x0160,
+        0x2039,
+        0x0152,
+        0,
+        0x017D,
+        0,
+        0,
+        0x2018,
+        0x2019,
+        0x201C,
+        0x201D,
+        0x2022,
+        0x2013,
+        0x2014,
+        0x02DC,
+        0x2122,
+        0x0161,
+        0x203A,
+        0x0153,
+        0,
+        0x017E,
+        0x0178,
     };
     const CodePage cp("WINDOWS-1252");
     const std::u16string text = cp.decode(allBytes());
@@ -40,7 +68,7 @@ TEST(CodePage, Windows1252DecodesEveryByteToItsCharacter)
 
 TEST(CodePage, EveryByteRoundTrips)
 {
-    const char* names[] = {"WINDOWS-1252", "ISO-8859-15", "CP437", "ISO-8859-1", "CP850"};
+    const char* names[] = { "WINDOWS-1252", "ISO-8859-15", "CP437", "ISO-8859-1", "CP850" };
     for (const char* name : names) {
         const CodePage cp(name);
         EXPECT_EQ(cp.encode(cp.decode(allBytes())), allBytes()) << name;
@@ -56,20 +84,22 @@ TEST(CodePage, EncodesKnownAndMissingCharacters)
         std::string bytes;
     };
     const Case cases[] = {
-        {"WINDOWS-1252", u"€", "\x80"},
-        {"WINDOWS-1252", u"a€b", "a\x80" "b"},
-        {"WINDOWS-1252", u"Œuvre “x” – ü", "\x8Cuvre \x93x\x94 \x96 \xFC"},
-        {"WINDOWS-1252", u"\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D"},
-        {"WINDOWS-1252", u"中", "?"},
-        {"WINDOWS-1252", u"a\u0100b\u4E2Dc", "a?b?c"},
-        {"WINDOWS-1252", std::u16string(1, char16_t(0xD800)), "?"},
-        {"WINDOWS-1252", std::u16string(u"a\0b", 3), std::string("a\0b", 3)},
-        {"WINDOWS-1252", u"", ""},
-        {"ISO-8859-15", u"€", "\xA4"},
-        {"ISO-8859-15", u"¤", "?"},
-        {"ISO-8859-15", u"Šš", "\xA6\xA8"},
-        {"CP437", u"ü░", "\x81\xB0"},
-        {"CP437", u"€", "?"},
+        { "WINDOWS-1252", u"€", "\x80" },
+        { "WINDOWS-1252", u"a€b",
+            "a\x80"
+            "b" },
+        { "WINDOWS-1252", u"Œuvre “x” – ü", "\x8Cuvre \x93x\x94 \x96 \xFC" },
+        { "WINDOWS-1252", u"\u0081\u008D\u008F\u0090\u009D", "\x81\x8D\x8F\x90\x9D" },
+        { "WINDOWS-1252", u"中", "?" },
+        { "WINDOWS-1252", u"a\u0100b\u4E2Dc", "a?b?c" },
+        { "WINDOWS-1252", std::u16string(1, char16_t(0xD800)), "?" },
+        { "WINDOWS-1252", std::u16string(u"a\0b", 3), std::string("a\0b", 3) },
+        { "WINDOWS-1252", u"", "" },
+        { "ISO-8859-15", u"€", "\xA4" },
+        { "ISO-8859-15", u"¤", "?" },
+        { "ISO-8859-15", u"Šš", "\xA6\xA8" },
+        { "CP437", u"ü░", "\x81\xB0" },
+        { "CP437", u"€", "?" },
     };
     for (const auto& c : cases) {
         const CodePage cp(c.codePage);
@@ -85,9 +115,9 @@ TEST(CodePage, DecodesInAnotherCodePage)
         std::u16string text;
     };
     const Case cases[] = {
-        {"ISO-8859-15", "\xA4\xBC", u"€Œ"},
-        {"CP437", "\x81\x9B\xC9", u"ü¢╔"},
-        {"WINDOWS-1252", "\x80\x9F", u"€Ÿ"},
+        { "ISO-8859-15", "\xA4\xBC", u"€Œ" },
+        { "CP437", "\x81\x9B\xC9", u"ü¢╔" },
+        { "WINDOWS-1252", "\x80\x9F", u"€Ÿ" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(CodePage(c.codePage).decode(c.bytes), c.text) << c.codePage;
@@ -95,9 +125,9 @@ TEST(CodePage, DecodesInAnotherCodePage)
 
 TEST(CodePage, RefusesNamesThatAreNotSingleByteCodePages)
 {
-    const char* names[] = {"NO-SUCH-CODE-PAGE", "UTF-8", "SHIFT_JIS", "UTF-16LE"};
+    const char* names[] = { "NO-SUCH-CODE-PAGE", "UTF-8", "SHIFT_JIS", "UTF-16LE" };
     for (const char* name : names)
-        EXPECT_THROW(CodePage {name}, std::runtime_error) << name;
+        EXPECT_THROW(CodePage { name }, std::runtime_error) << name;
 }
 
 TEST(CodePage, SystemCodePageIsNamedByTheEnvironmentElseWindows1252)

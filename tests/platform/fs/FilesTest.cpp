@@ -57,19 +57,19 @@ TEST_F(FilesTest, ErrorNumbersForSystemErrors)
         int expected;
     };
     const Case cases[] = {
-        {ENOENT, folder() / "sub/missing.txt", err::FileNotFound},
-        {ENOENT, folder() / "nofolder/missing.txt", err::PathNotFound},
-        {ENOENT, "missing.txt", err::FileNotFound},
-        {ENOTDIR, folder() / "nofolder/x/y.txt", err::PathNotFound},
-        {EACCES, folder() / "sub/x", err::PermissionDenied},
-        {EPERM, folder() / "sub/x", err::PermissionDenied},
-        {EROFS, folder() / "sub/x", err::PermissionDenied},
-        {ENOSPC, folder() / "sub/x", err::DiskFull},
-        {EDQUOT, folder() / "sub/x", err::DiskFull},
-        {EIO, folder() / "sub/x", err::DeviceIoError},
-        {ENAMETOOLONG, folder() / "sub/x", err::BadFileNameOrNumber},
-        {EISDIR, folder() / "sub", err::PathFileAccessError},
-        {EBUSY, folder() / "sub/x", err::PathFileAccessError},
+        { ENOENT, folder() / "sub/missing.txt", err::FileNotFound },
+        { ENOENT, folder() / "nofolder/missing.txt", err::PathNotFound },
+        { ENOENT, "missing.txt", err::FileNotFound },
+        { ENOTDIR, folder() / "nofolder/x/y.txt", err::PathNotFound },
+        { EACCES, folder() / "sub/x", err::PermissionDenied },
+        { EPERM, folder() / "sub/x", err::PermissionDenied },
+        { EROFS, folder() / "sub/x", err::PermissionDenied },
+        { ENOSPC, folder() / "sub/x", err::DiskFull },
+        { EDQUOT, folder() / "sub/x", err::DiskFull },
+        { EIO, folder() / "sub/x", err::DeviceIoError },
+        { ENAMETOOLONG, folder() / "sub/x", err::BadFileNameOrNumber },
+        { EISDIR, folder() / "sub", err::PathFileAccessError },
+        { EBUSY, folder() / "sub/x", err::PathFileAccessError },
     };
     for (const auto& c : cases) {
         const std::error_code code(c.errnoValue, std::generic_category());
@@ -99,25 +99,26 @@ TEST_F(FilesTest, AccessErrorsCarryThePlatformNumbers)
         int expected;
     };
     const Case cases[] = {
-        {"read missing", [&] { readBytes(folder() / "missing.txt"); }, err::FileNotFound},
-        {"read in missing folder", [&] { readBytes(folder() / "nofolder/x.txt"); }, err::PathNotFound},
-        {"read a folder", [&] { readBytes(folder() / "sub"); }, err::PathFileAccessError},
-        {"read under a file", [&] { readBytes(folder() / "file.txt/x"); }, err::PathNotFound},
-        {"append missing", [&] { appendBytes(folder() / "missing.txt", "x"); }, err::FileNotFound},
-        {"append in missing folder", [&] { appendBytes(folder() / "nofolder/x.txt", "x"); }, err::PathNotFound},
-        {"append to a folder", [&] { appendBytes(folder() / "sub", "x"); }, err::PathFileAccessError},
-        {"write into missing folder", [&] { writeBytesAtomically(folder() / "nofolder/x.txt", "x"); }, err::PathNotFound},
-        {"write over a folder", [&] { writeBytesAtomically(folder() / "sub", "x"); }, err::PathFileAccessError},
-        {"ensure a folder as file", [&] { ensureFile(folder() / "sub"); }, err::PathFileAccessError},
-        {"ensure in missing folder", [&] { ensureFile(folder() / "nofolder/x.txt"); }, err::PathNotFound},
-        {"folder over a file", [&] { ensureFolder(folder() / "file.txt"); }, err::PathFileAccessError},
-        {"folder under a file", [&] { ensureFolder(folder() / "file.txt/sub"); }, err::PathNotFound},
-        {"short path of missing", [&] { shortPath(folder() / "missing.txt"); }, err::FileNotFound},
-        {"time of missing", [&] { lastModified(folder() / "missing.txt"); }, err::FileNotFound},
+        { "read missing", [&] { readBytes(folder() / "missing.txt"); }, err::FileNotFound },
+        { "read in missing folder", [&] { readBytes(folder() / "nofolder/x.txt"); }, err::PathNotFound },
+        { "read a folder", [&] { readBytes(folder() / "sub"); }, err::PathFileAccessError },
+        { "read under a file", [&] { readBytes(folder() / "file.txt/x"); }, err::PathNotFound },
+        { "append missing", [&] { appendBytes(folder() / "missing.txt", "x"); }, err::FileNotFound },
+        { "append in missing folder", [&] { appendBytes(folder() / "nofolder/x.txt", "x"); }, err::PathNotFound },
+        { "append to a folder", [&] { appendBytes(folder() / "sub", "x"); }, err::PathFileAccessError },
+        { "write into missing folder", [&] { writeBytesAtomically(folder() / "nofolder/x.txt", "x"); },
+            err::PathNotFound },
+        { "write over a folder", [&] { writeBytesAtomically(folder() / "sub", "x"); }, err::PathFileAccessError },
+        { "ensure a folder as file", [&] { ensureFile(folder() / "sub"); }, err::PathFileAccessError },
+        { "ensure in missing folder", [&] { ensureFile(folder() / "nofolder/x.txt"); }, err::PathNotFound },
+        { "folder over a file", [&] { ensureFolder(folder() / "file.txt"); }, err::PathFileAccessError },
+        { "folder under a file", [&] { ensureFolder(folder() / "file.txt/sub"); }, err::PathNotFound },
+        { "short path of missing", [&] { shortPath(folder() / "missing.txt"); }, err::FileNotFound },
+        { "time of missing", [&] { lastModified(folder() / "missing.txt"); }, err::FileNotFound },
     };
     for (const auto& c : cases)
         EXPECT_EQ(raisedNumber(c.call), c.expected) << c.what;
-    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> {"file.txt", "sub"}));
+    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "file.txt", "sub" }));
     EXPECT_TRUE(stdfs::is_empty(folder() / "sub"));
     EXPECT_EQ(readBytes(folder() / "file.txt"), "x");
 }
@@ -129,10 +130,11 @@ TEST_F(FilesTest, AtomicWriteReplacesContentsAndKeepsPermissions)
         std::string oldBytes, newBytes;
     };
     const Case cases[] = {
-        {stdfs::perms::owner_read | stdfs::perms::owner_write, "old contents", "new"},
-        {stdfs::perms::owner_all | stdfs::perms::group_read, "", std::string("a\0\x80\xFF", 4)},
-        {stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::others_read, "short", std::string(100000, 'z')},
-        {stdfs::perms::owner_read | stdfs::perms::owner_write, "gone", ""},
+        { stdfs::perms::owner_read | stdfs::perms::owner_write, "old contents", "new" },
+        { stdfs::perms::owner_all | stdfs::perms::group_read, "", std::string("a\0\x80\xFF", 4) },
+        { stdfs::perms::owner_read | stdfs::perms::owner_write | stdfs::perms::others_read, "short",
+            std::string(100000, 'z') },
+        { stdfs::perms::owner_read | stdfs::perms::owner_write, "gone", "" },
     };
     const auto path = folder() / "report.prn";
     for (const auto& c : cases) {
@@ -141,7 +143,7 @@ TEST_F(FilesTest, AtomicWriteReplacesContentsAndKeepsPermissions)
         writeBytesAtomically(path, c.newBytes);
         EXPECT_EQ(readBytes(path), c.newBytes);
         EXPECT_EQ(permsOf(path), c.before);
-        EXPECT_EQ(namesIn(folder()), (std::vector<std::string> {"report.prn"}));
+        EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "report.prn" }));
     }
 }
 
@@ -152,7 +154,7 @@ TEST_F(FilesTest, AtomicWriteCreatesAMissingFile)
     EXPECT_EQ(readBytes(path), "fresh");
     EXPECT_NE(permsOf(path) & stdfs::perms::owner_read, stdfs::perms::none);
     EXPECT_NE(permsOf(path) & stdfs::perms::owner_write, stdfs::perms::none);
-    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> {"new.txt"}));
+    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "new.txt" }));
 }
 
 TEST_F(FilesTest, AtomicWriteFailureLeavesNothingBehind)
@@ -160,11 +162,11 @@ TEST_F(FilesTest, AtomicWriteFailureLeavesNothingBehind)
     stdfs::create_directory(folder() / "sub");
     writeFile(folder() / "sub/inner.txt", "keep");
     EXPECT_EQ(raisedNumber([&] { writeBytesAtomically(folder() / "sub", "x"); }), err::PathFileAccessError);
-    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> {"sub"}));
+    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "sub" }));
     EXPECT_EQ(readBytes(folder() / "sub/inner.txt"), "keep");
     EXPECT_EQ(raisedNumber([&] { writeBytesAtomically(folder() / "nofolder/x.txt", "x"); }), err::PathNotFound);
     EXPECT_FALSE(stdfs::exists(folder() / "nofolder"));
-    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> {"sub"}));
+    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "sub" }));
 }
 
 TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyFile)
@@ -176,7 +178,7 @@ TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyFile)
     stdfs::permissions(path, stdfs::perms::owner_read);
     EXPECT_EQ(raisedNumber([&] { writeBytesAtomically(path, "new"); }), err::PermissionDenied);
     EXPECT_EQ(readBytes(path), "old");
-    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> {"locked.txt"}));
+    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "locked.txt" }));
 }
 
 TEST_F(FilesTest, WritesIntoAReadOnlyFolderAreDenied)
@@ -192,14 +194,14 @@ TEST_F(FilesTest, WritesIntoAReadOnlyFolderAreDenied)
         std::function<void()> call;
     };
     const Case cases[] = {
-        {"atomic write of a new file", [&] { writeBytesAtomically(locked / "new.txt", "x"); }},
-        {"atomic write over a file", [&] { writeBytesAtomically(locked / "old.txt", "new"); }},
-        {"ensure a new file", [&] { ensureFile(locked / "new.txt"); }},
-        {"new sub-folder", [&] { ensureFolder(locked / "sub"); }},
+        { "atomic write of a new file", [&] { writeBytesAtomically(locked / "new.txt", "x"); } },
+        { "atomic write over a file", [&] { writeBytesAtomically(locked / "old.txt", "new"); } },
+        { "ensure a new file", [&] { ensureFile(locked / "new.txt"); } },
+        { "new sub-folder", [&] { ensureFolder(locked / "sub"); } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(raisedNumber(c.call), err::PermissionDenied) << c.what;
-    EXPECT_EQ(namesIn(locked), (std::vector<std::string> {"old.txt"}));
+    EXPECT_EQ(namesIn(locked), (std::vector<std::string> { "old.txt" }));
     EXPECT_EQ(readBytes(locked / "old.txt"), "old");
 }
 
@@ -233,10 +235,11 @@ TEST_F(FilesTest, EnsureFileMakesAReadOnlyFileWritableByItsOwner)
     };
     using P = stdfs::perms;
     const Case cases[] = {
-        {P::owner_read, P::owner_read | P::owner_write},
-        {P::owner_read | P::group_read | P::others_read, P::owner_read | P::owner_write | P::group_read | P::others_read},
-        {P::owner_read | P::owner_write, P::owner_read | P::owner_write},
-        {P::none, P::owner_write},
+        { P::owner_read, P::owner_read | P::owner_write },
+        { P::owner_read | P::group_read | P::others_read,
+            P::owner_read | P::owner_write | P::group_read | P::others_read },
+        { P::owner_read | P::owner_write, P::owner_read | P::owner_write },
+        { P::none, P::owner_write },
     };
     const auto path = folder() / "file.txt";
     for (const auto& c : cases) {
@@ -283,7 +286,8 @@ TEST_F(FilesTest, LastModifiedIsTheFilesTime)
     const auto path = folder() / "dated.txt";
     writeFile(path, "x");
     // Whole seconds, which every file system stores exactly.
-    const auto when = std::chrono::floor<std::chrono::seconds>(stdfs::file_time_type::clock::now() - std::chrono::hours(50));
+    const auto when
+        = std::chrono::floor<std::chrono::seconds>(stdfs::file_time_type::clock::now() - std::chrono::hours(50));
     stdfs::last_write_time(path, when);
     EXPECT_EQ(lastModified(path), when);
     EXPECT_EQ(lastModified(path), lastModified(path));

@@ -28,8 +28,7 @@ inline void PrintTo(const Variant& value, std::ostream* os)
 namespace vm::platform::fs {
 
 // The error number a call raises; 0 when it returns normally.
-template<typename Call>
-int raisedNumber(Call&& call)
+template <typename Call> int raisedNumber(Call&& call)
 {
     try {
         call();
@@ -43,7 +42,8 @@ int raisedNumber(Call&& call)
 // when it goes out of scope, so one test's environment never leaks into the next.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name)
+    ScopedEnv(const char* name, std::optional<std::string> value)
+        : m_name(name)
     {
         if (const char* old = std::getenv(name))
             m_old = old;
@@ -86,8 +86,8 @@ protected:
         // Read-only folders left by a test must become writable again to be removed.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(m_folder, ignored)) {
             if (entry.is_directory(ignored))
-                std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                    std::filesystem::perm_options::add, ignored);
+                std::filesystem::permissions(
+                    entry.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
         }
         std::filesystem::remove_all(m_folder, ignored);
     }

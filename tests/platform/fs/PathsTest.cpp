@@ -16,29 +16,29 @@ TEST(Paths, MapsDosAndPosixPaths)
         const char* mapped;
     };
     const Case cases[] = {
-        {u"C:\\Temp1\\X.ini", "/r/c/temp1/x.ini"},
-        {u"c:\\temp1\\x.ini", "/r/c/temp1/x.ini"},
-        {u"C:\\TEMP1\\LocalDos.PRN", "/r/c/temp1/localdos.prn"},
-        {u"d:\\Data\\Report.TXT", "/r/d/data/report.txt"},
-        {u"Z:\\a", "/r/z/a"},
-        {u"C:", "/r/c"},
-        {u"C:\\", "/r/c"},
-        {u"C:\\Temp1\\", "/r/c/temp1"},
-        {u"C:\\Temp1\\\\X.ini", "/r/c/temp1/x.ini"},
-        {u"C:\\.\\Temp1\\.\\X.ini", "/r/c/temp1/x.ini"},
-        {u"C:/Temp1/X.ini", "/r/c/temp1/x.ini"},
-        {u"C:\\Temp1/Sub\\X.ini", "/r/c/temp1/sub/x.ini"},
-        {u"C:Temp1\\X.ini", "/r/c/temp1/x.ini"},
-        {u"C:\\Ärger\\ÜBER.TXT", "/r/c/ärger/über.txt"},
-        {u"\\temp1\\x", "/r/c/temp1/x"},
-        {u"\\Temp1\\X.INI", "/r/c/temp1/x.ini"},
-        {u"\\", "/r/c"},
-        {u"\\\\server\\share\\X.txt", "//server/share/X.txt"},
-        {u"/home/User/Report.PRN", "/home/User/Report.PRN"},
-        {u"/home/User\\Sub\\A.txt", "/home/User/Sub/A.txt"},
-        {u"Relative\\Name.TXT", "Relative/Name.TXT"},
-        {u"Name.TXT", "Name.TXT"},
-        {u"", ""},
+        { u"C:\\Temp1\\X.ini", "/r/c/temp1/x.ini" },
+        { u"c:\\temp1\\x.ini", "/r/c/temp1/x.ini" },
+        { u"C:\\TEMP1\\LocalDos.PRN", "/r/c/temp1/localdos.prn" },
+        { u"d:\\Data\\Report.TXT", "/r/d/data/report.txt" },
+        { u"Z:\\a", "/r/z/a" },
+        { u"C:", "/r/c" },
+        { u"C:\\", "/r/c" },
+        { u"C:\\Temp1\\", "/r/c/temp1" },
+        { u"C:\\Temp1\\\\X.ini", "/r/c/temp1/x.ini" },
+        { u"C:\\.\\Temp1\\.\\X.ini", "/r/c/temp1/x.ini" },
+        { u"C:/Temp1/X.ini", "/r/c/temp1/x.ini" },
+        { u"C:\\Temp1/Sub\\X.ini", "/r/c/temp1/sub/x.ini" },
+        { u"C:Temp1\\X.ini", "/r/c/temp1/x.ini" },
+        { u"C:\\Ärger\\ÜBER.TXT", "/r/c/ärger/über.txt" },
+        { u"\\temp1\\x", "/r/c/temp1/x" },
+        { u"\\Temp1\\X.INI", "/r/c/temp1/x.ini" },
+        { u"\\", "/r/c" },
+        { u"\\\\server\\share\\X.txt", "//server/share/X.txt" },
+        { u"/home/User/Report.PRN", "/home/User/Report.PRN" },
+        { u"/home/User\\Sub\\A.txt", "/home/User/Sub/A.txt" },
+        { u"Relative\\Name.TXT", "Relative/Name.TXT" },
+        { u"Name.TXT", "Name.TXT" },
+        { u"", "" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(mapPath(c.input).string(), c.mapped) << toPath(c.input);
@@ -52,11 +52,11 @@ TEST(Paths, ParentFolderStepsBackWithoutLeavingTheDrive)
         const char* mapped;
     };
     const Case cases[] = {
-        {u"C:\\Temp1\\..\\X.ini", "/r/c/x.ini"},
-        {u"C:\\Temp1\\Sub\\..\\..\\X.ini", "/r/c/x.ini"},
-        {u"C:\\..\\..\\etc\\passwd", "/r/c/etc/passwd"},
-        {u"\\..\\X.ini", "/r/c/x.ini"},
-        {u"C:\\Temp1\\..", "/r/c"},
+        { u"C:\\Temp1\\..\\X.ini", "/r/c/x.ini" },
+        { u"C:\\Temp1\\Sub\\..\\..\\X.ini", "/r/c/x.ini" },
+        { u"C:\\..\\..\\etc\\passwd", "/r/c/etc/passwd" },
+        { u"\\..\\X.ini", "/r/c/x.ini" },
+        { u"C:\\Temp1\\..", "/r/c" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(mapPath(c.input).string(), c.mapped) << toPath(c.input);
@@ -69,11 +69,11 @@ TEST(Paths, RootComesFromTheEnvironment)
         const char* expected;
     };
     const Case cases[] = {
-        {"/explicit", "/xdg", "/home/u", "/explicit"},
-        {std::nullopt, "/xdg", "/home/u", "/xdg/vm003"},
-        {"", "/xdg", "/home/u", "/xdg/vm003"},
-        {std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/vm003"},
-        {std::nullopt, "", "/home/u", "/home/u/.local/share/vm003"},
+        { "/explicit", "/xdg", "/home/u", "/explicit" },
+        { std::nullopt, "/xdg", "/home/u", "/xdg/vm003" },
+        { "", "/xdg", "/home/u", "/xdg/vm003" },
+        { std::nullopt, std::nullopt, "/home/u", "/home/u/.local/share/vm003" },
+        { std::nullopt, "", "/home/u", "/home/u/.local/share/vm003" },
     };
     for (const auto& c : cases) {
         const ScopedEnv root("VM003_ROOT", c.vm003Root);
@@ -92,10 +92,10 @@ TEST(Paths, TemporaryFolderComesFromTmpdir)
         const char* expected;
     };
     const Case cases[] = {
-        {"/var/tmp/me", "/var/tmp/me"},
-        {"/var/tmp/me/", "/var/tmp/me"},
-        {"", "/tmp"},
-        {std::nullopt, "/tmp"},
+        { "/var/tmp/me", "/var/tmp/me" },
+        { "/var/tmp/me/", "/var/tmp/me" },
+        { "", "/tmp" },
+        { std::nullopt, "/tmp" },
     };
     for (const auto& c : cases) {
         const ScopedEnv tmpdir("TMPDIR", c.tmpdir);
@@ -105,7 +105,7 @@ TEST(Paths, TemporaryFolderComesFromTmpdir)
 
 TEST(Paths, PathTextRoundTripsThroughUtf8)
 {
-    const char16_t* texts[] = {u"/tmp/plain.txt", u"/tmp/Größe €.prn", u"/tmp/日本.txt", u""};
+    const char16_t* texts[] = { u"/tmp/plain.txt", u"/tmp/Größe €.prn", u"/tmp/日本.txt", u"" };
     for (const char16_t* text : texts)
         EXPECT_EQ(fromPath(toPath(text)), text);
     EXPECT_EQ(toPath(u"/tmp/€").string(), "/tmp/\xE2\x82\xAC");

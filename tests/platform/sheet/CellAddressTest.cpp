@@ -120,5 +120,5 @@ TEST(PrintTitleRows, RejectsWhatIsNotARowRange)
             << automation::toUtf8(rows);
 }
 
-} // namespace
-} // namespace vm::platform::sheet
+}  // namespace
+}  // namespace vm::platform::sheet

@@ -45,7 +45,7 @@ TEST(CellSpillTest, MergesTheRecordsOfACellInTheOrderTheyCame)
     spill.putText(1, 3, CellKind::Text, "first");
     spill.putFont(1, 3, 2, 1);
     spill.putNumber(1, 1, CellKind::Number, 4.5);
-    spill.putNumber(1, 3, CellKind::Date, 45000.25); // replaces the text, keeps the font
+    spill.putNumber(1, 3, CellKind::Date, 45000.25);  // replaces the text, keeps the font
     spill.putText(2, 2, CellKind::Formula, "=SUM(B1:B1)");
     spill.putBlank(2, 2);
     spill.putFont(3, 16384, 0, 2);
@@ -119,5 +119,5 @@ TEST(CellSpillTest, CanBeReadAgainAfterMoreRecords)
     EXPECT_EQ(readAll(spill), expected);
 }
 
-} // namespace
-} // namespace vm::platform::sheet
+}  // namespace
+}  // namespace vm::platform::sheet

@@ -152,5 +152,5 @@ TEST(RangeFormatsTest, BorderRowsAndSpansCoverOnlyVisibleBorders)
     }
 }
 
-} // namespace
-} // namespace vm::platform::sheet
+}  // namespace
+}  // namespace vm::platform::sheet

@@ -89,5 +89,5 @@ TEST(R1C1Formula, ReferencesOutsideTheSheetRaise1004NamingThem)
     }
 }
 
-} // namespace
-} // namespace vm::platform::sheet
+}  // namespace
+}  // namespace vm::platform::sheet

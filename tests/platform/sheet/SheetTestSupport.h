@@ -31,4 +31,4 @@ template <typename Call> Raised raisedBy(Call&& call)
 using test::Dump;
 using test::dumpWorkbook;
 
-} // namespace vm::platform::sheet
+}  // namespace vm::platform::sheet

@@ -237,5 +237,5 @@ TEST_F(WorkbookTest, ARangeKeptAfterCloseRaises)
     EXPECT_EQ(raisedBy([&] { range.setBold(true); }).number, sheeterr::ApplicationDefined);
 }
 
-} // namespace
-} // namespace vm::platform::sheet
+}  // namespace
+}  // namespace vm::platform::sheet

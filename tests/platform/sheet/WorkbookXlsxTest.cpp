@@ -283,5 +283,5 @@ TEST_F(WorkbookXlsxTest, FormulasComputeInASpreadsheetApplication)
     EXPECT_EQ(computed.at("D7"), "R1C1 " + std::to_string(static_cast<int>(sum)));
 }
 
-} // namespace
-} // namespace vm::platform::sheet
+}  // namespace
+}  // namespace vm::platform::sheet

@@ -2,11 +2,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#include "DeadCupsServer.h"
+#include "automation/Text.h"
 #include "platform/spool/CupsBackend.h"
 #include "platform/spool/SpoolDirectoryBackend.h"
-#include "automation/Text.h"
 #include "support/TempRoot.h"
-#include "DeadCupsServer.h"
 
 using namespace vm::platform::spool;
 
@@ -14,7 +14,7 @@ TEST(SpoolDirectoryCatalogue, PrintersAreSubFoldersInNameOrder)
 {
     vm::test::TempRoot root;
     const auto spool = root.path() / "spool";
-    for (auto name : {"Zeta", "Alpha", "Epson LQ"})
+    for (auto name : { "Zeta", "Alpha", "Epson LQ" })
         std::filesystem::create_directories(spool / name);
     std::ofstream(spool / "not-a-printer.txt") << "x";
     std::ofstream(spool / "Epson LQ" / ".port") << "LPT1:\n";

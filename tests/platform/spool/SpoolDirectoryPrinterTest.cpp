@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,7 +20,7 @@ class SpoolDirectoryPrinterTest : public ::testing::Test {
 protected:
     SpoolDirectoryPrinterTest()
     {
-        for (auto name : {"Dot", "Laser"})
+        for (auto name : { "Dot", "Laser" })
             stdfs::create_directories(spool() / name);
         std::ofstream(spool() / "Laser" / ".port") << "LPT2:";
     }
@@ -57,8 +57,12 @@ TEST_F(SpoolDirectoryPrinterTest, OpensByNameIgnoringCaseOrByPort)
         const char* folder;
     };
     const Case cases[] = {
-        {u"Dot", true, "Dot"},   {u"LASER", true, "Laser"}, {u"LPT2:", true, "Laser"},
-        {u"spool:Dot", true, "Dot"}, {u"Nope", false, ""},  {u"", false, ""},
+        { u"Dot", true, "Dot" },
+        { u"LASER", true, "Laser" },
+        { u"LPT2:", true, "Laser" },
+        { u"spool:Dot", true, "Dot" },
+        { u"Nope", false, "" },
+        { u"", false, "" },
     };
     for (const auto& c : cases) {
         SpoolDirectoryPrinter printer(folder());
@@ -78,8 +82,9 @@ TEST_F(SpoolDirectoryPrinterTest, EachJobTakesTheNextNumberWithItsDocumentName)
     SpoolDirectoryPrinter printer(folder());
     ASSERT_TRUE(printJob(printer, u"Dot", "first\r\n"));
     ASSERT_TRUE(printJob(printer, u"Dot", std::string("\x1B\x43\x00\x06\xFF", 5)));
-    EXPECT_EQ(files("Dot"), (std::vector<std::string> {"job-0007.pdf", "job-0008.json", "job-0008.raw",
-                                                       "job-0009.json", "job-0009.raw"}));
+    EXPECT_EQ(files("Dot"),
+        (std::vector<std::string> {
+            "job-0007.pdf", "job-0008.json", "job-0008.raw", "job-0009.json", "job-0009.raw" }));
     EXPECT_EQ(vm::platform::fs::readBytes(spool() / "Dot" / "job-0008.raw"), "first\r\n");
     EXPECT_EQ(vm::platform::fs::readBytes(spool() / "Dot" / "job-0009.raw"), std::string("\x1B\x43\x00\x06\xFF", 5));
     const auto info = nlohmann::json::parse(vm::platform::fs::readBytes(spool() / "Dot" / "job-0009.json"));
@@ -90,9 +95,8 @@ TEST_F(SpoolDirectoryPrinterTest, AJobThatIsNotEndedLeavesNothing)
 {
     using Steps = std::function<void(SpoolDirectoryPrinter&)>;
     const Steps endings[] = {
-        [](SpoolDirectoryPrinter& p) { p.close(); },
-        [](SpoolDirectoryPrinter& p) { p.open(u"Dot"); },
-        [](SpoolDirectoryPrinter&) { },  // destroyed with the job open
+        [](SpoolDirectoryPrinter& p) { p.close(); }, [](SpoolDirectoryPrinter& p) { p.open(u"Dot"); },
+        [](SpoolDirectoryPrinter&) {},  // destroyed with the job open
     };
     for (const auto& ending : endings) {
         {

@@ -13,12 +13,12 @@ TEST(HeadlessUi, MessageBoxesTakeQueuedAnswersElseTheirDefault)
         int buttons;
         int expected;
     };
-    for (const auto& c : {Case {msgbox::OkOnly | msgbox::Critical, msgbox::Ok}, Case {msgbox::YesNo, msgbox::Yes},
-             Case {msgbox::OkCancel, msgbox::Ok}})
+    for (const auto& c : { Case { msgbox::OkOnly | msgbox::Critical, msgbox::Ok }, Case { msgbox::YesNo, msgbox::Yes },
+             Case { msgbox::OkCancel, msgbox::Ok } })
         EXPECT_EQ(ui.messageBox(u"?", c.buttons, u"t"), c.expected) << c.buttons;
-    ui.queue({ShownItem::Kind::MessageBox, msgbox::No});
+    ui.queue({ ShownItem::Kind::MessageBox, msgbox::No });
     EXPECT_EQ(ui.messageBox(u"Sure?", msgbox::YesNo, u"Printing"), msgbox::No);
-    ui.queue({ShownItem::Kind::MessageBox, 0, {}, true});
+    ui.queue({ ShownItem::Kind::MessageBox, 0, {}, true });
     EXPECT_EQ(ui.messageBox(u"Sure?", msgbox::YesNo, u"Printing"), msgbox::Cancel);
     const auto shown = ui.takeShown();
     ASSERT_EQ(shown.size(), 5u);
@@ -32,11 +32,11 @@ TEST(HeadlessUi, DialogsWithoutAnAnswerAreCancelled)
 {
     HeadlessUi ui;
     EXPECT_FALSE(ui.chooseColor(0));
-    EXPECT_FALSE(ui.openFile({u"Text|*.txt", u"Open"}));
-    ui.queue({ShownItem::Kind::Color, 65280});
-    ui.queue({ShownItem::Kind::Save, 0, u"/tmp/out.html"});
+    EXPECT_FALSE(ui.openFile({ u"Text|*.txt", u"Open" }));
+    ui.queue({ ShownItem::Kind::Color, 65280 });
+    ui.queue({ ShownItem::Kind::Save, 0, u"/tmp/out.html" });
     // Answers go to the dialog of their kind, whatever the order they were queued in.
-    EXPECT_EQ(ui.saveFile({u"HTML|*.html", u"Save"}), std::u16string(u"/tmp/out.html"));
+    EXPECT_EQ(ui.saveFile({ u"HTML|*.html", u"Save" }), std::u16string(u"/tmp/out.html"));
     EXPECT_EQ(ui.chooseColor(0), 65280);
     const auto shown = ui.takeShown();
     ASSERT_EQ(shown.size(), 4u);
@@ -47,13 +47,13 @@ TEST(HeadlessUi, DialogsWithoutAnAnswerAreCancelled)
 TEST(HeadlessUi, FileDialogsRecordTheirRequest)
 {
     HeadlessUi ui;
-    FileDialogRequest request {u"Excel|*.xls", u"Save as", u"C:\\data\\", u"book.xls", 2};
+    FileDialogRequest request { u"Excel|*.xls", u"Save as", u"C:\\data\\", u"book.xls", 2 };
     request.flags = filedialog::OverwritePrompt | filedialog::PathMustExist;
     request.defaultExtension = u"xls";
     request.fileBufferSize = 300;
     request.owner = 17;
     ui.fileDialog(FileDialogKind::Save, request);
-    ui.openFile({u"Text|*.txt", u"Open"});
+    ui.openFile({ u"Text|*.txt", u"Open" });
     const auto shown = ui.takeShown();
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].kind, ShownItem::Kind::Save);
@@ -82,11 +82,11 @@ TEST(HeadlessUi, FileDialogOutcomes)
     };
     const std::u16string path = u"/tmp/out.xls";  // 12 units, 13 with its NUL
     const Case cases[] = {
-        {"chosen", {ShownItem::Kind::Open, 0, path}, 0, path, 0, 0},
-        {"fits exactly", {ShownItem::Kind::Open, 0, path}, 13, path, 0, 0},
-        {"one short", {ShownItem::Kind::Open, 0, path}, 12, std::nullopt, filedialog::BufferTooSmall, 13},
-        {"cancelled", {ShownItem::Kind::Open, 0, path, true}, 0, std::nullopt, 0, 0},
-        {"failed", {ShownItem::Kind::Open, 0, {}, false, 0x3002}, 0, std::nullopt, 0x3002, 0},
+        { "chosen", { ShownItem::Kind::Open, 0, path }, 0, path, 0, 0 },
+        { "fits exactly", { ShownItem::Kind::Open, 0, path }, 13, path, 0, 0 },
+        { "one short", { ShownItem::Kind::Open, 0, path }, 12, std::nullopt, filedialog::BufferTooSmall, 13 },
+        { "cancelled", { ShownItem::Kind::Open, 0, path, true }, 0, std::nullopt, 0, 0 },
+        { "failed", { ShownItem::Kind::Open, 0, {}, false, 0x3002 }, 0, std::nullopt, 0x3002, 0 },
     };
     for (const auto& c : cases) {
         HeadlessUi ui;
@@ -100,8 +100,8 @@ TEST(HeadlessUi, FileDialogOutcomes)
     }
     // The plain calls see a failure as a cancel.
     HeadlessUi ui;
-    ui.queue({ShownItem::Kind::Save, 0, u"/tmp/x", false, 0x3002});
-    EXPECT_FALSE(ui.saveFile({u"Text|*.txt", u"Save"}));
+    ui.queue({ ShownItem::Kind::Save, 0, u"/tmp/x", false, 0x3002 });
+    EXPECT_FALSE(ui.saveFile({ u"Text|*.txt", u"Save" }));
 }
 
 TEST(HeadlessUi, DoEventsRunsWhatIsPending)
