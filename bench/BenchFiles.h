@@ -3,6 +3,7 @@
 // What the benchmarks share: temporary folders, clocks, memory readings and print files.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,14 @@
 namespace vm::bench {
 
 namespace stdfs = std::filesystem;
+
+// A benchmark's size: `full`, or a thousandth of it (at least 1) when VM003_BENCH_TINY is
+// set, as CI runs every benchmark once only to see that it still builds and runs.
+inline size_t scaled(size_t full)
+{
+    const char* tiny = std::getenv("VM003_BENCH_TINY");
+    return tiny && *tiny ? std::max<size_t>(full / 1000, 1) : full;
+}
 
 // A fresh folder "<temporary folder>/<prefix>XXXXXX"; the caller removes it.
 inline stdfs::path makeTempFolder(const std::string& prefix)
@@ -43,7 +52,6 @@ inline std::string toBytes(std::u16string_view text)
 {
     return std::string(text.begin(), text.end());
 }
-
 
 // One printed page: 66 lines of up to 80 columns with 40 control-code pairs of every kind.
 inline std::string typicalPage(int pageNumber)
@@ -74,8 +82,8 @@ inline std::string typicalPage(int pageNumber)
 // The 200 MB print file of 60 000 pages, written once per run and removed at exit.
 class LargePrintFile {
 public:
-    static constexpr int pages = 60000;
-    static constexpr size_t bytes = 200U << 20;
+    static inline const int pages = static_cast<int>(scaled(60000));
+    static inline const size_t bytes = scaled(200U << 20);
 
     static const stdfs::path& path()
     {

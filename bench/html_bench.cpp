@@ -25,7 +25,7 @@ using vm::bench::secondsSince;
 // run beside the page it becomes, and removed at exit.
 class HtmlBenchFiles {
 public:
-    static constexpr size_t bytes = 100U << 20;
+    static inline const size_t bytes = vm::bench::scaled(100U << 20);
 
     static const HtmlBenchFiles& get()
     {
@@ -63,7 +63,7 @@ private:
 // with plain 1 MiB writes and an fsync, as the staged write does.
 double plainWriteSeconds(const stdfs::path& path, size_t bytes)
 {
-    const std::string block(size_t {1} << 20, 'x');
+    const std::string block(size_t { 1 } << 20, 'x');
     const auto start = std::chrono::steady_clock::now();
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     for (size_t written = 0; written < bytes; written += block.size()) {
@@ -88,7 +88,7 @@ double secondsWithoutCommit(const HtmlBenchFiles& files, vm::exporters::HtmlSche
     const HtmlLineConverter converter(scheme, HtmlColours {}, vm::util::DOSEFONTcHR {});
     vm::print::LineReader reader(files.printFile);
     StagedFile file(files.htmlFile.string() + ".uncommitted");
-    OutputBuffer out(size_t {1} << 20, &file);
+    OutputBuffer out(size_t { 1 } << 20, &file);
     out.append(converter.head());
     while (const auto line = reader.next()) {
         converter.append(*line, out);
@@ -109,8 +109,8 @@ void convert(benchmark::State& state, vm::exporters::HtmlScheme scheme)
     double uncommittedSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        vm::exporters::convertToHtml(files.printFile, files.htmlFile, scheme, vm::exporters::HtmlColours {},
-                                     vm::util::DOSEFONTcHR {});
+        vm::exporters::convertToHtml(
+            files.printFile, files.htmlFile, scheme, vm::exporters::HtmlColours {}, vm::util::DOSEFONTcHR {});
         const double seconds = secondsSince(start);
         convertSeconds += seconds;
         writeSeconds += plainWriteSeconds(files.htmlFile.string() + ".plain", stdfs::file_size(files.htmlFile));
@@ -121,8 +121,8 @@ void convert(benchmark::State& state, vm::exporters::HtmlScheme scheme)
     state.counters["html_MB"] = static_cast<double>(stdfs::file_size(files.htmlFile)) / (1 << 20);
     state.counters["write_ms"] = 1000 * writeSeconds / static_cast<double>(state.iterations());
     state.counters["ratio_to_write"] = convertSeconds / writeSeconds;
-    state.counters["no_fsync_MB_per_s"] =
-        static_cast<double>(state.iterations() * files.printBytes) / (1 << 20) / uncommittedSeconds;
+    state.counters["no_fsync_MB_per_s"]
+        = static_cast<double>(state.iterations() * files.printBytes) / (1 << 20) / uncommittedSeconds;
 }
 
 void BM_HtmlPlain100MB(benchmark::State& state)
@@ -140,8 +140,8 @@ BENCHMARK(BM_HtmlPage100MB)->UseManualTime()->Iterations(3)->Unit(benchmark::kMi
 // Converts `line` as often as the benchmark asks, reporting bytes per second.
 void convertLine(benchmark::State& state, const std::string& line)
 {
-    const vm::exporters::HtmlLineConverter converter(vm::exporters::HtmlScheme::Plain, vm::exporters::HtmlColours {},
-                                                     vm::util::DOSEFONTcHR {});
+    const vm::exporters::HtmlLineConverter converter(
+        vm::exporters::HtmlScheme::Plain, vm::exporters::HtmlColours {}, vm::util::DOSEFONTcHR {});
     std::string out;
     for (auto _ : state) {
         out.clear();

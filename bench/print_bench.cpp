@@ -23,7 +23,7 @@ namespace stdfs = std::filesystem;
 // directory with one printer beside it; written once per run and removed at exit.
 class PrintBenchFiles {
 public:
-    static constexpr size_t bytes = 100U << 20;
+    static inline const size_t bytes = vm::bench::scaled(100U << 20);
 
     static const PrintBenchFiles& get()
     {
@@ -63,7 +63,6 @@ private:
     stdfs::path m_folder;
 };
 
-
 // The copy the job is measured against: `cat` of the file into the same printer
 // folder, then `sync` of the copy, as the spool job's file is synced.
 bool catFile(const stdfs::path& from, const stdfs::path& to)
@@ -86,13 +85,13 @@ void BM_PrintFile100MB(benchmark::State& state)
     double copySeconds = 0;
     for (auto _ : state) {
         vm::platform::spool::SpoolDirectoryPrinter printer(vm::automation::fromUtf8(files.spool.string()));
-        const vm::print::PrintContext context {vm::settings::Edition::Current, nullptr, nullptr, &printer};
+        const vm::print::PrintContext context { vm::settings::Edition::Current, nullptr, nullptr, &printer };
         int16_t counter = 0;
         uint8_t tear = 0, tearIn = 0, tearOut = 0;
         auto start = std::chrono::steady_clock::now();
         const bool printed = vm::print::PrintFile(path, u"Bench", u"", counter, 6, /*paperHeight=*/12, /*draft=*/true,
-                                                  /*condensed=*/1, /*semiCondensed=*/0, /*copies=*/1,
-                                                  /*minusOneLine=*/0, tear, tearIn, tearOut, context);
+            /*condensed=*/1, /*semiCondensed=*/0, /*copies=*/1,
+            /*minusOneLine=*/0, tear, tearIn, tearOut, context);
         const double job = secondsSince(start);
         if (!printed) {
             state.SkipWithError("PrintFile failed");

@@ -1,19 +1,19 @@
 // The report window on a real display (run under Xvfb: bench/run-qt-bench.sh): opening
 // the 60 000-page print file with its window presented, against the headless load of
 // the same window, and paging with the window repainting.
-#include <chrono>
 #include <QApplication>
 #include <QTest>
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
 #include "BenchFiles.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
-#include "platform/fs/Files.h"
-#include "platform/fs/Paths.h"
 #include "frontend/qt/EventLoop.h"
 #include "frontend/qt/FormWindow.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
 #include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 
@@ -41,8 +41,9 @@ std::shared_ptr<vm::viewer::FrmReport> openReport()
     // The folder of the settings file, as creating the class makes it.
     vm::platform::fs::ensureFolder(vm::platform::fs::mapPath(u"C:\\Temp1"));
     vm::state::moduleState().ReportPath = vm::automation::fromUtf8(vm::bench::LargePrintFile::path().string());
-    vm::state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
-    auto window = vm::viewer::FrmReport::create(vm::settings::Edition::Current, vm::viewer::requestWithHostOptions(vm::state::moduleState().ReportPath));
+    vm::state::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
+    auto window = vm::viewer::FrmReport::create(
+        vm::settings::Edition::Current, vm::viewer::requestWithHostOptions(vm::state::moduleState().ReportPath));
     window->show();
     return window;
 }

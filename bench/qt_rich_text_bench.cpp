@@ -14,10 +14,10 @@
 #include "BenchFiles.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
-#include "platform/fs/Files.h"
-#include "platform/fs/Paths.h"
 #include "frontend/qt/EventLoop.h"
 #include "frontend/qt/FormWindow.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
 #include "state/ModuleState.h"
 #include "viewer/FrmReport.h"
 
@@ -27,7 +27,7 @@ namespace stdfs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using vm::bench::secondsSince;
 
-constexpr size_t fileBytes = 100U << 20;
+const size_t fileBytes = vm::bench::scaled(100U << 20);
 
 // The two 100 MB print files, written once per run and removed at exit.
 class ViewFiles {
@@ -41,7 +41,8 @@ public:
     stdfs::path pages;
 
 private:
-    ViewFiles() : m_folder(vm::bench::makeTempFolder("vm003-qt-bench-"))
+    ViewFiles()
+        : m_folder(vm::bench::makeTempFolder("vm003-qt-bench-"))
     {
         oneLine = m_folder / "one-line.prn";
         {
@@ -71,7 +72,10 @@ int64_t residentBytes(const std::string& key)
     return 0;
 }
 
-void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void closeAll()
 {
@@ -91,8 +95,9 @@ std::shared_ptr<vm::viewer::FrmReport> open(const stdfs::path& file)
 {
     vm::platform::fs::ensureFolder(vm::platform::fs::mapPath(u"C:\\Temp1"));
     vm::state::moduleState().ReportPath = vm::automation::fromUtf8(file.string());
-    vm::state::moduleState().Features = {1, 1, 1, 1, 1, 1, 1};
-    auto window = vm::viewer::FrmReport::create(vm::settings::Edition::Current, vm::viewer::requestWithHostOptions(vm::state::moduleState().ReportPath));
+    vm::state::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
+    auto window = vm::viewer::FrmReport::create(
+        vm::settings::Edition::Current, vm::viewer::requestWithHostOptions(vm::state::moduleState().ReportPath));
     window->show();
     return window;
 }
@@ -114,14 +119,13 @@ struct Cost {
     int64_t peakGrowth = 0;
 };
 
-template <typename Open>
-Cost measure(Open&& openWindow)
+template <typename Open> Cost measure(Open&& openWindow)
 {
     const int64_t before = residentBytes("VmRSS");
     resetPeakResident();
     const auto start = Clock::now();
     auto window = openWindow();
-    const Cost cost {secondsSince(start), residentBytes("VmHWM") - before};
+    const Cost cost { secondsSince(start), residentBytes("VmHWM") - before };
     window.reset();
     closeAll();
     return cost;
@@ -155,7 +159,12 @@ void BM_OpenHundredMegabytesOnScreen(benchmark::State& state)
     state.counters["extra_memory_to_file_size"] = static_cast<double>(onScreen.peakGrowth - headless.peakGrowth) / size;
     state.SetLabel(state.range(0) == 0 ? "one line" : "typical pages");
 }
-BENCHMARK(BM_OpenHundredMegabytesOnScreen)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_OpenHundredMegabytesOnScreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 // The search box marking every "total" of a page holding `range(0)` of them.
 void BM_SearchManyMatchesOnScreen(benchmark::State& state)

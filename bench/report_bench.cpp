@@ -16,8 +16,8 @@
 
 namespace {
 
-using vm::bench::secondsSince;
 using vm::bench::peakRssKiB;
+using vm::bench::secondsSince;
 
 namespace stdfs = std::filesystem;
 using vm::automation::Variant;
@@ -26,7 +26,7 @@ using vm::automation::Variant;
 // customers), written once per run into a temporary folder and removed at exit.
 class ReportBenchFiles {
 public:
-    static constexpr int rows = 1000000;
+    static inline const int rows = static_cast<int>(vm::bench::scaled(1000000));
     static constexpr const char* query = "SELECT region, customer, sold, item, qty, amount FROM sales ORDER BY id";
 
     static const ReportBenchFiles& get()
@@ -101,8 +101,6 @@ vm::reports::ColumnFormatList benchFormat()
     return formats;
 }
 
-
-
 void BM_TextReport1MFromSqlite(benchmark::State& state)
 {
     const auto& files = ReportBenchFiles::get();
@@ -143,4 +141,4 @@ void BM_TextReport1MFromSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_TextReport1MFromSqlite)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

@@ -16,23 +16,20 @@
 
 namespace {
 
-using vm::bench::secondsSince;
 using vm::bench::peakRssKiB;
+using vm::bench::secondsSince;
 
 namespace stdfs = std::filesystem;
 using vm::automation::Variant;
 
-constexpr int32_t sheetRows = 1000000;
+const int32_t sheetRows = static_cast<int32_t>(vm::bench::scaled(1000000));
 constexpr int32_t sheetColumns = 10;
 constexpr int distinctTexts = 1000;
 
 // A temporary folder for the workbooks of one run, removed at the end.
 class BenchFolder {
 public:
-    BenchFolder()
-    {
-        m_path = vm::bench::makeTempFolder("vm003-sheet-bench-");
-    }
+    BenchFolder() { m_path = vm::bench::makeTempFolder("vm003-sheet-bench-"); }
     ~BenchFolder()
     {
         std::error_code ignored;
@@ -54,8 +51,6 @@ size_t textAt(int32_t row, int32_t column)
 {
     return static_cast<size_t>((row * 7 + column) % distinctTexts);
 }
-
-
 
 void writeWithModel(const stdfs::path& path, const std::vector<std::u16string>& texts)
 {
@@ -135,4 +130,4 @@ void BM_Workbook1MRows10Columns(benchmark::State& state)
 }
 BENCHMARK(BM_Workbook1MRows10Columns)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

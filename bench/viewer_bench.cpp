@@ -9,10 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchFiles.h"
+#include "richtext/RichText.h"
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
-#include "richtext/RichText.h"
 
 namespace {
 
@@ -22,9 +22,9 @@ using vm::bench::typicalPage;
 const vm::util::DOSEFONTcHR codes;
 
 namespace stdfs = std::filesystem;
+using vm::richtext::RichText;
 using vm::viewer::PageModel;
 using vm::viewer::RenderOptions;
-using vm::richtext::RichText;
 
 std::string plainRead(const stdfs::path& path)
 {
@@ -53,7 +53,6 @@ void resetPeakResident()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
-
 
 void BM_LoadLargePrintFile(benchmark::State& state)
 {
@@ -106,7 +105,7 @@ BENCHMARK(BM_ShowTypicalPage)->Unit(benchmark::kMicrosecond);
 
 void BM_FindAllMatches(benchmark::State& state)
 {
-    const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
+    const size_t bytes = vm::bench::scaled(static_cast<size_t>(state.range(0)) << 20);
     std::string file;
     for (int page = 1; file.size() < bytes; ++page)
         file += typicalPage(page) + '\f';

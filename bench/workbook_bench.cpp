@@ -17,13 +17,13 @@
 
 namespace {
 
-using vm::bench::secondsSince;
 using vm::bench::peakRssKiB;
+using vm::bench::secondsSince;
 
 namespace stdfs = std::filesystem;
 using vm::automation::Variant;
 
-constexpr int rows = 1000000;
+const int rows = static_cast<int>(vm::bench::scaled(1000000));
 constexpr const char* query
     = "SELECT id, region, customer, sold, item, qty, amount, rate, tax, note FROM sales ORDER BY id";
 
@@ -70,16 +70,16 @@ vm::reports::ColumnFormatList benchFormat()
 {
     auto row = [](const char16_t* field, int32_t size, const char16_t* type, const char16_t* total,
                    const char16_t* pattern) {
-        return std::vector<Variant> {field, field, size, type, u"L", total, u"N", u"", u"", pattern, int32_t {1},
-            u"N", u"N", u"Arial Narrow"};
+        return std::vector<Variant> { field, field, size, type, u"L", total, u"N", u"", u"", pattern, int32_t { 1 },
+            u"N", u"N", u"Arial Narrow" };
     };
-    const auto rst = vm::reports::makeMemoryRecordset({u"fNM", u"fHeder", u"Sz", u"Dtyp", u"Ali", u"Lt", u"AllPageTot",
-                                                          u"GTot1", u"GTot2", u"Frmt", u"Spc", u"BoldGroup1",
-                                                          u"BoldGroup2", u"FontNm"},
-        {row(u"id", 8, u"N", u"N", u"0"), row(u"region", 10, u"T", u"N", u""), row(u"customer", 14, u"T", u"N", u""),
+    const auto rst = vm::reports::makeMemoryRecordset(
+        { u"fNM", u"fHeder", u"Sz", u"Dtyp", u"Ali", u"Lt", u"AllPageTot", u"GTot1", u"GTot2", u"Frmt", u"Spc",
+            u"BoldGroup1", u"BoldGroup2", u"FontNm" },
+        { row(u"id", 8, u"N", u"N", u"0"), row(u"region", 10, u"T", u"N", u""), row(u"customer", 14, u"T", u"N", u""),
             row(u"sold", 11, u"D", u"N", u""), row(u"item", 8, u"T", u"N", u""), row(u"qty", 5, u"N", u"Y", u"0"),
             row(u"amount", 12, u"N", u"Y", u"#,##0.00"), row(u"rate", 8, u"N", u"N", u"0.00"),
-            row(u"tax", 8, u"N", u"N", u"0.00"), row(u"note", 8, u"T", u"N", u"")});
+            row(u"tax", 8, u"N", u"N", u"0.00"), row(u"note", 8, u"T", u"N", u"") });
     vm::reports::ColumnFormatList formats;
     vm::reports::Set_Repot_Format(formats, *rst, vm::settings::Edition::Current);
     return formats;
@@ -108,7 +108,7 @@ bool writeDirectly(const stdfs::path& database, const stdfs::path& path)
     lxw_format* whole = bordered("0");
     lxw_format* money = bordered("#,##0.00");
     lxw_format* decimal = bordered("0.00");
-    lxw_format* formats[] = {whole, text, text, text, text, whole, money, decimal, decimal, text};
+    lxw_format* formats[] = { whole, text, text, text, text, whole, money, decimal, decimal, text };
     worksheet_write_string(sheet, 0, 0, "SALES", nullptr);
     for (lxw_col_t c = 0; c < 10; ++c)
         worksheet_write_string(sheet, 1, c, "heading", formats[c]);
@@ -122,8 +122,8 @@ bool writeDirectly(const stdfs::path& database, const stdfs::path& path)
         for (int c = 0; c < 10; ++c) {
             const auto col = static_cast<lxw_col_t>(c);
             if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
-                worksheet_write_string(sheet, row, col,
-                    reinterpret_cast<const char*>(sqlite3_column_text(statement, c)), formats[c]);
+                worksheet_write_string(
+                    sheet, row, col, reinterpret_cast<const char*>(sqlite3_column_text(statement, c)), formats[c]);
             else
                 worksheet_write_number(sheet, row, col, sqlite3_column_double(statement, c), formats[c]);
         }
@@ -136,8 +136,6 @@ bool writeDirectly(const stdfs::path& database, const stdfs::path& path)
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
-
-
 void BM_ExcelExport1MFromSqlite(benchmark::State& state)
 {
     const auto& files = WorkbookBenchFiles::get();
@@ -149,8 +147,8 @@ void BM_ExcelExport1MFromSqlite(benchmark::State& state)
         auto formats = benchFormat();
         const auto data = vm::reports::openSqliteRecordset(database, vm::automation::fromUtf8(query));
         vm::reports::ExcelExportRequest request {
-            .Excel_FileName = vm::automation::fromUtf8((files.folder / "export.xlsx").string()),
-            .Tital1 = u"SALES"};
+            .Excel_FileName = vm::automation::fromUtf8((files.folder / "export.xlsx").string()), .Tital1 = u"SALES"
+        };
         auto start = std::chrono::steady_clock::now();
         vm::reports::Excel_Export(formats, *data, request, vm::settings::Edition::Current);
         const double seconds = secondsSince(start);

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth poppler-utils python3
   libsqlite3-dev sqlite3
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
-  clang-16 libclang-rt-16-dev libfuzzer-16-dev llvm-16
+  clang-16 libclang-rt-16-dev libfuzzer-16-dev llvm-16 clang-format util-linux
 )
 
 missing=()
