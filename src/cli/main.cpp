@@ -10,6 +10,7 @@
 #include "cli/PreviewCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReportCommand.h"
+#include "platform/fs/CodePage.h"
 
 int main(int argc, char** argv)
 {
@@ -123,6 +124,14 @@ int main(int argc, char** argv)
         ->capture_default_str();
 
     CLI11_PARSE(app, argc, argv);
+    // A code page that cannot be used would fail every file: say so before any work. The
+    // host instead answers each call that needs it with the error.
+    if (!*host) {
+        if (const auto problem = vm::platform::fs::systemCodePageProblem()) {
+            std::cerr << "Error: " << *problem << '\n';
+            return 2;
+        }
+    }
 
     if (*text || *htmlReport || *workbook) {
         reportOptions.kind = *htmlReport ? vm::cli::ReportKind::Html

@@ -141,7 +141,7 @@ TEST(HostSession, ValuesThatCannotBeTakenAreRefusedNeverChanged)
     EXPECT_EQ(big["args"][0]["v"].get<double>(), 18446744073709551615.0);
 
     // A result that is not a finite number has no JSON form: Overflow, not null.
-    for (const vm::automation::Variant value :
+    for (const vm::automation::Variant& value :
         { vm::automation::Variant(HUGE_VAL), vm::automation::Variant(std::nan("")) }) {
         try {
             vm::cli::toJson(value, [](const auto&) { return int64_t { 0 }; });

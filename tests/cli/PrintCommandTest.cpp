@@ -31,8 +31,9 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
         std::ostringstream out, err;
         EXPECT_EQ(vm::cli::runPrint(options, out, err), c.exitCode) << c.printer;
         EXPECT_EQ(err.str().rfind(c.errorStart, 0), 0u) << err.str();
-        if (c.exitCode != 0)
+        if (c.exitCode != 0) {
             EXPECT_FALSE(err.str().empty()) << c.file;
+        }
     }
     // Only the two good calls made jobs, both on the one printer there is.
     EXPECT_EQ(spool.jobFiles(),

@@ -81,9 +81,10 @@ TEST(LineReader, AFolderAMissingFileOrADeviceCannotBeRead)
             ADD_FAILURE() << c.path << " was opened";
         } catch (const vm::automation::AutomationError& error) {
             EXPECT_EQ(error.number(), c.number) << c.path;
-            if (c.number == 75)
+            if (c.number == 75) {
                 EXPECT_NE(vm::automation::toUtf8(error.description()).find(c.path.string()), std::string::npos)
                     << vm::automation::toUtf8(error.description());
+            }
         }
     }
 }

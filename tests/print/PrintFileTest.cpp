@@ -254,7 +254,7 @@ public:
     SpoolStatus startPage() override { return log("startPage"); }
     SpoolStatus write(std::string_view) override
     {
-        log("write");
+        static_cast<void>(log("write"));
         return m_accepted-- > 0 ? SpoolStatus::done() : SpoolStatus::failed("disk full");
     }
     SpoolStatus endPage() override { return log("endPage"); }

@@ -5,6 +5,9 @@
 #include <iconv.h>
 #include <stdexcept>
 
+#include "automation/AutomationError.h"
+#include "automation/Text.h"
+
 namespace vm::platform::fs {
 
 CodePage::CodePage(const std::string& name)
@@ -66,11 +69,31 @@ std::string CodePage::encode(std::u16string_view text) const
 
 const CodePage& systemCodePage()
 {
+    // A name that cannot be used throws out of the initialisation, so every use raises the
+    // same error and none is ever served a wrong table.
     static const CodePage codePage = [] {
         const char* name = std::getenv("VM003_CODEPAGE");
-        return CodePage(name && *name ? name : "WINDOWS-1252");
+        const std::string chosen = name && *name ? name : "WINDOWS-1252";
+        try {
+            return CodePage(chosen);
+        } catch (const std::runtime_error& error) {
+            throw automation::AutomationError(automation::err::InvalidProcedureCall,
+                automation::fromUtf8("VM003_CODEPAGE=" + chosen + " cannot be used (" + error.what()
+                    + "); name a single-byte code page iconv knows, such as WINDOWS-1252, CP437, CP850, CP852, "
+                      "CP866 or ISO-8859-1"));
+        }
     }();
     return codePage;
+}
+
+std::optional<std::string> systemCodePageProblem()
+{
+    try {
+        systemCodePage();
+    } catch (const automation::AutomationError& error) {
+        return automation::toUtf8(error.description());
+    }
+    return std::nullopt;
 }
 
 }  // namespace vm::platform::fs

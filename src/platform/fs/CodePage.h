@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,12 @@ private:
     std::vector<unsigned char> m_fromUnit;  // indexed by unit; 0 = not present (except NUL)
 };
 
-/// The system's code page: VM003_CODEPAGE, else Windows-1252. Built once per process.
+/// The system's code page: VM003_CODEPAGE, else Windows-1252. Built once per process; a
+/// name that is not a single-byte code page iconv knows raises AutomationError 5 naming
+/// the variable and code pages that work, at every use.
 const CodePage& systemCodePage();
+
+/// Why the system's code page cannot be used (UTF-8, for messages); nothing when it can.
+std::optional<std::string> systemCodePageProblem();
 
 }  // namespace vm::platform::fs

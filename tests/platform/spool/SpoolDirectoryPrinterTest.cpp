@@ -95,7 +95,7 @@ TEST_F(SpoolDirectoryPrinterTest, AJobThatIsNotEndedLeavesNothing)
 {
     using Steps = std::function<void(SpoolDirectoryPrinter&)>;
     const Steps endings[] = {
-        [](SpoolDirectoryPrinter& p) { p.close(); }, [](SpoolDirectoryPrinter& p) { p.open(u"Dot"); },
+        [](SpoolDirectoryPrinter& p) { p.close(); }, [](SpoolDirectoryPrinter& p) { EXPECT_TRUE(p.open(u"Dot")); },
         [](SpoolDirectoryPrinter&) {},  // destroyed with the job open
     };
     for (const auto& ending : endings) {
