@@ -13,9 +13,14 @@ using namespace automation;
 
 int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (options.pageLength < 0 || options.pageLength > 255) {
-        err << "Error: --page-length must be a whole number of inches from 0 to 255\n";
-        return 1;
+    // ESC C NUL n sets a page length of 1 to 22 inches; 0 sends no length of its own.
+    if (options.pageLength < 0 || options.pageLength > 22) {
+        err << "Error: --page-length must be a whole number of inches from 1 to 22, or 0 for none\n";
+        return 2;
+    }
+    if (options.cpi12 && options.cpi17) {
+        err << "Error: --cpi12 and --cpi17 choose different pitches; give one of them\n";
+        return 2;
     }
     auto& desktop = platform::ui::headlessUi();
     desktop.takeShown();

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
 {
     CLI::App app { "vm003: report preview and printing component for character-mode print files" };
     app.require_subcommand(1);
+    app.set_version_flag("--version", std::string("vm003 ") + VM003_VERSION);
 
     auto* host = app.add_subcommand("host",
         "Serve the host protocol: one JSON request a line on standard input, one JSON response a line on "
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
     print->add_flag("--tear", printOptions.tear, "Tear-off feeding, with the amounts stored in the settings");
     print->add_flag("--cpi12", printOptions.cpi12, "12 characters per inch (semi-condensed)");
     print->add_flag("--cpi17", printOptions.cpi17, "17 characters per inch (condensed)");
-    print->add_option("--page-length", printOptions.pageLength, "Page length in inches, 0 to 255")
+    print->add_option("--page-length", printOptions.pageLength, "Page length in inches, 1 to 22; 0 sends none")
         ->capture_default_str();
 
     auto* report = app.add_subcommand("report", "Make a report from a recordset and its column format");
@@ -123,7 +124,27 @@ int main(int argc, char** argv)
     html->add_option("--progid", htmlOptions.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
         ->capture_default_str();
 
-    CLI11_PARSE(app, argc, argv);
+    // Arguments that do not fit exit 2, as the README says; help and --version exit 0.
+    if (argc > 1 && argv[1][0] != '-') {
+        std::string names;
+        bool known = false;
+        for (const auto* command : app.get_subcommands({})) {
+            names += (names.empty() ? "" : ", ") + command->get_name();
+            known = known || command->get_name() == argv[1];
+        }
+        if (!known) {
+            std::cerr << "Error: unknown command \"" << argv[1] << "\"; the commands are " << names << '\n';
+            return 2;
+        }
+    }
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return 2;
+    }
     // A code page that cannot be used would fail every file: say so before any work. The
     // host instead answers each call that needs it with the error.
     if (!*host) {

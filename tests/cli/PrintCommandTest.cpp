@@ -20,7 +20,9 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
         { file, "", 6, 0, "" },
         { file, "Nowhere", 6, 1, "Printer Error Information: The Printer Name (Nowhere) wasn't recognized." },
         { file + ".missing", "Dot", 6, 1, "Printer Error Information: File " },
-        { file, "Dot", 300, 1, "Error: --page-length" },
+        { file, "Dot", 300, 2, "Error: --page-length" },
+        { file, "Dot", 23, 2, "Error: --page-length" },
+        { file, "Dot", 22, 0, "" },
         { "/dev/zero", "Dot", 6, 1, "" },
     };
     for (const auto& c : cases) {
@@ -35,9 +37,17 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
             EXPECT_FALSE(err.str().empty()) << c.file;
         }
     }
-    // Only the two good calls made jobs, both on the one printer there is.
+    vm::cli::PrintOptions bothPitches;
+    bothPitches.file = file;
+    bothPitches.printer = "Dot";
+    bothPitches.cpi12 = bothPitches.cpi17 = true;
+    std::ostringstream out, err;
+    EXPECT_EQ(vm::cli::runPrint(bothPitches, out, err), 2);
+    EXPECT_EQ(err.str().rfind("Error: --cpi12 and --cpi17", 0), 0u) << err.str();
+    // Only the three good calls made jobs, all on the one printer there is.
     EXPECT_EQ(spool.jobFiles(),
-        (std::vector<std::string> { "job-0001.json", "job-0001.raw", "job-0002.json", "job-0002.raw" }));
+        (std::vector<std::string> {
+            "job-0001.json", "job-0001.raw", "job-0002.json", "job-0002.raw", "job-0003.json", "job-0003.raw" }));
     EXPECT_NE(spool.job(1).find("A\r\nB\r\n\f"), std::string::npos);
     EXPECT_NE(spool.job(1).find(std::string("\x1b"
                                             "C\0\x0c",
