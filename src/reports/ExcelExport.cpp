@@ -80,8 +80,9 @@ private:
     std::vector<std::optional<int>> m_ordinals;
 };
 
+// Writes one record; adds each number written to its column's sum in `sums`.
 void writeRecord(Worksheet& sheet, int32_t row, int32_t c0, std::span<const ColumnFormat> columns, const Recordset& rs,
-    FieldOrdinals& ordinals)
+    FieldOrdinals& ordinals, std::vector<double>& sums)
 {
     for (size_t j = 0; j < columns.size(); ++j) {
         const ColumnFormat& column = columns[j];
@@ -96,7 +97,9 @@ void writeRecord(Worksheet& sheet, int32_t row, int32_t c0, std::span<const Colu
         case u'N': {
             // Rounded as the format shows it: the cell holds what the report prints.
             const double value = leadingNumber(ordinals.value(rs, j, column.fNM));
-            sheet.setValue(row, col, automation::CDbl(automation::Format(Variant(value), column.Frmt)));
+            const double shown = automation::CDbl(automation::Format(Variant(value), column.Frmt));
+            sheet.setValue(row, col, shown);
+            sums[j] += shown;
             break;
         }
         default: break;
@@ -175,13 +178,13 @@ void writeHeading(Worksheet& sheet, int32_t h, int32_t c0, std::span<const Colum
 // One row per record from row `r` on, serials counted up in the request. Returns the row
 // below the data.
 int32_t writeRecords(Worksheet& sheet, int32_t r, int32_t c0, std::span<const ColumnFormat> columns, Recordset& Rs,
-    ExcelExportRequest& request)
+    ExcelExportRequest& request, std::vector<double>& sums)
 {
     FieldOrdinals ordinals(columns);
     for (; !Rs.isEOF(); Rs.MoveNext()) {
         if (request.Srno > 0)
             sheet.setValue(r, 1, request.Srno);
-        writeRecord(sheet, r, c0, columns, Rs, ordinals);
+        writeRecord(sheet, r, c0, columns, Rs, ordinals, sums);
         ++r;
         if (request.Srno > 0) {
             if (request.Srno == std::numeric_limits<int32_t>::max())
@@ -193,8 +196,10 @@ int32_t writeRecords(Worksheet& sheet, int32_t r, int32_t c0, std::span<const Co
 }
 
 // Number formats, totals in row `r` and fonts of each column from the heading row `h` down.
+// Each sum formula carries the total it computes, so a program that does not recalculate
+// the workbook on load still shows it.
 void formatColumns(Worksheet& sheet, int32_t h, int32_t r, int32_t c0, std::span<const ColumnFormat> columns,
-    settings::Edition edition)
+    const std::vector<double>& sums, settings::Edition edition)
 {
     for (size_t j = 0; j < columns.size(); ++j) {
         const ColumnFormat& column = columns[j];
@@ -206,7 +211,7 @@ void formatColumns(Worksheet& sheet, int32_t h, int32_t r, int32_t c0, std::span
         if (column.Dtyp == u'N') {
             range.setNumberFormat(column.Frmt);
             if (column.Lt == u'Y')
-                sheet.setFormulaR1C1(r, col, u"=SUM(R[-" + number(r - h - 1) + u"]C:R[-1]C)");
+                sheet.setFormulaR1C1(r, col, u"=SUM(R[-" + number(r - h - 1) + u"]C:R[-1]C)", sums[j]);
         }
         // A column without a font keeps the sheet's font rather than failing the export.
         if (const std::u16string font = withoutFontTag(column.FontTag); !font.empty())
@@ -231,8 +236,9 @@ int32_t fillSheet(Worksheet& sheet, std::span<const ColumnFormat> columns, Recor
     const int32_t c0 = request.Srno > 0 ? 2 : 1;
     const int32_t h = writeTitles(sheet, request);
     writeHeading(sheet, h, c0, columns, request.Srno > 0);
-    const int32_t r = writeRecords(sheet, h + 1, c0, columns, Rs, request);
-    formatColumns(sheet, h, r, c0, columns, edition);
+    std::vector<double> sums(columns.size(), 0.0);
+    const int32_t r = writeRecords(sheet, h + 1, c0, columns, Rs, request, sums);
+    formatColumns(sheet, h, r, c0, columns, sums, edition);
     drawBorders(sheet, h, r, static_cast<int32_t>(columns.size()) + c0 - 1);
     setPageSetup(sheet, request);
     return h;

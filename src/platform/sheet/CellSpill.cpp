@@ -46,6 +46,8 @@ size_t payloadSize(uint8_t type, const char* payload)
 {
     if (type == fontType)
         return 4 + 8;
+    if (type == static_cast<uint8_t>(CellKind::Formula))
+        return 4 + load<uint32_t>(payload) + 8;  // the text, then the value it computes
     if (isTextType(type))
         return 4 + load<uint32_t>(payload);
     if (type == static_cast<uint8_t>(CellKind::Blank))
@@ -125,6 +127,16 @@ void CellSpill::putText(int32_t row, int32_t column, CellKind kind, std::string_
     putHeader(row, column, kind);
     store(m_pending, static_cast<uint32_t>(utf8.size()));
     m_pending.append(utf8);
+    if (m_pending.size() >= flushThreshold)
+        flush();
+}
+
+void CellSpill::putFormula(int32_t row, int32_t column, std::string_view utf8, double result)
+{
+    putHeader(row, column, CellKind::Formula);
+    store(m_pending, static_cast<uint32_t>(utf8.size()));
+    m_pending.append(utf8);
+    store(m_pending, result);
     if (m_pending.size() >= flushThreshold)
         flush();
 }
@@ -226,7 +238,10 @@ template <typename Record> void decode(const char* p, Record& record)
         record.font = load<int32_t>(payload);
         record.sequence = load<uint64_t>(payload + 4);
     } else if (isTextType(record.type)) {
-        record.text.assign(payload + 4, load<uint32_t>(payload));
+        const uint32_t length = load<uint32_t>(payload);
+        record.text.assign(payload + 4, length);
+        if (record.type == static_cast<uint8_t>(CellKind::Formula))
+            record.number = load<double>(payload + 4 + length);
     } else if (record.type != static_cast<uint8_t>(CellKind::Blank)) {
         record.number = load<double>(payload);
     }

@@ -18,14 +18,14 @@ enum class CellKind : uint8_t {
     Boolean,
     Date,  // `number` is the spreadsheet's serial date
     Text,
-    Formula,  // `text` is the A1 formula, starting with "="
+    Formula,  // `text` is the A1 formula, starting with "="; `number` the value it computes
 };
 
 /// A cell as saved: the last value written to it and the last font set on it.
 struct SheetCell {
     int32_t column = 0;
     CellKind kind = CellKind::None;
-    double number = 0;  // Number, Date, Boolean (0 or 1)
+    double number = 0;  // Number, Date, Boolean (0 or 1), a Formula's value
     std::string text;  // Text, Formula; UTF-8
     int32_t font = -1;  // index in the sheet's font names; -1: never set
     uint64_t fontSequence = 0;  // the sheet's change counter when the font was set
@@ -43,7 +43,8 @@ public:
     // Records for cell (row, column), both 1-based and on the sheet (not checked here).
     // A write failure (disk full) raises 1004.
     void putNumber(int32_t row, int32_t column, CellKind kind, double value);  // Number, Boolean, Date
-    void putText(int32_t row, int32_t column, CellKind kind, std::string_view utf8);  // Text, Formula
+    void putText(int32_t row, int32_t column, CellKind kind, std::string_view utf8);  // Text
+    void putFormula(int32_t row, int32_t column, std::string_view utf8, double result);
     void putBlank(int32_t row, int32_t column);
     void putFont(int32_t row, int32_t column, int32_t font, uint64_t sequence);
 

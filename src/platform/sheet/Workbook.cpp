@@ -152,7 +152,7 @@ void Worksheet::setFontName(int32_t row, int32_t column, std::u16string_view nam
     sheet.cells.putFont(row, column, sheet.fonts.intern(automation::toUtf8(name)), sheet.nextChange());
 }
 
-void Worksheet::setFormulaR1C1(int32_t row, int32_t column, std::u16string_view formula)
+void Worksheet::setFormulaR1C1(int32_t row, int32_t column, std::u16string_view formula, double result)
 {
     SheetModel& sheet = model();
     checkCell(row, column);
@@ -163,7 +163,7 @@ void Worksheet::setFormulaR1C1(int32_t row, int32_t column, std::u16string_view 
     const std::u16string a1 = r1c1ToA1(formula, row, column);
     if (a1.size() > maxFormulaLength)
         raiseFormulaTooLong(a1.size(), maxFormulaLength);
-    sheet.cells.putText(row, column, CellKind::Formula, automation::toUtf8(a1));
+    sheet.cells.putFormula(row, column, automation::toUtf8(a1), result);
 }
 
 void Worksheet::setColumnWidth(int32_t column, double width)

@@ -117,8 +117,9 @@ public:
     /// A formula in R1C1 notation relative to this cell ("=SUM(R[-3]C:R[-1]C)"); it is
     /// stored as the equivalent A1 formula ("=SUM(B4:B6)" in B7), see r1c1ToA1 in
     /// R1C1Formula.h. A reference outside the sheet raises 1004. Text that does not start
-    /// with "=" is stored as text.
-    void setFormulaR1C1(int32_t row, int32_t column, std::u16string_view formula);
+    /// with "=" is stored as text. `result` is stored with the formula as the value it
+    /// computes: programs that show a workbook without recalculating it show that value.
+    void setFormulaR1C1(int32_t row, int32_t column, std::u16string_view formula, double result = 0);
     /// Width of a column in characters of the default font, 0 to 255.
     void setColumnWidth(int32_t column, double width);
     /// The range of an A1 address; a malformed address raises 1004.

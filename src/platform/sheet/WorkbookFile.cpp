@@ -300,7 +300,7 @@ private:
             check(worksheet_write_string(m_worksheet, r, c, cell.text.c_str(), cellFormat), "a cell");
             break;
         case CellKind::Formula:
-            check(worksheet_write_formula(m_worksheet, r, c, cell.text.c_str(), cellFormat), "a cell");
+            check(worksheet_write_formula_num(m_worksheet, r, c, cell.text.c_str(), cellFormat, cell.number), "a cell");
             break;
         }
     }
