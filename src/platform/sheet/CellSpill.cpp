@@ -122,9 +122,9 @@ void CellSpill::putNumber(int32_t row, int32_t column, CellKind kind, double val
         flush();
 }
 
-void CellSpill::putText(int32_t row, int32_t column, CellKind kind, std::string_view utf8)
+void CellSpill::putText(int32_t row, int32_t column, std::string_view utf8)
 {
-    putHeader(row, column, kind);
+    putHeader(row, column, CellKind::Text);
     store(m_pending, static_cast<uint32_t>(utf8.size()));
     m_pending.append(utf8);
     if (m_pending.size() >= flushThreshold)

@@ -43,7 +43,7 @@ public:
     // Records for cell (row, column), both 1-based and on the sheet (not checked here).
     // A write failure (disk full) raises 1004.
     void putNumber(int32_t row, int32_t column, CellKind kind, double value);  // Number, Boolean, Date
-    void putText(int32_t row, int32_t column, CellKind kind, std::string_view utf8);  // Text
+    void putText(int32_t row, int32_t column, std::string_view utf8);
     void putFormula(int32_t row, int32_t column, std::string_view utf8, double result);
     void putBlank(int32_t row, int32_t column);
     void putFont(int32_t row, int32_t column, int32_t font, uint64_t sequence);

@@ -129,7 +129,7 @@ void Worksheet::setValue(int32_t row, int32_t column, const Variant& value)
         const double serial = finite(value.date().serial);
         // The spreadsheet has no dates before its day 0: keep such a date as its text.
         if (serial < 0)
-            cells.putText(row, column, CellKind::Text, automation::toUtf8(automation::formatDate(value.date())));
+            cells.putText(row, column, automation::toUtf8(automation::formatDate(value.date())));
         else
             cells.putNumber(row, column, CellKind::Date, spreadsheetSerial(serial));
         break;
@@ -137,7 +137,7 @@ void Worksheet::setValue(int32_t row, int32_t column, const Variant& value)
     case VarType::String:
         if (value.string().size() > maxTextLength)
             raiseTextTooLong(value.string().size(), maxTextLength);
-        cells.putText(row, column, CellKind::Text, automation::toUtf8(value.string()));
+        cells.putText(row, column, automation::toUtf8(value.string()));
         break;
     case VarType::Object:
     case VarType::Array:

@@ -42,15 +42,15 @@ std::vector<ReadCell> readAll(CellSpill& spill)
 TEST(CellSpillTest, MergesTheRecordsOfACellInTheOrderTheyCame)
 {
     CellSpill spill;
-    spill.putText(1, 3, CellKind::Text, "first");
+    spill.putText(1, 3, "first");
     spill.putFont(1, 3, 2, 1);
     spill.putNumber(1, 1, CellKind::Number, 4.5);
     spill.putNumber(1, 3, CellKind::Date, 45000.25);  // replaces the text, keeps the font
-    spill.putText(2, 2, CellKind::Formula, "=SUM(B1:B1)");
+    spill.putFormula(2, 2, "=SUM(B1:B1)", 7);
     spill.putBlank(2, 2);
     spill.putFont(3, 16384, 0, 2);
     spill.putNumber(3, 1, CellKind::Boolean, 1);
-    spill.putText(3, 2, CellKind::Text, "");
+    spill.putText(3, 2, "");
     EXPECT_TRUE(spill.inRowOrder());
     const std::vector<ReadCell> expected = {
         { 1, 1, CellKind::Number, 4.5, "", -1 },
@@ -72,7 +72,7 @@ std::vector<ReadCell> manyCells()
         cells.push_back({ row, 1, CellKind::Number, row * 0.5, "", -1 });
         cells.push_back({ row, 2, CellKind::Text, 0, std::string(static_cast<size_t>(row % 300), 'a' + row % 26), -1 });
         if (row % 7 == 0)
-            cells.push_back({ row, 5, CellKind::Formula, 0, "=A" + std::to_string(row) + "*2", -1 });
+            cells.push_back({ row, 5, CellKind::Formula, row * 1.0, "=A" + std::to_string(row) + "*2", -1 });
     }
     return cells;
 }
@@ -81,8 +81,10 @@ void put(CellSpill& spill, const ReadCell& cell)
 {
     if (cell.kind == CellKind::Number)
         spill.putNumber(cell.row, cell.column, cell.kind, cell.number);
+    else if (cell.kind == CellKind::Formula)
+        spill.putFormula(cell.row, cell.column, cell.text, cell.number);
     else
-        spill.putText(cell.row, cell.column, cell.kind, cell.text);
+        spill.putText(cell.row, cell.column, cell.text);
 }
 
 TEST(CellSpillTest, ReadsBackRowByRowWhenWrittenInOrder)
