@@ -14,6 +14,7 @@
 #include "reports/LeadingNumber.h"
 #include "reports/TextReportLines.h"
 #include "reports/TextReportWriter.h"
+#include "util/CharacterFilter.h"
 #include "util/TextColumns.h"
 
 namespace vm::reports {
@@ -121,7 +122,7 @@ private:
 
     void writeGroupHeading(const GroupField& group, bool bold)
     {
-        const std::u16string value = withoutControlCharacters(automation::Format(m_rs.value(group.ordinal)));
+        const std::u16string value = util::withoutControlCharacters(automation::Format(m_rs.value(group.ordinal)));
         line(bold ? m_codes.Bon + value + m_codes.Boff : value);
         m_lineCount += 1;
     }

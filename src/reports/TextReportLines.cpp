@@ -3,6 +3,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Format.h"
 #include "automation/Text.h"
+#include "util/CharacterFilter.h"
 #include "util/TextColumns.h"
 
 namespace vm::reports {
@@ -48,20 +49,9 @@ void appendNumberCell(std::u16string& line, const ColumnFormat& column, std::u16
         appendCell(line, column, text);
 }
 
-std::u16string withoutControlCharacters(std::u16string_view text)
-{
-    std::u16string kept;
-    kept.reserve(text.size());
-    for (const char16_t c : text) {
-        if (c >= 32 && c != 127)
-            kept += c;
-    }
-    return kept;
-}
-
 void appendDataCell(std::u16string& line, const ColumnFormat& column, std::u16string_view text)
 {
-    appendCell(line, column, withoutControlCharacters(text));
+    appendCell(line, column, util::withoutControlCharacters(text));
 }
 
 void appendBlankCell(std::u16string& line, const ColumnFormat& column)

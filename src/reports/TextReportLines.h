@@ -28,9 +28,6 @@ void appendNumberCell(std::u16string& line, const ColumnFormat& column, std::u16
 /// characters (codes below 32, and 127) that would otherwise drive the printer.
 void appendDataCell(std::u16string& line, const ColumnFormat& column, std::u16string_view text);
 
-/// `text` without control characters (codes below 32, and 127).
-std::u16string withoutControlCharacters(std::u16string_view text);
-
 /// Appends `Sz` + `Spc` blanks. A negative sum raises 5.
 void appendBlankCell(std::u16string& line, const ColumnFormat& column);
 

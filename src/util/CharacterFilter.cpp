@@ -21,4 +21,15 @@ std::u16string Allow_Only_azAZ_01(std::u16string_view STr1)
     return kept;
 }
 
+std::u16string withoutControlCharacters(std::u16string_view text)
+{
+    std::u16string kept;
+    kept.reserve(text.size());
+    for (const char16_t c : text) {
+        if (c >= 32 && c != 127)
+            kept += c;
+    }
+    return kept;
+}
+
 }  // namespace vm::util

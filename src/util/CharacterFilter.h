@@ -9,4 +9,8 @@ namespace vm::util {
 /// "|", in their order; every other character is dropped.
 std::u16string Allow_Only_azAZ_01(std::u16string_view STr1);
 
+/// `text` without control characters (codes below 32, and 127): data that reaches a print
+/// file or a cell must not carry printer codes.
+std::u16string withoutControlCharacters(std::u16string_view text);
+
 }  // namespace vm::util

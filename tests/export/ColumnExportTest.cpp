@@ -51,11 +51,18 @@ TEST(ColumnExport, EachLineIsCutAtTheMarks)
         { "marks 10, 25, 40; the text after the last mark is left out",
             "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij\r\nshort line 12345678\r\n", { 0, 10, 25, 40, 0 },
             { { "A1", "0123456789" }, { "B1", "ABCDEFGHIJKLMNO" }, { "C1", "PQRSTUVWXYZabcd" }, { "A2", "short line" },
-                { "B2", " 12345678" } } },
+                { "B2", 12345678 } } },
         { "marks out of order: negative lengths leave cells empty", "0123456789ABCDEFGHIJ\r\n", { 0, 12, 4, 0 },
             { { "A1", "0123456789AB" } } },
-        { "lines end at CR or CR LF; a lone LF stays in the line", "ab\rcd\ne\r\n", { 0, 9, 0 },
-            { { "A1", "ab" }, { "A2", "cd\ne" } } },
+        { "lines end at CR or CR LF; a lone LF stays in the line, and out of the cell", "ab\rcd\ne\r\n", { 0, 9, 0 },
+            { { "A1", "ab" }, { "A2", "cde" } } },
+        // The printer's codes once ended up in the cells, and amounts were text.
+        { "control bytes are left out; printed amounts become numbers",
+            "\x1b"
+            "EBILL\x1b"
+            "F  -1,23,456.50  00123  12abc\x0c\r\n",
+            { 0, 8, 22, 29, 37, 0 },
+            { { "A1", "EBILLF" }, { "B1", -123456.5 }, { "C1", "  00123" }, { "D1", "  12abc" } } },
         { "no marks: only empty text", "anything\r\n", { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }, json::object() },
     };
     for (const auto& c : cases)
