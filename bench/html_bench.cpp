@@ -12,8 +12,8 @@
 #include "BenchFiles.h"
 #include "export/HtmlLineConverter.h"
 #include "export/OutputBuffer.h"
-#include "export/StagedFile.h"
 #include "export/TextToHtml.h"
+#include "platform/fs/AtomicFile.h"
 #include "print/LineReader.h"
 
 namespace {
@@ -87,7 +87,7 @@ double secondsWithoutCommit(const HtmlBenchFiles& files, vm::exporters::HtmlSche
     const auto start = std::chrono::steady_clock::now();
     const HtmlLineConverter converter(scheme, HtmlColours {}, vm::util::DOSEFONTcHR {});
     vm::print::LineReader reader(files.printFile);
-    StagedFile file(files.htmlFile.string() + ".uncommitted");
+    vm::platform::fs::AtomicFile file(files.htmlFile.string() + ".uncommitted");
     OutputBuffer out(size_t { 1 } << 20, &file);
     out.append(converter.head());
     while (const auto line = reader.next()) {

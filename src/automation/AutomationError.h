@@ -45,11 +45,16 @@ public:
     const std::u16string& description() const { return m_description; }
     const std::u16string& source() const { return m_source; }
     void setSource(std::u16string source) { m_source = std::move(source); }
+    /// The file or folder a file error is about (empty for other errors), so that a
+    /// message can name it; the description stays the platform's.
+    const std::u16string& fileName() const { return m_fileName; }
+    void setFileName(std::u16string fileName) { m_fileName = std::move(fileName); }
 
 private:
     int m_number;
     std::u16string m_description;
     std::u16string m_source;
+    std::u16string m_fileName;
 };
 
 /// Raises the platform error `number` with its standard text.

@@ -5,6 +5,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
+#include "cli/ErrorLine.h"
 #include "cli/JsonValues.h"
 #include "server/ObjectFactory.h"
 
@@ -52,7 +53,7 @@ int runCall(const std::string& progId, const std::string& member, const std::vec
         printValue(object->invoke(fromUtf8(member), InvokeKind::Method, values), out);
         return 0;
     } catch (const AutomationError& error) {
-        err << "Error " << error.number() << ": " << toUtf8(error.description()) << '\n';
+        err << errorLine(error) << '\n';
         return 1;
     }
 }

@@ -4,6 +4,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "cli/ErrorLine.h"
 #include "platform/ui/HeadlessUi.h"
 #include "server/ObjectFactory.h"
 
@@ -19,7 +20,7 @@ int runHtml(const HtmlOptions& options, std::ostream& out, std::ostream& err)
         std::vector<Variant> args { Variant(fromUtf8(options.file)), Variant(fromUtf8(options.output)) };
         object->invoke(u"expHTml", InvokeKind::Method, args);
     } catch (const AutomationError& error) {
-        err << "Error " << error.number() << ": " << toUtf8(error.description()) << '\n';
+        err << errorLine(error) << '\n';
         return 1;
     }
     // The closing " Export Complete " box is what this line says.

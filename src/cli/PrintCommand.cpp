@@ -4,6 +4,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "cli/ErrorLine.h"
 #include "platform/ui/HeadlessUi.h"
 #include "server/ObjectFactory.h"
 
@@ -33,7 +34,7 @@ int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
             uint8_t(options.cpi17), uint8_t(options.cpi12), uint8_t(options.tear) };
         object->invoke(u"PreviewReport", InvokeKind::Method, args);
     } catch (const AutomationError& error) {
-        err << "Error " << error.number() << ": " << toUtf8(error.description()) << '\n';
+        err << errorLine(error) << '\n';
         return 1;
     }
     // The print job tells its failures in message boxes; here they go to standard error.

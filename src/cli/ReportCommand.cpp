@@ -9,6 +9,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "cli/BrowseCommand.h"
+#include "cli/ErrorLine.h"
 #include "cli/PreviewCommand.h"
 #include "platform/ui/HeadlessUi.h"
 #include "reports/CsvRecordset.h"
@@ -142,7 +143,7 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
         err << "Error: " << error.what() << '\n';
         return 1;
     } catch (const AutomationError& error) {
-        err << "Error " << error.number() << ": " << toUtf8(error.description()) << '\n';
+        err << errorLine(error) << '\n';
         return 1;
     }
     if (!options.preview)

@@ -8,6 +8,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "cli/ErrorLine.h"
 #include "frontend/qt/DesktopSession.h"
 #include "frontend/qt/FormWindow.h"
 
@@ -41,7 +42,7 @@ int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
     try {
         open(offscreen);
     } catch (const automation::AutomationError& error) {
-        err << "Error " << error.number() << ": " << automation::toUtf8(error.description()) << '\n';
+        err << errorLine(error) << '\n';
         return 1;
     }
     if (!offscreen)

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/fs/CodePage.h"
 #include "util/Colours.h"
+#include "util/HtmlText.h"
 
 namespace vm::exporters {
 
@@ -15,22 +17,14 @@ uint8_t byteAt(std::string_view text, size_t at)
     return static_cast<uint8_t>(text[at]);
 }
 
-// The platform's number-to-text conversion reserves a blank for the sign, and a
-// component is never negative.
-std::string component(uint8_t value)
+std::string hexColour(int32_t colour)
 {
-    return " " + std::to_string(value);
-}
-
-std::string rgb(int32_t colour)
-{
-    return "rgb(" + component(util::RgbR(colour)) + "," + component(util::RgbG(colour)) + ","
-        + component(util::RgbB(colour)) + ")";
+    return util::htmlColour(util::RgbR(colour), util::RgbG(colour), util::RgbB(colour));
 }
 
 std::string colourText(int32_t colour)
 {
-    return " color:" + rgb(colour) + ";";
+    return " color:" + hexColour(colour) + ";";
 }
 
 // Removes every occurrence of `find` found by searching on from each removal's place,
@@ -71,7 +65,8 @@ HtmlLineConverter::HtmlLineConverter(HtmlScheme scheme, const HtmlColours& colou
     const std::string bold = colourText(colours.bold);
     const std::string condensed = colourText(colours.condensed);
 
-    m_head = "<HTML>\r\n<body  bgcolor='" + rgb(colours.background) + "';>\r\n";
+    m_head = "<HTML>\r\n" + std::string(util::HtmlCharsetLine) + "\r\n<body  bgcolor='" + hexColour(colours.background)
+        + "';>\r\n";
     if (page)
         m_head += "<STYLE TYPE  = 'text/css'>\r\nh6{\r\nmargin -Top: '0';\r\nmargin -Bottom: '-7';\r\n}\r\n"
                   "</STYLE>\r\n";
@@ -90,6 +85,10 @@ HtmlLineConverter::HtmlLineConverter(HtmlScheme scheme, const HtmlColours& colou
         addStep(codes.C80, "");
         addStep(u"\f", "<p style=page-break-after:always></p>");
     }
+
+    const auto& codePage = platform::fs::systemCodePage();
+    for (size_t byte = 0; byte < 256; ++byte)
+        m_text[byte] = util::htmlUtf8(std::u16string(1, codePage.toUnit(static_cast<unsigned char>(byte))));
 
     for (size_t index = 0; index < m_steps.size(); ++index) {
         const Step& step = m_steps[index];
@@ -114,7 +113,7 @@ HtmlLineConverter::HtmlLineConverter(HtmlScheme scheme, const HtmlColours& colou
         m_direct[static_cast<uint8_t>(byte)] = escaped;
     for (size_t byte = 0; byte < 256; ++byte) {
         const bool plain = m_replacing[byte].empty() && !m_startsRemoval[byte] && m_direct[byte].empty();
-        const std::string text = plain ? std::string(1, static_cast<char>(byte)) : m_direct[byte];
+        const std::string& text = plain ? m_text[byte] : m_direct[byte];
         if (text.empty() || text.size() > m_shortText[byte].size())
             continue;
         text.copy(m_shortText[byte].data(), text.size());
@@ -199,7 +198,7 @@ size_t HtmlLineConverter::appendCode(std::string_view line, size_t at, OutputBuf
     }
     if (m_startsRemoval[byte])
         return appendRemovals(line, at, out);
-    out.append(line.substr(at, 1));
+    out.append(m_text[byte]);
     return at + 1;
 }
 
@@ -216,7 +215,8 @@ size_t HtmlLineConverter::appendRemovals(std::string_view line, size_t at, Outpu
     std::string stretch(line.substr(at, end - at));
     for (const size_t index : m_removals)
         removeAll(stretch, m_steps[index].find);
-    out.append(stretch);
+    for (const char kept : stretch)
+        out.append(m_text[static_cast<uint8_t>(kept)]);
     return end;
 }
 

@@ -28,8 +28,10 @@ enum class HtmlScheme { Plain, Page };
 ///   nothing; in the page scheme also C80 nothing and a form feed a page break.
 ///
 /// Other bytes, and codes no step names (C96 apart from its blank and its leading
-/// Coff byte; C80 and the form feed in the plain scheme), pass unchanged. One pass
-/// over the line gives that result for the code set's fixed values.
+/// Coff byte; C80 and the form feed in the plain scheme), pass as their characters of
+/// the system code page in UTF-8, except the control characters HTML does not allow
+/// (ESC, SI, NUL ...), which are left out. One pass over the line gives that result for
+/// the code set's fixed values.
 class HtmlLineConverter {
 public:
     /// Builds the tags once. A colour whose components do not fit a byte (a negative
@@ -70,6 +72,8 @@ private:
     // Per byte: its text when the byte alone decides it (an escaped character, or a
     // byte whose first step is that byte alone); empty otherwise.
     std::array<std::string, 256> m_direct;
+    // Per byte: its character in UTF-8, empty for the control bytes HTML does not allow.
+    std::array<std::string, 256> m_text;
     // Per byte: its text when the byte alone decides it and the text is short (the byte
     // itself when nothing concerns it), padded so that it is copied in one move; and the
     // text's size, 0 when the byte needs appendCode().

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "export/StagedFile.h"
+#include "platform/fs/AtomicFile.h"
 
 namespace vm::exporters {
 
-OutputBuffer::OutputBuffer(size_t blockBytes, StagedFile* file)
+OutputBuffer::OutputBuffer(size_t blockBytes, platform::fs::AtomicFile* file)
     : m_block(std::make_unique_for_overwrite<char[]>(blockBytes))
     , m_capacity(blockBytes)
     , m_file(file)

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string_view>
 
-namespace vm::exporters {
+namespace vm::platform::fs {
+class AtomicFile;
+}
 
-class StagedFile;
+namespace vm::exporters {
 
 /// Output gathered in one block of memory, so that a file is written with one write() per
 /// block and a converter can write through a plain pointer instead of appending piece by
@@ -16,7 +18,7 @@ class StagedFile;
 class OutputBuffer {
 public:
     /// `file`, when given, must outlive the buffer; bytes not yet flushed are not written.
-    explicit OutputBuffer(size_t blockBytes, StagedFile* file = nullptr);
+    explicit OutputBuffer(size_t blockBytes, platform::fs::AtomicFile* file = nullptr);
 
     /// Where the next bytes go, with room for at least `bytes` of them (the block is written
     /// out or grown first when short). Valid until the next call that changes the buffer.
@@ -45,7 +47,7 @@ private:
     std::unique_ptr<char[]> m_block;
     size_t m_capacity;
     size_t m_size = 0;
-    StagedFile* m_file;
+    platform::fs::AtomicFile* m_file;
 };
 
 }  // namespace vm::exporters

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "export/OutputBuffer.h"
-#include "export/StagedFile.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/Files.h"
 #include "print/LineReader.h"
 
@@ -23,7 +23,7 @@ void convertToHtml(const std::filesystem::path& printFile, const std::filesystem
     const HtmlLineConverter converter(scheme, colours, codes);
     try {
         print::LineReader reader(printFile);
-        StagedFile file(htmlFile);
+        platform::fs::AtomicFile file(htmlFile);
         OutputBuffer out(BlockBytes, &file);
         out.append(converter.head());
         while (const auto line = reader.next()) {

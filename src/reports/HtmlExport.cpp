@@ -424,7 +424,7 @@ HtmlExportResult HTML_Export(ColumnFormatList& formats, Recordset& Rs, const Htm
     }
     HtmlExportRun run(formats.columns(), formats.at(0), Rs, request, Srno);
     run.prepare(measureHtmlPage(/*extraBottomInches=*/0.5, PortraitLansscape));
-    TextReportWriter writer(target);
+    TextReportWriter writer(target, LineEncoding::HtmlPage);
     run.write(writer);
     writer.commit();
     return HtmlExportResult::Written;

@@ -392,7 +392,7 @@ HtmlExportResult HTML_Export_Salary(ColumnFormatList& formats, Recordset& Rs, co
     }
     const HtmlPage page = measureHtmlPage(/*extraBottomInches=*/0.25, PortraitLansscape);
     SalaryRun run(formats, Rs, request, Srno);
-    TextReportWriter writer(target);
+    TextReportWriter writer(target, LineEncoding::HtmlPage);
     run.write(writer, page);
     writer.commit();
     return HtmlExportResult::Written;

@@ -10,6 +10,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "reports/DateText.h"
 
@@ -217,7 +218,7 @@ std::shared_ptr<Recordset> openSqliteRecordset(std::u16string_view path, std::u1
     const auto file = platform::fs::mapPath(path);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
-        throw automation::AutomationError(automation::err::FileNotFound);
+        platform::fs::raiseAbout(automation::err::FileNotFound, file);
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Database db(raw);

@@ -4,22 +4,27 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fs/AtomicFile.h"
+
 namespace vm::reports {
 
-/// Writes a print file line by line: each line in the system code page, ended by CR LF.
-/// The lines go through a buffer into a temporary file beside the target; commit()
-/// renames it over the target. Until then the target is untouched, and a writer that is
-/// destroyed without commit (an error on the way) removes its temporary file, so a
-/// failed report leaves either the old file or none, never half of a new one.
+/// How a report's lines become bytes.
+enum class LineEncoding {
+    CodePage,  // a print file: the system code page
+    HtmlPage,  // a web page: UTF-8 without the control characters HTML does not allow,
+               // opened by the line that declares it
+};
+
+/// Writes a report line by line, each ended by CR LF, through a buffer into an
+/// AtomicFile: commit() puts the finished report in place, and a writer destroyed
+/// without commit (an error on the way) leaves the old file, or none, never half of a
+/// new one.
 ///
 /// Failures raise the file errors of the platform (76 path not found, 70 permission
 /// denied, also for a read-only target, 61 disk full, 75 path/file access error).
 class TextReportWriter {
 public:
-    explicit TextReportWriter(std::filesystem::path target);
-    ~TextReportWriter();
-    TextReportWriter(const TextReportWriter&) = delete;
-    TextReportWriter& operator=(const TextReportWriter&) = delete;
+    explicit TextReportWriter(const std::filesystem::path& target, LineEncoding encoding = LineEncoding::CodePage);
 
     /// Adds `text` and CR LF.
     void writeLine(std::u16string_view text);
@@ -29,9 +34,8 @@ public:
 private:
     void flush();
 
-    std::filesystem::path m_target;
-    std::string m_tempPath;
-    int m_fd = -1;
+    platform::fs::AtomicFile m_file;
+    LineEncoding m_encoding;
     std::string m_buffer;
 };
 

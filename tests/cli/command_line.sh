@@ -1,6 +1,6 @@
 #!/bin/sh
 # The vm003 command line as a person meets it: --version, an unknown command named with
-# the list of commands, and arguments that do not fit exiting 2.
+# the list of commands, arguments that do not fit exiting 2, and missing files named.
 # Usage: command_line.sh VM003
 set -u
 root=$(mktemp -d)
@@ -8,6 +8,8 @@ trap 'rm -rf "$root"' EXIT
 export VM003_ROOT="$root" VM003_SPOOL_DIR="$root/spool" VM003_CALCULATOR=
 mkdir -p "$root/spool/Dot"
 printf 'A\r\n\f' > "$root/bill.prn"
+printf 'fNM,fHeder,Sz,Dtyp,Ali,Lt,AllPageTot,GTot1,GTot2,Frmt,Spc,BoldGroup1,BoldGroup2,FontNm\r\nname,Name,10,T,L,N,N,,,,1,N,N,Arial\r\n' > "$root/format.csv"
+printf 'name\r\nAsha\r\n' > "$root/data.csv"
 status=0
 # expect EXIT TEXT COMMAND...: the exit code, and a text the output must hold.
 expect() {
@@ -26,5 +28,13 @@ expect 2 "file is required" "$1" print
 expect 2 "--cpi12 and --cpi17" "$1" print "$root/bill.prn" --printer Dot --cpi12 --cpi17
 expect 2 "from 1 to 22, or 0 for none" "$1" print "$root/bill.prn" --printer Dot --page-length 23
 expect 0 "Sent" "$1" print "$root/bill.prn" --printer Dot --page-length 22
+# A file or folder that is not there is named.
+expect 1 "File $root/missing.prn does not exists" "$1" print "$root/missing.prn" --printer Dot
+expect 1 "File not found: $root/missing.prn" "$1" html "$root/missing.prn" "$root/bill.html"
+expect 1 "Path not found: $root/no/bill.html" "$1" html "$root/bill.prn" "$root/no/bill.html"
+expect 2 "FORMAT file $root/missing.db does not exist" "$1" report text --format "$root/missing.db" --format-sql "SELECT 1" \
+    --data "$root/missing.db" --sql "SELECT 1" "$root/report.prn"
+expect 1 "Path not found: $root/no/report.prn" "$1" report text --format "$root/format.csv" \
+    --data "$root/data.csv" "$root/no/report.prn"
 [ "$status" -eq 0 ] && echo "ok: the command line answers as the README says"
 exit $status

@@ -24,8 +24,10 @@ TEST(HtmlCommand, WritesThePageOrSaysWhyNot)
     const Case cases[] = {
         { input, output, "VM003.Class1", 0, "Wrote " + output + "\n", "" },
         { input, output, "VRepoD.Class1", 0, "Wrote " + output + "\n", "" },
-        { input + ".missing", output, "vm.Class1", 1, "", "Error 53: File not found\n" },
-        { input, (root.path() / "none" / "out.html").string(), "VM003.Class1", 1, "", "Error 76: Path not found\n" },
+        // A missing file or folder is named.
+        { input + ".missing", output, "vm.Class1", 1, "", "Error 53: File not found: " + input + ".missing\n" },
+        { input, (root.path() / "none" / "out.html").string(), "VM003.Class1", 1, "",
+            "Error 76: Path not found: " + (root.path() / "none" / "out.html").string() + "\n" },
         { input, output, "Other.Class1", 1, "", "Error 429: ActiveX component can't create object\n" },
         // An endless device once ran the conversion out of memory (std::bad_alloc).
         { "/dev/zero", output, "VM003.Class1", 1, "", "Error 75: /dev/zero is not a regular file\n" },

@@ -6,7 +6,7 @@
 #include "ExportTestSupport.h"
 #include "automation/AutomationError.h"
 #include "export/HtmlLineConverter.h"
-#include "export/StagedFile.h"
+#include "platform/fs/AtomicFile.h"
 #include "support/TempRoot.h"
 
 namespace {
@@ -51,14 +51,13 @@ std::string reference(HtmlScheme scheme, std::string line)
     replaceAll(line, "<", "&lt;");
     replaceAll(line, ">", "&gt;");
     replaceAll(line, " ", "&nbsp;");
-    replaceAll(line, BBon,
-        std::string("<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);") + (page ? "'>" : "' >"));
+    replaceAll(
+        line, BBon, std::string("<H2 style = 'margin-top:0;margin bottom:0;  color:#000080;") + (page ? "'>" : "' >"));
     replaceAll(line, BBoff, "</H2>");
-    replaceAll(line, Bon, std::string(page ? "<b style" : "<b  style") + " = ' color:rgb( 128, 0, 0);'>");
+    replaceAll(line, Bon, std::string(page ? "<b style" : "<b  style") + " = ' color:#800000;'>");
     replaceAll(line, Boff, "</b>");
     replaceAll(line, Con,
-        std::string(page ? "<h6 style = '" : "<h6 style = 'margin-top:0;margin bottom:0 ; ")
-            + " color:rgb( 128, 0, 128);'>");
+        std::string(page ? "<h6 style = '" : "<h6 style = 'margin-top:0;margin bottom:0 ; ") + " color:#800080;'>");
     replaceAll(line, Coff, "</h6>");
     replaceAll(line, UnLOn, "");
     replaceAll(line, UnLoff, "");
@@ -66,12 +65,15 @@ std::string reference(HtmlScheme scheme, std::string line)
         replaceAll(line, C80, "");
         replaceAll(line, "\f", "<p style=page-break-after:always></p>");
     }
+    // Control bytes that HTML does not allow go last; the pieces are ASCII, so the rest
+    // is already UTF-8.
+    std::erase_if(line, [](char byte) { return (byte < 0x20 && byte != '\t' && byte != '\f') || byte == 0x7f; });
     return line;
 }
 
 TEST(HtmlLineConverter, EdgeCasesOfBothSchemes)
 {
-    const std::string bold = "<b  style = ' color:rgb( 128, 0, 0);'>";
+    const std::string bold = "<b  style = ' color:#800000;'>";
     struct Case {
         HtmlScheme scheme;
         std::string line;
@@ -82,25 +84,30 @@ TEST(HtmlLineConverter, EdgeCasesOfBothSchemes)
         { HtmlScheme::Plain, "", "" },
         { HtmlScheme::Plain, Bon + "word" + Boff, bold + "word</b>" },
         { HtmlScheme::Plain, BBon + "word" + BBoff,
-            "<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);' >word</H2>" },
+            "<H2 style = 'margin-top:0;margin bottom:0;  color:#000080;' >word</H2>" },
         { HtmlScheme::Page, BBon + "word" + BBoff,
-            "<H2 style = 'margin-top:0;margin bottom:0;  color:rgb( 0, 0, 128);'>word</H2>" },
-        { HtmlScheme::Page, Bon + "word" + Boff, "<b style = ' color:rgb( 128, 0, 0);'>word</b>" },
-        { HtmlScheme::Page, Con + "small" + Coff, "<h6 style = ' color:rgb( 128, 0, 128);'>small</h6>" },
+            "<H2 style = 'margin-top:0;margin bottom:0;  color:#000080;'>word</H2>" },
+        { HtmlScheme::Page, Bon + "word" + Boff, "<b style = ' color:#800000;'>word</b>" },
+        { HtmlScheme::Page, Con + "small" + Coff, "<h6 style = ' color:#800080;'>small</h6>" },
         { HtmlScheme::Page, "\f", "<p style=page-break-after:always></p>" },
         { HtmlScheme::Plain, "\f", "\f" },
         { HtmlScheme::Plain, UnLOn + "u" + UnLoff, "u" },
         { HtmlScheme::Page, UnLOn + "u" + UnLoff, "u" },
-        { HtmlScheme::Plain, C96 + "x" + C80, "</h6>\x1bW&nbsp;\x1bMx\x1bP" },
-        { HtmlScheme::Page, C96 + "x" + C80, "</h6>\x1bW&nbsp;\x1bMx" },
+        // Codes no step names leave their printable bytes; HTML allows no ESC.
+        { HtmlScheme::Plain, C96 + "x" + C80, "</h6>W&nbsp;MxP" },
+        { HtmlScheme::Page, C96 + "x" + C80, "</h6>W&nbsp;Mx" },
         // A bold code inside the double-width code belongs to the double-width code.
-        { HtmlScheme::Plain, "\x0e" + Bon + "x", "\x0e" + bold + "x" },
+        { HtmlScheme::Plain, "\x0e" + Bon + "x", bold + "x" },
         // Removing one code can join its neighbours into another code, which goes too.
         { HtmlScheme::Plain, "\x1b" + UnLOn + "-0x", "x" },
         { HtmlScheme::Page, "\x1b" + UnLOn + "Px", "x" },
-        { HtmlScheme::Plain, "\x1b" + UnLOn + "Px", "\x1bPx" },
+        { HtmlScheme::Plain, "\x1b" + UnLOn + "Px", "Px" },
         // A removal never reaches back past a tag.
-        { HtmlScheme::Plain, "\x1b" + Bon + "-0", "\x1b" + bold + "-0" },
+        { HtmlScheme::Plain, "\x1b" + Bon + "-0", bold + "-0" },
+        // Characters of the code page (Windows-1252 here) in UTF-8; graphics data and
+        // other control bytes left out, the tab kept.
+        { HtmlScheme::Plain, "Caf\xe9 \x80 5", "Caf\xc3\xa9&nbsp;\xe2\x82\xac&nbsp;5" },
+        { HtmlScheme::Plain, std::string("a\0\x01\x1b\x7f\x1f\tb", 8), "a\tb" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(convert(c.scheme, c.line), c.html) << c.line;
@@ -162,7 +169,7 @@ TEST(HtmlLineConverter, ALineLongerThanTheOutputBlockConvertsWhole)
     for (const HtmlScheme scheme : { HtmlScheme::Plain, HtmlScheme::Page }) {
         const auto path = root.path() / "line.html";
         {
-            vm::exporters::StagedFile file(path);
+            vm::platform::fs::AtomicFile file(path);
             vm::exporters::OutputBuffer out(/*blockBytes=*/100, &file);
             HtmlLineConverter(scheme, HtmlColours {}, codes).append(line, out);
             out.flush();
@@ -173,18 +180,18 @@ TEST(HtmlLineConverter, ALineLongerThanTheOutputBlockConvertsWhole)
     }
 }
 
-TEST(HtmlLineConverter, WritesColourComponentsWithTheSignBlank)
+TEST(HtmlLineConverter, WritesColoursAsHexTriplets)
 {
     const HtmlColours colours { 0x123456, 0xFF, 0x8000, 0xFF0000 };
     const HtmlLineConverter converter(HtmlScheme::Plain, colours, codes);
     EXPECT_EQ(converter.head(),
-        "<HTML>\r\n<body  bgcolor='rgb( 86, 52, 18)';>\r\n<font face ='Courier New'>\r\n"
+        "<HTML>\r\n<meta charset='utf-8'>\r\n<body  bgcolor='#563412';>\r\n<font face ='Courier New'>\r\n"
         "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n");
     std::string out;
     converter.append(Bon + Con, out);
     EXPECT_EQ(out,
-        "<b  style = ' color:rgb( 0, 128, 0);'>"
-        "<h6 style = 'margin-top:0;margin bottom:0 ;  color:rgb( 0, 0, 255);'>");
+        "<b  style = ' color:#008000;'>"
+        "<h6 style = 'margin-top:0;margin bottom:0 ;  color:#0000ff;'>");
 }
 
 TEST(HtmlLineConverter, ColourBeyondThreeBytesRaisesOverflow)

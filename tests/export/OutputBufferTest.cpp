@@ -5,13 +5,13 @@
 
 #include "ExportTestSupport.h"
 #include "export/OutputBuffer.h"
-#include "export/StagedFile.h"
+#include "platform/fs/AtomicFile.h"
 #include "support/TempRoot.h"
 
 namespace {
 
 using vm::exporters::OutputBuffer;
-using vm::exporters::StagedFile;
+using vm::platform::fs::AtomicFile;
 
 // Pieces shorter than, as long as, longer than and far longer than the 16-byte block,
 // some written through reserve() and advance(), some appended.
@@ -39,7 +39,7 @@ TEST(OutputBuffer, WritesEveryByteToTheFileInOrder)
     const auto path = root.path() / "out.txt";
     std::string expected;
     {
-        StagedFile file(path);
+        AtomicFile file(path);
         OutputBuffer out(/*blockBytes=*/16, &file);
         writePieces(out, expected);
         out.flush();

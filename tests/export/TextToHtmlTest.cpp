@@ -44,8 +44,9 @@ TEST(TextToHtml, EveryCodeInBothSchemesGivesTheHandWrittenPages)
 TEST(TextToHtml, LineEndsAndEmptyFiles)
 {
     vm::test::TempRoot root;
-    const std::string head = "<HTML>\r\n<body  bgcolor='rgb( 255, 255, 255)';>\r\n<font face ='Courier New'>\r\n"
-                             "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n";
+    const std::string head
+        = "<HTML>\r\n<meta charset='utf-8'>\r\n<body  bgcolor='#ffffff';>\r\n<font face ='Courier New'>\r\n"
+          "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n";
     const std::string tail = "</p></font>\r\n</body>\r\n</HTML>\r\n";
     struct Case {
         std::string printFile;

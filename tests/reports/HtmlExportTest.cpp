@@ -127,6 +127,26 @@ TEST(HtmlExport, GroupsTotalsPageTotalsAndBreaksByteForByte)
     EXPECT_EQ(browser::readPageSetupValue(browser::pagesetup::Footer), PageCounterFooter);
 }
 
+// The page says it is UTF-8; a name with an accented letter and a euro sign shows as
+// written, and printer codes in the data do not reach the page.
+TEST(HtmlExport, WritesUtf8WithoutControlCharacters)
+{
+    test::SpoolFixture spool(std::vector<std::string> {});
+    pageSetup(u"0", u"0", u"2");
+    auto formats = loadHtmlFormat({ { .fNM = u"Name", .fHeder = u"Name", .Sz = 10 } });
+    const stdfs::path file = spool.root() / "utf8.html";
+    // "René €", bold on (ESC E), condensed on (SI).
+    const std::u16string name = std::u16string(u"Ren\u00e9 \u20ac") + u'\x1b' + u'E' + u'\x0f';
+    const auto data = makeMemoryRecordset({ u"Name" }, { { name } });
+    std::u16string orientation;
+    ASSERT_EQ(HTML_Export(formats, *data, tableRequest(file), 0, orientation), HtmlExportResult::Written);
+    const std::string html = readHtml(file);
+    EXPECT_TRUE(html.starts_with("<meta charset='utf-8'>\r\n")) << html;
+    EXPECT_NE(html.find(std::string("Ren\xc3\xa9 \xe2\x82\xac") + 'E'), std::string::npos) << html;
+    for (const char control : { '\x1b', '\x0f' })
+        EXPECT_EQ(html.find(control), std::string::npos) << int(control);
+}
+
 TEST(HtmlExport, AnEmptyFormatOnlyDeletesTheOldFile)
 {
     test::SpoolFixture spool(std::vector<std::string> {});

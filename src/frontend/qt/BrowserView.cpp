@@ -17,12 +17,12 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "browser/PageSetupValues.h"
+#include "browser/PageText.h"
 #include "frontend/qt/BrowserPageSetupDialog.h"
 #include "frontend/qt/BrowserPrinting.h"
 #include "frontend/qt/HtmlTableRepair.h"
 #include "frontend/qt/PrinterDevice.h"
 #include "frontend/qt/QtText.h"
-#include "platform/fs/CodePage.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/spool/Backend.h"
@@ -185,8 +185,8 @@ void BrowserView::navigate(std::u16string_view path)
     std::error_code error;
     QString html = errorPage(path);
     if (std::filesystem::is_regular_file(file, error)) {
-        html = repairHtmlTables(withLinksClosed(withEntitiesEnded(
-            withHexColours(toQString(platform::fs::systemCodePage().decode(platform::fs::readBytes(file)))))));
+        html = repairHtmlTables(withLinksClosed(
+            withEntitiesEnded(withHexColours(toQString(browser::decodePage(platform::fs::readBytes(file)))))));
         m_view->setSearchPaths({ toQString(platform::fs::fromPath(file.parent_path())) });
     }
     m_view->setHtml(html);

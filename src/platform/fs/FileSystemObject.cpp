@@ -79,7 +79,7 @@ public:
                        std::error_code error;
                        const auto size = stdfs::file_size(f.m_path, error);
                        if (error)
-                           raise(err::FileNotFound);
+                           raiseAbout(err::FileNotFound, f.m_path);
                        return Variant(static_cast<double>(size));
                    } });
             t.add({ u"DateLastModified", MemberKind::PropertyGet, {}, ParamType::Date,
@@ -173,7 +173,7 @@ public:
                 [](FileSystemObject&, CallArgs& a) {
                     const auto path = mapPath(a.string(0));
                     if (!folderExists(path))
-                        raise(err::PathNotFound);
+                        raiseAbout(err::PathNotFound, path);
                     return Variant(std::shared_ptr<Object>(std::make_shared<Folder>(path)));
                 } });
             t.add({ u"GetFile", MemberKind::Method, { byVal(u"FilePath", ParamType::String) }, ParamType::Object,
@@ -181,7 +181,7 @@ public:
                     const auto path = mapPath(a.string(0));
                     std::error_code error;
                     if (!stdfs::is_regular_file(path, error))
-                        raise(err::FileNotFound);
+                        raiseAbout(err::FileNotFound, path);
                     return Variant(std::shared_ptr<Object>(std::make_shared<File>(path)));
                 } });
             t.add({ u"GetTempName", MemberKind::Method, {}, ParamType::String,
@@ -213,7 +213,7 @@ private:
         std::error_code error;
         if (!stdfs::exists(path, error)) {
             if (!a[2].boolean())
-                raise(err::FileNotFound);
+                raiseAbout(err::FileNotFound, path);
             ensureFile(path);
         }
         if (mode == 2)

@@ -11,6 +11,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "platform/fs/AtomicFile.h"
 
 namespace vm::platform::fs {
 
@@ -43,7 +44,14 @@ int errorNumberFor(const std::error_code& error, const std::filesystem::path& pa
 
 void raiseFor(const std::error_code& error, const std::filesystem::path& path)
 {
-    throw AutomationError(errorNumberFor(error, path));
+    raiseAbout(errorNumberFor(error, path), path);
+}
+
+void raiseAbout(int number, const std::filesystem::path& path)
+{
+    AutomationError failure(number);
+    failure.setFileName(automation::fromUtf8(path.string()));
+    throw failure;
 }
 
 namespace {
@@ -161,32 +169,9 @@ std::optional<FileStamp> fileStamp(const std::filesystem::path& path)
 
 void writeBytesAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
-    struct stat old { };
-    const bool exists = ::stat(path.c_str(), &old) == 0;
-    // The rename would replace a read-only file, which the original platform refuses.
-    if (exists && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        raiseFor(lastError(), path);
-    std::filesystem::path temp = path;
-    temp += ".vm003-XXXXXX";
-    std::string pattern = temp.string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        raiseFor(lastError(), path);
-    if (exists)
-        ::fchmod(fd, old.st_mode & 07777);
-    else
-        ::fchmod(fd, 0644);
-    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
-        const auto failure = lastError();
-        ::close(fd);
-        ::unlink(pattern.c_str());
-        raiseFor(failure, path);
-    }
-    if (::close(fd) != 0 || ::rename(pattern.c_str(), path.c_str()) != 0) {
-        const auto failure = lastError();
-        ::unlink(pattern.c_str());
-        raiseFor(failure, path);
-    }
+    AtomicFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 void appendBytes(const std::filesystem::path& path, std::string_view bytes)
@@ -243,7 +228,7 @@ std::filesystem::path shortPath(const std::filesystem::path& path)
     std::error_code error;
     auto canonical = std::filesystem::canonical(path, error);
     if (error)
-        throw AutomationError(err::FileNotFound);
+        raiseAbout(err::FileNotFound, path);
     return canonical;
 }
 
@@ -252,7 +237,7 @@ std::filesystem::file_time_type lastModified(const std::filesystem::path& path)
     std::error_code error;
     const auto time = std::filesystem::last_write_time(path, error);
     if (error)
-        throw AutomationError(err::FileNotFound);
+        raiseAbout(err::FileNotFound, path);
     return time;
 }
 

@@ -16,6 +16,8 @@ namespace vm::platform::fs {
 /// The automation error number for a system error on `path`.
 int errorNumberFor(const std::error_code& error, const std::filesystem::path& path);
 [[noreturn]] void raiseFor(const std::error_code& error, const std::filesystem::path& path);
+/// Raises `number` with its standard text, naming `path` as the file it is about.
+[[noreturn]] void raiseAbout(int number, const std::filesystem::path& path);
 
 /// The largest file read as a whole or line by line: 2^31 - 1 bytes, the most a view
 /// of the text counts.
@@ -34,9 +36,8 @@ int openForReading(const std::filesystem::path& path);
 /// The whole file as bytes (see openForReading for what is refused).
 std::string readBytes(const std::filesystem::path& path);
 
-/// Replaces the file's contents with `bytes` through a temporary file in the same
-/// folder that is renamed over the old one: a crash or a full disk leaves either the
-/// old or the new contents, never half of them. Keeps the old file's permissions.
+/// Replaces the file's contents with `bytes` through an AtomicFile: a crash or a full
+/// disk leaves either the old or the new contents, never half of them.
 void writeBytesAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 /// Appends to an existing file; a missing file raises 53.

@@ -1,23 +1,21 @@
 #include "platform/sheet/WorkbookFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <random>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <memory>
 #include <unordered_map>
 
 #include <xlsxwriter.h>
 
+#include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/sheet/SheetError.h"
 #include "platform/sheet/SheetModel.h"
 
 namespace vm::platform::sheet {
 
 namespace stdfs = std::filesystem;
+namespace fs = platform::fs;
 
 namespace {
 
@@ -85,82 +83,36 @@ PageSettings checkedPageSetup(const PageSetup& setup)
     return settings;
 }
 
-// The temporary file beside the target that becomes the target when complete; removed
-// unless committed.
-class StagedFile {
-public:
-    explicit StagedFile(const stdfs::path& target)
-        : m_target(target)
-    {
-        const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
-        std::error_code error;
-        const auto folderStatus = stdfs::status(folder, error);
-        if (!stdfs::exists(folderStatus))
-            raiseCannotSave(target, "the folder \"" + folder.string() + "\" does not exist");
-        if (!stdfs::is_directory(folderStatus))
-            raiseCannotSave(target, "\"" + folder.string() + "\" is not a folder");
-        const auto targetStatus = stdfs::status(target, error);
-        if (stdfs::is_directory(targetStatus))
-            raiseCannotSave(target, "a folder of that name is in the way");
-        create(folder, target.filename().string());
-        // A workbook saved over an older one keeps the older file's permissions.
-        if (stdfs::is_regular_file(targetStatus))
-            stdfs::permissions(m_path, targetStatus.permissions(), error);
+// The file the workbook becomes, staged beside the target. The reasons a save cannot
+// start are told in the workbook's own words.
+std::unique_ptr<fs::AtomicFile> stagedWorkbook(const stdfs::path& target)
+{
+    const stdfs::path folder = target.has_parent_path() ? target.parent_path() : stdfs::path(".");
+    std::error_code error;
+    const auto folderStatus = stdfs::status(folder, error);
+    if (!stdfs::exists(folderStatus))
+        raiseCannotSave(target, "the folder \"" + folder.string() + "\" does not exist");
+    if (!stdfs::is_directory(folderStatus))
+        raiseCannotSave(target, "\"" + folder.string() + "\" is not a folder");
+    if (stdfs::is_directory(stdfs::status(target, error)))
+        raiseCannotSave(target, "a folder of that name is in the way");
+    try {
+        return std::make_unique<fs::AtomicFile>(target);
+    } catch (const automation::AutomationError& failure) {
+        if (failure.number() == automation::err::PermissionDenied)
+            raiseCannotSave(target, "no permission to write in the folder \"" + folder.string() + "\"");
+        raiseCannotSave(target, automation::toUtf8(failure.description()));
     }
+}
 
-    ~StagedFile()
-    {
-        if (!m_committed)
-            ::unlink(m_path.c_str());
+void commitWorkbook(fs::AtomicFile& staged, const stdfs::path& target)
+{
+    try {
+        staged.commit();
+    } catch (const automation::AutomationError& failure) {
+        raiseCannotSave(target, automation::toUtf8(failure.description()));
     }
-
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-
-    const stdfs::path& path() const { return m_path; }
-
-    void commit()
-    {
-        if (::rename(m_path.c_str(), m_target.c_str()) != 0)
-            raiseCannotSave(m_target, std::strerror(errno));
-        m_committed = true;
-    }
-
-private:
-    void create(const stdfs::path& folder, const std::string& name)
-    {
-        constexpr int attempts = 100;
-        constexpr size_t longestName = 200;
-        static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-        std::random_device seed;
-        std::mt19937 random(seed());
-        std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
-        for (int attempt = 0; attempt < attempts; ++attempt) {
-            std::string staged = "." + name.substr(0, longestName) + ".tmp";
-            for (int i = 0; i < 6; ++i)
-                staged += letters[pick(random)];
-            m_path = folder / staged;
-            const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                return;
-            }
-            if (errno == EEXIST)
-                continue;
-            const int error = errno;
-            m_committed = true;  // nothing to remove
-            if (error == EACCES || error == EPERM || error == EROFS)
-                raiseCannotSave(m_target, "no permission to write in the folder \"" + folder.string() + "\"");
-            raiseCannotSave(m_target, std::strerror(error));
-        }
-        m_committed = true;
-        raiseCannotSave(m_target, "no free temporary name in the folder \"" + folder.string() + "\"");
-    }
-
-    stdfs::path m_target;
-    stdfs::path m_path;
-    bool m_committed = false;
-};
+}
 
 struct WorkbookFree {
     void operator()(lxw_workbook* workbook) const { lxw_workbook_free(workbook); }
@@ -370,13 +322,13 @@ private:
 void writeWorkbookFile(SheetModel& sheet, const stdfs::path& path)
 {
     const PageSettings settings = checkedPageSetup(sheet.pageSetup);
-    StagedFile staged(path);
-    SheetWriter writer(sheet, path, staged.path());
+    const auto staged = stagedWorkbook(path);
+    SheetWriter writer(sheet, path, staged->stagingPath());
     writer.writePageSetup(settings);
     writer.writeColumnWidths();
     writer.writeCells();
     writer.close();
-    staged.commit();
+    commitWorkbook(*staged, path);
 }
 
 }  // namespace vm::platform::sheet

@@ -1,4 +1,4 @@
-#include "export/StagedFile.h"
+#include "platform/fs/AtomicFile.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -7,9 +7,10 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "automation/AutomationError.h"
 #include "platform/fs/Files.h"
 
-namespace vm::exporters {
+namespace vm::platform::fs {
 
 namespace {
 
@@ -24,23 +25,26 @@ std::error_code lastError()
 
 }  // namespace
 
-StagedFile::StagedFile(const std::filesystem::path& path)
+AtomicFile::AtomicFile(const std::filesystem::path& path)
     : m_path(path)
 {
+    // An empty name would stage a file in the working folder and then fail to rename it.
+    if (path.empty())
+        raiseAbout(automation::err::BadFileNameOrNumber, path);
     struct stat old { };
     const bool exists = ::stat(path.c_str(), &old) == 0;
     // The rename would replace a read-only file, which the original platform refuses.
     if (exists && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
-        platform::fs::raiseFor(lastError(), path);
+        raiseFor(lastError(), path);
     std::string pattern = path.string() + ".vm003-XXXXXX";
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0)
-        platform::fs::raiseFor(lastError(), path);
+        raiseFor(lastError(), path);
     m_temp = pattern;
     ::fchmod(m_fd, exists ? old.st_mode & 07777 : 0644);
 }
 
-StagedFile::~StagedFile()
+AtomicFile::~AtomicFile()
 {
     if (m_fd >= 0) {
         ::close(m_fd);
@@ -48,16 +52,16 @@ StagedFile::~StagedFile()
     }
 }
 
-void StagedFile::fail()
+void AtomicFile::fail()
 {
     const auto failure = lastError();
     ::close(m_fd);
     m_fd = -1;
     ::unlink(m_temp.c_str());
-    platform::fs::raiseFor(failure, m_path);
+    raiseFor(failure, m_path);
 }
 
-void StagedFile::write(std::string_view bytes)
+void AtomicFile::write(std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
@@ -71,7 +75,7 @@ void StagedFile::write(std::string_view bytes)
     startWriteback();
 }
 
-void StagedFile::startWriteback()
+void AtomicFile::startWriteback()
 {
     // Left to itself the kernel writes the pages out only after a delay, and commit()'s
     // fsync would then wait for nearly the whole file after the last write; asked early,
@@ -83,8 +87,10 @@ void StagedFile::startWriteback()
     m_writebackFrom = m_written;
 }
 
-void StagedFile::commit()
+void AtomicFile::commit()
 {
+    // A file written by name through another descriptor is the same file: this one
+    // flushes what was written there too.
     if (::fsync(m_fd) != 0)
         fail();
     const int fd = m_fd;
@@ -92,8 +98,8 @@ void StagedFile::commit()
     if (::close(fd) != 0 || ::rename(m_temp.c_str(), m_path.c_str()) != 0) {
         const auto failure = lastError();
         ::unlink(m_temp.c_str());
-        platform::fs::raiseFor(failure, m_path);
+        raiseFor(failure, m_path);
     }
 }
 
-}  // namespace vm::exporters
+}  // namespace vm::platform::fs
