@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev fonts-liberation
   libcups2-dev cups cups-client cups-bsd
-  xvfb xauth poppler-utils python3
+  xvfb xauth poppler-utils python3 chromium
   libsqlite3-dev sqlite3
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
   clang-16 libclang-rt-16-dev libfuzzer-16-dev llvm-16 clang-format util-linux
