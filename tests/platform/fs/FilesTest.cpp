@@ -13,6 +13,7 @@
 #include "FsTestSupport.h"
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "platform/fs/AtomicFile.h"
 #include "platform/fs/Files.h"
 
 namespace vm::platform::fs {
@@ -167,6 +168,45 @@ TEST_F(FilesTest, AtomicWriteFailureLeavesNothingBehind)
     EXPECT_EQ(raisedNumber([&] { writeBytesAtomically(folder() / "nofolder/x.txt", "x"); }), err::PathNotFound);
     EXPECT_FALSE(stdfs::exists(folder() / "nofolder"));
     EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "sub" }));
+}
+
+TEST_F(FilesTest, AnAbandonedAtomicFileLeavesTheEarlierFile)
+{
+    const auto path = folder() / "report.html";
+    writeFile(path, "earlier");
+    {
+        AtomicFile file(path);
+        file.write("half of a new rep");
+    }
+    EXPECT_EQ(readBytes(path), "earlier");
+    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "report.html" }));
+}
+
+TEST_F(FilesTest, AnAtomicFileWrittenByNameIsWhatCommitPutsInPlace)
+{
+    const auto path = folder() / "book.xlsx";
+    writeFile(path, "earlier");
+    AtomicFile file(path);
+    writeFile(file.stagingPath(), "written by another writer");
+    EXPECT_EQ(readBytes(path), "earlier");
+    file.commit();
+    EXPECT_EQ(readBytes(path), "written by another writer");
+    EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "book.xlsx" }));
+}
+
+TEST_F(FilesTest, FileErrorsNameTheFile)
+{
+    const auto missing = folder() / "nofolder" / "x.txt";
+    try {
+        AtomicFile file(missing);
+        ADD_FAILURE() << "no error";
+    } catch (const automation::AutomationError& error) {
+        EXPECT_EQ(error.number(), err::PathNotFound);
+        EXPECT_EQ(error.description(), u"Path not found");
+        EXPECT_EQ(error.fileName(), automation::fromUtf8(missing.string()));
+    }
+    // An empty name would stage a file in the working folder.
+    EXPECT_EQ(raisedNumber([] { AtomicFile file(""); }), err::BadFileNameOrNumber);
 }
 
 TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyFile)
