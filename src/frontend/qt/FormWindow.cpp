@@ -1,5 +1,6 @@
 #include "frontend/qt/FormWindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <utility>
 
 #include "automation/Conversions.h"
@@ -27,8 +29,11 @@
 #include "frontend/qt/InputMapping.h"
 #include "frontend/qt/Label3DWidget.h"
 #include "frontend/qt/QtText.h"
+#include "frontend/qt/ReportWindowKeys.h"
 #include "frontend/qt/RichTextBinding.h"
+#include "frontend/qt/RichTextView.h"
 #include "platform/ui/Ui.h"
+#include "viewer/FrmReport.h"
 
 namespace vm::frontend::qt {
 
@@ -147,6 +152,29 @@ bool typable(const Control& control)
         || (control.kind() == ControlKind::ComboBox && CInt(control.get(u"Style")) != 2);
 }
 
+// A key pressed with Ctrl, Alt or Meta is a command, not text; Ctrl with Alt together is
+// AltGr on some desktops, which types characters.
+bool isCommandKey(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    const bool control = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+    const bool alt = modifiers & Qt::AltModifier;
+    return control != alt;
+}
+
+QAbstractButton* newButton(ControlKind kind, QWidget* parent)
+{
+    switch (kind) {
+    case ControlKind::CheckBox: return new QCheckBox(parent);
+    case ControlKind::OptionButton: {
+        auto* option = new QRadioButton(parent);
+        option->setAutoExclusive(false);  // the model keeps one option of a frame selected
+        return option;
+    }
+    default: return new QPushButton(parent);
+    }
+}
+
 QPixmap calculatorPicture()
 {
     QPixmap picture(24, 24);
@@ -202,6 +230,11 @@ FormWindow::FormWindow(std::shared_ptr<forms::Form> form)
             }
         }
     }
+    // The report window pages by keyboard and wheel as people expect of a viewer.
+    if (dynamic_cast<viewer::FrmReport*>(m_form.get())) {
+        if (auto* view = qobject_cast<RichTextView*>(widgetOf(m_form->control(u"Rt1"))))
+            new ReportWindowKeys(*m_form, *view);
+    }
     refreshAll();
     m_form->setObserver(this);
 }
@@ -242,14 +275,30 @@ QWidget* FormWindow::createWidget(Control& control, QWidget* parent)
         auto* edit = new QLineEdit(parent);
         connect(edit, &QLineEdit::cursorPositionChanged, this, [this, &control] { syncSelection(control); });
         connect(edit, &QLineEdit::selectionChanged, this, [this, &control] { syncSelection(control); });
+        // Typed characters go through the model's KeyPress; what the line edit changes by
+        // itself (Delete, cut, paste, undo) reaches the model as a new Text, with Change.
+        connect(edit, &QLineEdit::textEdited, this, [this, &control, edit](const QString& text) {
+            if (m_refreshing)
+                return;
+            // A new Text puts the model's caret at the end; the line edit's stays.
+            const int caret = edit->cursorPosition();
+            guarded([&] { control.setText(toU16(text)); });
+            edit->setCursorPosition(caret);
+            syncSelection(control);
+        });
         return edit;
     }
-    case ControlKind::CommandButton: return new QPushButton(parent);
-    case ControlKind::CheckBox: return new QCheckBox(parent);
+    case ControlKind::CommandButton:
+    case ControlKind::CheckBox:
     case ControlKind::OptionButton: {
-        auto* option = new QRadioButton(parent);
-        option->setAutoExclusive(false);  // the model keeps one option of a frame selected
-        return option;
+        QAbstractButton* button = newButton(control.kind(), parent);
+        // Mouse and space reach the model through the event filter and never click the
+        // widget itself; what does is the access key of its caption (Alt+N for "&Next").
+        connect(button, &QAbstractButton::clicked, this, [this, &control] {
+            if (!m_refreshing)
+                guarded([&] { press(control); });
+        });
+        return button;
     }
     case ControlKind::Frame: return new QGroupBox(parent);
     case ControlKind::ListBox: {
@@ -457,8 +506,12 @@ void FormWindow::refresh(Control& control)
         if (edit->text() != text)
             edit->setText(text);
         edit->setReadOnly(CBool(control.get(u"Locked")));
-        edit->setMaxLength(CLng(control.get(u"MaxLength")) > 0 ? CLng(control.get(u"MaxLength")) : 32767);
+        // Setting the limit sets the text anew, which puts the caret at the end.
+        const int maxLength = CLng(control.get(u"MaxLength")) > 0 ? CLng(control.get(u"MaxLength")) : 32767;
+        if (edit->maxLength() != maxLength)
+            edit->setMaxLength(maxLength);
         edit->setAlignment(alignmentOf(control));
+        showSelection(*edit, control);
         break;
     }
     case ControlKind::ComboBox: {
@@ -506,8 +559,33 @@ void FormWindow::syncSelection(Control& control)
         return;
     auto* edit = static_cast<QLineEdit*>(widgetOf(control));
     const bool selected = edit->hasSelectedText();
-    control.set(u"SelStart", static_cast<int32_t>(selected ? edit->selectionStart() : edit->cursorPosition()));
-    control.set(u"SelLength", static_cast<int32_t>(selected ? edit->selectedText().size() : 0));
+    const int32_t start = selected ? edit->selectionStart() : edit->cursorPosition();
+    const auto length = static_cast<int32_t>(selected ? edit->selectedText().size() : 0);
+    // The model hears the selection in two steps; the line edit keeps its own meanwhile.
+    const bool wasSyncing = std::exchange(m_syncingSelection, true);
+    guarded([&] {
+        control.set(u"SelStart", start);
+        control.set(u"SelLength", length);
+    });
+    m_syncingSelection = wasSyncing;
+}
+
+void FormWindow::showSelection(QLineEdit& edit, const Control& control)
+{
+    // The caret stands where the model types next. A selection the person made keeps its
+    // direction: it is only set anew when the model's differs.
+    if (m_syncingSelection)
+        return;
+    const int start = std::clamp(CLng(control.get(u"SelStart")), 0, static_cast<int32_t>(edit.text().size()));
+    const int length = std::clamp(CLng(control.get(u"SelLength")), 0, static_cast<int32_t>(edit.text().size()) - start);
+    const int shownStart = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const int shownLength = edit.hasSelectedText() ? static_cast<int>(edit.selectedText().size()) : 0;
+    if (shownStart == start && shownLength == length)
+        return;
+    if (length == 0)
+        edit.setCursorPosition(start);
+    else
+        edit.setSelection(start, length);
 }
 
 void FormWindow::popupRequested(Control& menu, double xTwips, double yTwips)
@@ -569,14 +647,8 @@ bool FormWindow::handleMouse(Control& control, QEvent* event)
         control.raise(u"MouseUp", args);
         const bool inside
             = QRect(QPoint(0, 0), static_cast<QWidget*>(m_widgets.at(&control))->size()).contains(at.toPoint());
-        if (m_pressed == &control && inside && mouse->button() == Qt::LeftButton) {
-            if (control.kind() == ControlKind::CheckBox)
-                control.setValue(control.value() == 0 ? 1 : 0);
-            else if (control.kind() == ControlKind::OptionButton)
-                control.setValue(1);
-            else
-                control.raise(u"Click");
-        }
+        if (m_pressed == &control && inside && mouse->button() == Qt::LeftButton)
+            press(control);
         m_pressed = nullptr;
         return clickable(control.kind());
     }
@@ -586,6 +658,17 @@ bool FormWindow::handleMouse(Control& control, QEvent* event)
         control.raise(u"MouseMove", args);
         return false;
     }
+}
+
+void FormWindow::press(Control& control)
+{
+    // The model decides: a check box's value turns, an option is chosen, a button clicks.
+    if (control.kind() == ControlKind::CheckBox)
+        control.setValue(control.value() == 0 ? 1 : 0);
+    else if (control.kind() == ControlKind::OptionButton)
+        control.setValue(1);
+    else
+        control.raise(u"Click");
 }
 
 bool FormWindow::handleKey(Control& control, QEvent* event)
@@ -600,22 +683,25 @@ bool FormWindow::handleKey(Control& control, QEvent* event)
     }
     m_form->keyDown(control, code, shift);
     const QString text = key->text();
-    const bool character
-        = !text.isEmpty() && (text[0].unicode() >= 32 || text[0] == u'\r' || text[0] == u'\b' || text[0] == u'\x1b');
+    // Delete comes with the text DEL, which is no character: the line edit deletes.
+    const char16_t first = text.isEmpty() ? 0 : text[0].unicode();
+    const bool character = (first >= 32 && first != 127) || first == u'\r' || first == u'\b' || first == u'\x1b';
     if (clickable(control.kind())) {
         if (code == 32) {
-            if (control.kind() == ControlKind::CheckBox)
-                control.setValue(control.value() == 0 ? 1 : 0);
-            else if (control.kind() == ControlKind::OptionButton)
-                control.setValue(1);
-            else
-                control.raise(u"Click");
+            press(control);
             return true;
         }
         return false;
     }
     if (!character)
         return false;  // navigation keys keep their default handling
+    if (isCommandKey(*key)) {
+        // Ctrl with a letter types the platform's control character (Ctrl+A is 1), which
+        // inserts nothing; the line edit's own command (select all, copy, paste) runs.
+        if (key->key() >= Qt::Key_A && key->key() <= Qt::Key_Z && (key->modifiers() & Qt::ControlModifier))
+            m_form->keyPress(control, static_cast<char16_t>(key->key() - Qt::Key_A + 1));
+        return false;
+    }
     m_form->keyPress(control, text[0].unicode());
     // The model decided what the key inserts; typable boxes take nothing more from Qt.
     return typable(control);

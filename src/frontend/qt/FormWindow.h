@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QWidget>
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
 
 #include "forms/Form.h"
+
+class QLineEdit;
 
 namespace vm::frontend::qt {
 
@@ -56,12 +59,15 @@ private:
     bool handleMouse(forms::Control& control, QEvent* event);
     bool handleKey(forms::Control& control, QEvent* event);
     void syncSelection(forms::Control& control);
+    void showSelection(QLineEdit& edit, const forms::Control& control);
+    void press(forms::Control& control);
 
     std::shared_ptr<forms::Form> m_form;
     std::map<const forms::Control*, QWidget*> m_widgets;
     std::map<const QObject*, forms::Control*> m_controls;
     forms::Control* m_pressed = nullptr;
     bool m_refreshing = false;
+    bool m_syncingSelection = false;  // a text box's selection is being told to the model
     std::optional<Qt::WindowFlags> m_frameFlags;  // as last applied
 };
 

@@ -3,8 +3,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "automation/Conversions.h"
@@ -121,6 +123,127 @@ TEST_F(QtReportWindow, TypingIntoTheGotoBoxGoesThroughTheKeyFilter)
     EXPECT_EQ(m_form->control(u"Text2").text(), u"7");
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(m_form->CurrentPage, 6);
+}
+
+// The search box edits as Qt's line edit does, while the model keeps the text: the caret
+// stands where typing goes, Delete deletes, Home, End, Shift and Ctrl+A select.
+TEST_F(QtReportWindow, TextBoxesEditAsALineEditDoes)
+{
+    auto& window = open(2);
+    auto& box = static_cast<QLineEdit&>(widget(window, u"Text4"));
+    const auto& model = m_form->control(u"Text4");
+    box.setFocus();
+    struct Step {
+        const char* what;
+        std::function<void()> keys;
+        const char16_t* text;
+        int selStart, selLength;
+    };
+    const Step steps[] = {
+        { "type", [&] { QTest::keyClicks(&box, "abcd"); }, u"abcd", 4, 0 },
+        { "Home", [&] { QTest::keyClick(&box, Qt::Key_Home); }, u"abcd", 0, 0 },
+        { "type at the caret", [&] { QTest::keyClicks(&box, "X"); }, u"Xabcd", 1, 0 },
+        { "Delete", [&] { QTest::keyClick(&box, Qt::Key_Delete); }, u"Xbcd", 1, 0 },
+        { "End, Backspace",
+            [&] {
+                QTest::keyClick(&box, Qt::Key_End);
+                QTest::keyClick(&box, Qt::Key_Backspace);
+            },
+            u"Xbc", 3, 0 },
+        { "Shift+Home", [&] { QTest::keyClick(&box, Qt::Key_Home, Qt::ShiftModifier); }, u"Xbc", 0, 3 },
+        { "type over the selection", [&] { QTest::keyClicks(&box, "Z"); }, u"Z", 1, 0 },
+        { "Ctrl+A, type",
+            [&] {
+                QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(&box, "Q");
+            },
+            u"Q", 1, 0 },
+    };
+    for (const auto& step : steps) {
+        step.keys();
+        EXPECT_EQ(model.text(), step.text) << step.what;
+        EXPECT_EQ(box.text(), QString::fromStdU16String(step.text)) << step.what;
+        EXPECT_EQ(automation::CLng(model.get(u"SelStart")), step.selStart) << step.what;
+        EXPECT_EQ(automation::CLng(model.get(u"SelLength")), step.selLength) << step.what;
+        const int caret = box.hasSelectedText() ? box.selectionStart() : box.cursorPosition();
+        EXPECT_EQ(caret, step.selStart) << step.what;
+    }
+}
+
+// The access keys of the captions ("&Next" is Alt+N) press their buttons, as a click does.
+TEST_F(QtReportWindow, AccessKeysPressTheirButtons)
+{
+    auto& window = open(4);
+    QApplication::setActiveWindow(&window);
+    struct Step {
+        Qt::Key key;
+        int page;
+    };
+    for (const auto& step :
+        { Step { Qt::Key_N, 1 }, Step { Qt::Key_L, 3 }, Step { Qt::Key_B, 2 }, Step { Qt::Key_F, 0 } }) {
+        QTest::keyClick(&window, step.key, Qt::AltModifier);
+        // A button pressed by its access key shows itself down for a moment, then clicks.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_form->CurrentPage == step.page; }, 2000))
+            << QKeySequence(step.key).toString().toStdString();
+    }
+    QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_form->isLoaded(); }, 2000));
+}
+
+// While the page is not being edited, PageDown and PageUp turn it, Ctrl+Home and Ctrl+End
+// go to the first and last page, and the wheel turned past the end of a page turns it;
+// in edit mode the keys move the caret.
+TEST_F(QtReportWindow, PagingByKeyboardAndWheel)
+{
+    auto& window = open(4);
+    auto& view = static_cast<frontend::qt::RichTextView&>(widget(window, u"Rt1"));
+    view.setFocus();
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    };
+    const Step steps[] = {
+        { Qt::Key_PageDown, Qt::NoModifier, 1 },
+        { Qt::Key_PageDown, Qt::NoModifier, 2 },
+        { Qt::Key_PageUp, Qt::NoModifier, 1 },
+        { Qt::Key_End, Qt::ControlModifier, 3 },
+        { Qt::Key_PageDown, Qt::NoModifier, 3 },  // the last page stays
+        { Qt::Key_Home, Qt::ControlModifier, 0 },
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(&view, step.key, step.modifiers);
+        EXPECT_EQ(m_form->CurrentPage, step.page) << QKeySequence(step.key | step.modifiers).toString().toStdString();
+    }
+    auto wheel = [&](int delta) {
+        QWheelEvent event(QPointF(10, 10), view.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view.viewport(), &event);
+    };
+    wheel(-120);  // the short page ends at once
+    EXPECT_EQ(m_form->CurrentPage, 1);
+    wheel(120);
+    EXPECT_EQ(m_form->CurrentPage, 0);
+
+    // "Edit" unlocks the page: PageDown is the caret's again.
+    QTest::mouseClick(&widget(window, u"Check2"), Qt::LeftButton);
+    ASSERT_FALSE(automation::CBool(m_form->control(u"Rt1").get(u"Locked")));
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_EQ(m_form->CurrentPage, 0);
+}
+
+TEST_F(QtReportWindow, TabMovesBetweenControls)
+{
+    auto& window = open(2);
+    QApplication::setActiveWindow(&window);
+    auto& search = widget(window, u"Text4");
+    search.setFocus();
+    ASSERT_TRUE(search.hasFocus());
+    QTest::keyClick(&search, Qt::Key_Tab);
+    EXPECT_FALSE(search.hasFocus());
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(search.hasFocus());
 }
 
 TEST_F(QtReportWindow, CheckBoxesFollowTheModel)
