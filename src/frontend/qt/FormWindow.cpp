@@ -611,6 +611,11 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     if (found == m_controls.end() || watched == this)
         return QWidget::eventFilter(watched, event);
     Control& control = *found->second;
+    // Event filters see input even for a disabled widget, which Qt then drops; the
+    // platform raises no events for a disabled control (or one in a disabled frame).
+    const auto* widget = qobject_cast<const QWidget*>(watched);
+    if (widget && !widget->isEnabled())
+        return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -246,6 +246,23 @@ TEST_F(QtReportWindow, TabMovesBetweenControls)
     EXPECT_TRUE(search.hasFocus());
 }
 
+// Every control the model disables looks and behaves disabled: the orientation options
+// of the print panel, which nothing reads, cannot be clicked.
+TEST_F(QtReportWindow, ControlsTheModelDisablesAreDisabled)
+{
+    auto& window = open(2);
+    // The print panel, without the message that no printer is chosen.
+    m_form->control(u"Frame1").setVisible(true);
+    frontend::qt::processPendingEvents();
+    for (int i = 0; i < 2; ++i) {
+        auto& option = widget(window, u"OpPL", i);
+        ASSERT_TRUE(option.isVisible()) << i;
+        EXPECT_FALSE(option.isEnabled()) << i;
+        QTest::mouseClick(&option, Qt::LeftButton);
+        EXPECT_EQ(m_form->control(u"OpPL", i).value(), 0) << i;
+    }
+}
+
 TEST_F(QtReportWindow, CheckBoxesFollowTheModel)
 {
     auto& window = open(2);
