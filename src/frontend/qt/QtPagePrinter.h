@@ -17,8 +17,9 @@ namespace vm::frontend::qt {
 richtext::RichText printedPart(const richtext::RichText& box);
 
 /// A driver job on a PrinterDevice: each printPage is one page, painted with
-/// RichTextPainter::paintPage from the top left of the page's printable area, in the
-/// fonts, sizes and colours of the screen (hidden sequences stay 1-point white; control
+/// RichTextPainter::paintPage from the top left of the page's printable area (scaled
+/// down evenly when the page is larger than that area), in the fonts, sizes and colours
+/// of the screen (hidden sequences stay 1-point white; control
 /// characters are never drawn). A job destroyed before finish() is aborted and leaves
 /// nothing in the spooler.
 class QtPagePrinter final : public viewer::PagePrinter {

@@ -91,14 +91,32 @@ void paint(QPainter& painter, const richtext::RichText& text, const PaintOptions
     paint(painter, RichTextLayout(text, *painter.device()), text.selStart(), text.selLength(), options);
 }
 
+QSizeF contentSize(const RichTextLayout& layout)
+{
+    const int last = layout.lineCount() - 1;
+    for (int index = 0; index <= last; ++index)
+        layout.line(index);
+    return QSizeF(layout.widestMeasured(), layout.top(last) + layout.line(last).height);
+}
+
 void paintPage(QPainter& painter, const richtext::RichText& text, const QRectF& pageRect)
 {
+    const RichTextLayout layout(text, *painter.device());
+    // A page wider or longer than the printable area (a 136-column ledger on A4
+    // portrait) is scaled down to fit: cut, it would lose figures.
+    const QSizeF content = contentSize(layout);
+    double scale = 1;
+    if (content.width() > pageRect.width())
+        scale = pageRect.width() / content.width();
+    if (content.height() * scale > pageRect.height())
+        scale = pageRect.height() / content.height();
     painter.save();
     painter.setClipRect(pageRect, Qt::IntersectClip);
+    painter.translate(pageRect.topLeft());
+    painter.scale(scale, scale);
     PaintOptions options;
-    options.origin = pageRect.topLeft();
     options.drawSelection = false;
-    paint(painter, text, options);
+    paint(painter, layout, text.selStart(), text.selLength(), options);
     painter.restore();
 }
 

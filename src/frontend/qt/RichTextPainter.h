@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 
 #include "frontend/qt/RichTextLayout.h"
 #include "richtext/RichText.h"
@@ -35,8 +36,11 @@ void paint(
     QPainter& painter, const RichTextLayout& layout, int32_t selStart, int32_t selLength, const PaintOptions& options);
 /// Lays `text` out for the painter's device and paints it with its selection.
 void paint(QPainter& painter, const richtext::RichText& text, const PaintOptions& options);
+/// The size of the whole text as laid out: its widest line and all its lines' height.
+QSizeF contentSize(const RichTextLayout& layout);
 /// Prints `text` inside `pageRect` (logical coordinates of a printer or any device):
-/// from its first line at the top left of the box, clipped to the box, no selection.
+/// from its first line at the top left of the box, no selection, scaled down evenly
+/// when it is wider or longer than the box, so that nothing is cut.
 void paintPage(QPainter& painter, const richtext::RichText& text, const QRectF& pageRect);
 
 }  // namespace vm::frontend::qt

@@ -173,6 +173,28 @@ TEST_F(QtPagePrinterTest, PageSizeFollowsThePrinterSettings)
     }
 }
 
+// A 136-column ledger on A4 portrait, and a page of 90 lines, are scaled to fit the
+// printable area: the last column and the last line are printed, not cut.
+TEST_F(QtPagePrinterTest, APageLargerThanThePaperIsScaledToFit)
+{
+    std::u16string wide;
+    for (int column = 0; column + 10 <= 130; column += 10)
+        wide += u"..........";
+    wide += u"LASTCOLUMN";
+    std::u16string tall;
+    for (int line = 1; line < 90; ++line)
+        tall += u"line\r\n";
+    tall += u"LASTLINE";
+    for (const auto& [text, last] : { std::pair { wide, "LASTCOLUMN" }, std::pair { tall, "LASTLINE" } }) {
+        const auto pdf = print({ box(text) });
+        ASSERT_TRUE(pdf) << last;
+        EXPECT_EQ(pdfInfo(*pdf, "Page size"), "595 x 842 pts (A4)");
+        EXPECT_NE(pageText(*pdf, 1).find(last), std::string::npos) << pageText(*pdf, 1);
+        stdfs::remove(*pdf);
+        stdfs::remove(m_spool.spool() / "Dot" / "job-0001.json");
+    }
+}
+
 TEST_F(QtPagePrinterTest, PrintsTheSelectionOrAllTextWhenNothingIsSelected)
 {
     struct Case {
