@@ -620,7 +620,12 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: return guarded([&] { return handleMouse(control, event); });
+    case QEvent::MouseMove:
+        // A label ignores the mouse and Qt hands the event on to its frame; the platform
+        // gives it to the control under the pointer only.
+        if (widget && isOverAnotherControl(*widget, control, static_cast<QMouseEvent*>(event)->position()))
+            return false;
+        return guarded([&] { return handleMouse(control, event); });
     case QEvent::KeyPress:
     case QEvent::KeyRelease: return guarded([&] { return handleKey(control, event); });
     case QEvent::FocusIn:
@@ -633,6 +638,13 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     default: return QWidget::eventFilter(watched, event);
     }
+}
+
+bool FormWindow::isOverAnotherControl(const QWidget& widget, const Control& control, QPointF at) const
+{
+    const QWidget* child = widget.childAt(at.toPoint());
+    const auto found = child ? m_controls.find(child) : m_controls.end();
+    return found != m_controls.end() && found->second != &control;
 }
 
 bool FormWindow::handleMouse(Control& control, QEvent* event)

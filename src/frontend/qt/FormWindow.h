@@ -61,6 +61,8 @@ private:
     void syncSelection(forms::Control& control);
     void showSelection(QLineEdit& edit, const forms::Control& control);
     void press(forms::Control& control);
+    // Whether the point of `widget` lies on the widget of a control inside `control`.
+    bool isOverAnotherControl(const QWidget& widget, const forms::Control& control, QPointF at) const;
 
     std::shared_ptr<forms::Form> m_form;
     std::map<const forms::Control*, QWidget*> m_widgets;

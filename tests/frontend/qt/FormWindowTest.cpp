@@ -263,6 +263,21 @@ TEST_F(QtReportWindow, ControlsTheModelDisablesAreDisabled)
     }
 }
 
+// The "Window" link of the bottom bar opens the page in the HTML preview window: the
+// click once went to the frame around the link.
+TEST_F(QtReportWindow, TheWindowLinkOpensThePreviewWindow)
+{
+    auto& window = open(2);
+    QTest::mouseClick(&widget(window, u"Label8"), Qt::LeftButton);
+    frontend::qt::processPendingEvents();
+    bool shown = false;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* other = dynamic_cast<FormWindow*>(top);
+        shown = shown || (other && other != &window && other->isVisible());
+    }
+    EXPECT_TRUE(shown);
+}
+
 TEST_F(QtReportWindow, CheckBoxesFollowTheModel)
 {
     auto& window = open(2);

@@ -89,7 +89,7 @@ TEST(RichTextPainter, InvertsTheSelectionOnlyWhenAsked)
     }
 }
 
-TEST(RichTextPainter, PaintPageStaysInsideItsBox)
+TEST(RichTextPainter, PaintPageScalesATooWideTextIntoItsBox)
 {
     richtext::RichText text;
     text.setText(u"XXXXXXXX\r\nXXXXXXXX\r\nXXXXXXXX");
@@ -100,8 +100,9 @@ TEST(RichTextPainter, PaintPageStaysInsideItsBox)
         QPainter painter(&image);
         paintPage(painter, text, page);
     }
+    // The line, twice as wide as the box, is drawn at half its size inside it.
     const QRect inside = page.toAlignedRect();
-    EXPECT_GT(countPixels(image, inside, isBlack), 0);
+    EXPECT_GT(countPixels(image, inside, [](QRgb pixel) { return !isWhite(pixel); }), 0);
     const int everywhere = countPixels(image, image.rect(), [](QRgb pixel) { return !isWhite(pixel); });
     EXPECT_EQ(countPixels(image, inside, [](QRgb pixel) { return !isWhite(pixel); }), everywhere);
 }
