@@ -32,6 +32,7 @@
 #include "frontend/qt/ReportWindowKeys.h"
 #include "frontend/qt/RichTextBinding.h"
 #include "frontend/qt/RichTextView.h"
+#include "frontend/qt/WindowPlacementStore.h"
 #include "platform/ui/Ui.h"
 #include "viewer/FrmReport.h"
 
@@ -352,6 +353,7 @@ void FormWindow::propertyChanged(Control& control, std::u16string_view property)
 {
     if (&control == &m_form->self()) {
         if (!m_form->isLoaded()) {
+            rememberPlacement();
             hide();
             deleteLater();
             return;
@@ -379,6 +381,8 @@ void FormWindow::refreshWindow(Control& self, std::u16string_view property)
         m_frameFlags = flags;
     }
     if (self.visible() && !isVisible()) {
+        if (!m_firstShown)
+            placeForFirstShow(self);
         applyWindowGeometry(self, {});
         applyWindowState(self);
     } else if (!self.visible() && isVisible()) {
@@ -389,6 +393,33 @@ void FormWindow::refreshWindow(Control& self, std::u16string_view property)
         applyWindowGeometry(self, property);
     }
     m_refreshing = wasRefreshing;
+}
+
+QRect FormWindow::screenArea() const
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    return shownOn ? shownOn->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void FormWindow::placeForFirstShow(const Control& self)
+{
+    m_firstShown = true;
+    if (!sizable(self) || CInt(self.get(u"WindowState")) != 2)
+        return;
+    // A window shown maximised at once had no normal size of its own, and restored it
+    // shrank to almost nothing. It gets the place the person last restored it to, else
+    // the model's, on the screen; the model hears of it when the person restores it.
+    m_remembersPlacement = true;
+    const auto stored = guarded([&] { return storedPlacement(m_form->formName()); });
+    const QRect designed(px(self.left()), px(self.top()), px(self.width()), px(self.height()));
+    setGeometry(placedOnScreen(stored.value_or(designed), screenArea()));
+}
+
+void FormWindow::rememberPlacement()
+{
+    if (!m_remembersPlacement || !normalGeometry().isValid())
+        return;
+    guarded([&] { storePlacement(m_form->formName(), normalGeometry()); });
 }
 
 bool FormWindow::normalState() const
@@ -728,10 +759,12 @@ void FormWindow::closeEvent(QCloseEvent* event)
 {
     if (m_form->isLoaded())
         guarded([&] { m_form->unload(); });
-    if (m_form->isLoaded())
+    if (m_form->isLoaded()) {
         event->ignore();
-    else
+    } else {
+        rememberPlacement();
         event->accept();
+    }
 }
 
 void FormWindow::resizeEvent(QResizeEvent* event)

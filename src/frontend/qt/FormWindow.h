@@ -55,6 +55,12 @@ private:
     void refreshWindow(forms::Control& self, std::u16string_view property);
     void applyWindowGeometry(const forms::Control& self, std::u16string_view property);
     void applyWindowState(const forms::Control& self);
+    QRect screenArea() const;
+    // Gives a sizable window that opens maximised, before it is first shown, its
+    // remembered or designed normal place on the screen.
+    void placeForFirstShow(const forms::Control& self);
+    // Keeps such a window's normal place for the next start.
+    void rememberPlacement();
     bool normalState() const;
     bool handleMouse(forms::Control& control, QEvent* event);
     bool handleKey(forms::Control& control, QEvent* event);
@@ -69,7 +75,9 @@ private:
     std::map<const QObject*, forms::Control*> m_controls;
     forms::Control* m_pressed = nullptr;
     bool m_refreshing = false;
-    bool m_syncingSelection = false;  // a text box's selection is being told to the model
+    bool m_syncingSelection = false;
+    bool m_firstShown = false;  // placeForFirstShow has run
+    bool m_remembersPlacement = false;  // a text box's selection is being told to the model
     std::optional<Qt::WindowFlags> m_frameFlags;  // as last applied
 };
 

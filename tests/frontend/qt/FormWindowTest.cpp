@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "frontend/qt/EventLoop.h"
 #include "frontend/qt/FormWindow.h"
 #include "frontend/qt/RichTextView.h"
+#include "frontend/qt/WindowPlacementStore.h"
 #include "state/ModuleState.h"
 #include "support/TempRoot.h"
 #include "viewer/FrmReport.h"
@@ -328,6 +330,53 @@ TEST_F(QtReportWindow, AMaximisedWindowKeepsTheDesktopsSizeAndFollowsWindowState
     m_form->self().set(u"WindowState", int16_t { 2 });
     frontend::qt::processPendingEvents();
     EXPECT_TRUE(window.isMaximized());
+}
+
+// Restored, the report window (which opens maximised) takes a usable size on the screen,
+// not the 100 x 30 pixels of a window that never had a normal size; where the person
+// leaves it is where it restores to at the next start.
+TEST_F(QtReportWindow, RestoringGivesAUsableSizeThatIsRememberedForTheNextStart)
+{
+    auto* window = &open(2);
+    ASSERT_TRUE(window->isMaximized());
+    window->showNormal();
+    frontend::qt::processPendingEvents();
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(window->geometry()))
+        << window->geometry().width() << "x" << window->geometry().height();
+    EXPECT_GE(window->width(), 320);
+    EXPECT_GE(window->height(), 200);
+
+    const QRect chosen(screen.left() + 40, screen.top() + 30, 700, 450);
+    window->setGeometry(chosen);
+    frontend::qt::processPendingEvents();
+    QTest::mouseClick(&widget(*window, u"JeExit"), Qt::LeftButton);
+    frontend::qt::processPendingEvents();
+    ASSERT_FALSE(m_form->isLoaded());
+
+    window = &open(2);
+    EXPECT_TRUE(window->isMaximized());
+    window->showNormal();
+    frontend::qt::processPendingEvents();
+    EXPECT_EQ(window->geometry(), chosen);
+}
+
+TEST(WindowPlacement, AWindowIsPlacedWholeOnTheScreenAtAUsableSize)
+{
+    const QRect screen(0, 0, 1024, 740);
+    struct Case {
+        const char* what;
+        QRect wanted, placed;
+    };
+    const Case cases[] = {
+        { "fits", QRect(100, 50, 700, 450), QRect(100, 50, 700, 450) },
+        { "larger than the screen", QRect(0, 0, 1920, 1080), QRect(128, 92, 768, 555) },
+        { "off the screen", QRect(3000, 2000, 700, 450), QRect(162, 145, 700, 450) },
+        { "too small", QRect(10, 10, 100, 30), QRect(10, 10, 320, 200) },
+        { "over the right edge", QRect(600, 100, 700, 450), QRect(324, 100, 700, 450) },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frontend::qt::placedOnScreen(c.wanted, screen), c.placed) << c.what;
 }
 
 // The search box marks every match in the page; the view used to lay the whole page out
