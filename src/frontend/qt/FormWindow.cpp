@@ -486,8 +486,18 @@ void FormWindow::refresh(Control& control)
         return;
     }
     m_refreshing = true;
-    widget->setGeometry(px(control.left()), px(control.top()), px(control.width()), px(control.height()));
+    QRect placed(px(control.left()), px(control.top()), px(control.width()), px(control.height()));
+    // A panel (a frame of the window that was hidden) opens on top of one already open,
+    // and one laid out for a wide screen (the colour and print panels end past 1024
+    // pixels) moved left into a narrower window rather than cut off at its edge.
+    const bool panelOpening = control.kind() == ControlKind::Frame && widget->parentWidget() == this
+        && control.visible() && widget->isHidden();
+    if (panelOpening && placed.right() >= width())
+        placed.moveLeft(std::max(0, width() - placed.width()));
+    widget->setGeometry(placed);
     widget->setVisible(control.visible());
+    if (panelOpening)
+        widget->raise();
     widget->setEnabled(control.enabled());
     widget->setToolTip(toQString(control.toolTipText()));
     if (control.kind() != ControlKind::RichTextBox) {

@@ -379,6 +379,27 @@ TEST(WindowPlacement, AWindowIsPlacedWholeOnTheScreenAtAUsableSize)
         EXPECT_EQ(frontend::qt::placedOnScreen(c.wanted, screen), c.placed) << c.what;
 }
 
+// At 1024 x 768 the colour panel stands inside the window, and opened after the print
+// panel it comes on top of it.
+TEST_F(QtReportWindow, PanelsStayInsideANarrowWindowAndOpenOnTop)
+{
+    auto& window = open(2);
+    window.showNormal();
+    window.resize(1024, 700);
+    frontend::qt::processPendingEvents();
+    m_form->control(u"Frame1").setVisible(true);
+    m_form->control(u"Frame6").setVisible(true);
+    frontend::qt::processPendingEvents();
+    auto& colours = widget(window, u"Frame6");
+    auto& print = widget(window, u"Frame1");
+    EXPECT_LE(colours.geometry().right(), window.width() - 1);
+    EXPECT_LE(print.geometry().right(), window.width() - 1);
+    const QRect both = colours.geometry() & print.geometry();
+    ASSERT_FALSE(both.isEmpty());
+    QWidget* onTop = window.childAt(both.center());
+    EXPECT_TRUE(onTop == &colours || colours.isAncestorOf(onTop));
+}
+
 // The search box marks every match in the page; the view used to lay the whole page out
 // again for each match, which made a search of thousands of matches take seconds.
 TEST_F(QtReportWindow, SearchingManyMatchesDoesNotLayThePageOutForEachMatch)
