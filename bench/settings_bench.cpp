@@ -7,13 +7,13 @@
 
 #include "BenchFiles.h"
 
-#include "settings/IniFile.h"
+#include "platform/store/IniFile.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using vm::settings::ReadIniValue;
-using vm::settings::WriteIniValue;
+using vm::platform::store::ReadIniValue;
+using vm::platform::store::WriteIniValue;
 
 constexpr std::u16string_view iniPath = u"c:\\temp1\\bench.ini";
 

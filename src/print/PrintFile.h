@@ -5,8 +5,8 @@
 
 #include "platform/spool/PrinterCatalogue.h"
 #include "platform/spool/RawPrinter.h"
+#include "platform/store/SettingsStore.h"
 #include "settings/Edition.h"
-#include "settings/SettingsStore.h"
 
 namespace vm::print {
 
@@ -15,7 +15,7 @@ struct PrintContext {
     settings::Edition edition = settings::Edition::Current;
     /// Where "Ttt" (section "ReportView") is read when tear is set; unused by the first
     /// edition, which takes no tear amounts.
-    settings::SettingsStore* settings = nullptr;
+    platform::store::SettingsStore* settings = nullptr;
     /// The installed printers (the default printer's port); null: the backend's.
     const platform::spool::PrinterCatalogue* catalogue = nullptr;
     /// The spooler the job goes to; null: a new raw printer of the backend.

@@ -3,9 +3,9 @@
 #include <system_error>
 
 #include "automation/Conversions.h"
-#include "browser/PageSetupValues.h"
 #include "platform/fs/Files.h"
 #include "platform/spool/Backend.h"
+#include "platform/store/PageSetupValues.h"
 
 namespace vm::reports {
 
@@ -15,7 +15,7 @@ constexpr double TwipsPerInch = 1440;
 
 double pageSetupNumber(std::u16string_view name)
 {
-    return automation::CDbl(automation::Variant(browser::readPageSetupValue(name)));
+    return automation::CDbl(automation::Variant(platform::store::readPageSetupValue(name)));
 }
 
 platform::spool::PrinterSettings currentPrinterSettings()
@@ -30,14 +30,14 @@ platform::spool::PrinterSettings currentPrinterSettings()
 
 HtmlPage measureHtmlPage(double extraBottomInches, std::u16string& PortraitLansscape)
 {
-    namespace pagesetup = browser::pagesetup;
+    namespace pagesetup = platform::store::pagesetup;
     const double top = pageSetupNumber(pagesetup::MarginTop);
     const double bottom = pageSetupNumber(pagesetup::MarginBottom);
     const double left = pageSetupNumber(pagesetup::MarginLeft);
     const double right = pageSetupNumber(pagesetup::MarginRight);
     HtmlPage page;
     page.textSize = pageSetupNumber(pagesetup::TextSize);
-    browser::writePageSetupValue(pagesetup::Footer, PageCounterFooter);
+    platform::store::writePageSetupValue(pagesetup::Footer, PageCounterFooter);
 
     const auto settings = currentPrinterSettings();
     const auto size = platform::spool::pageSizeTwips(settings);

@@ -1,5 +1,5 @@
+#include "platform/store/IniFile.h"
 #include "server/Class1Members.h"
-#include "settings/IniFile.h"
 #include "state/ModuleState.h"
 
 namespace vm::server {
@@ -23,12 +23,12 @@ void addSettingsMembers(Class1Table& table, Edition edition)
     table.add({ u"ReadIniValue", MemberKind::Method,
         { byRef(u"INIpath", ParamType::String), text(u"KEY"), text(u"Variable"), text(u"DefultVal") },
         ParamType::String, [](Class1&, CallArgs& a) {
-            return Variant(settings::ReadIniValue(a[0].string(), a[1].string(), a[2].string(), a[3].string()));
+            return Variant(platform::store::ReadIniValue(a[0].string(), a[1].string(), a[2].string(), a[3].string()));
         } });
     table.add({ u"WriteIniValue", MemberKind::Method,
         { byRef(u"INIpath", ParamType::String), text(u"PutKey"), text(u"PutVariable"), text(u"PutValue") },
         ParamType::Any, [](Class1&, CallArgs& a) {
-            settings::WriteIniValue(a[0].string(), a[1].string(), a[2].string(), a[3].string());
+            platform::store::WriteIniValue(a[0].string(), a[1].string(), a[2].string(), a[3].string());
             return Variant();
         } });
 }

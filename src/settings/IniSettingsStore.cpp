@@ -1,6 +1,6 @@
 #include "settings/IniSettingsStore.h"
 
-#include "settings/IniFile.h"
+#include "platform/store/IniFile.h"
 
 namespace vm::settings {
 
@@ -19,12 +19,12 @@ IniSettingsStore::IniSettingsStore(NameProvider SettingsName)
 std::u16string IniSettingsStore::read(
     std::u16string_view section, std::u16string_view key, std::u16string_view defaultValue)
 {
-    return ReadIniValue(settingsFilePath(m_settingsName()), section, key, defaultValue);
+    return platform::store::ReadIniValue(settingsFilePath(m_settingsName()), section, key, defaultValue);
 }
 
 void IniSettingsStore::write(std::u16string_view section, std::u16string_view key, std::u16string_view value)
 {
-    WriteIniValue(settingsFilePath(m_settingsName()), section, key, value);
+    platform::store::WriteIniValue(settingsFilePath(m_settingsName()), section, key, value);
 }
 
 }  // namespace vm::settings

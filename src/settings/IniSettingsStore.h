@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 namespace vm::settings {
 
@@ -16,7 +16,7 @@ std::u16string settingsFilePath(std::u16string_view SettingsName);
 /// asked for at every access, so a new name applies from the next read or write on.
 /// The folder "c:\temp1" is not created here: while it is missing, every access raises
 /// 76 (path not found).
-class IniSettingsStore final : public SettingsStore {
+class IniSettingsStore final : public platform::store::SettingsStore {
 public:
     using NameProvider = std::function<std::u16string()>;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
 // The keys the report viewer keeps in section "ReportView" of its settings, with the
 // values it assumes when a key is absent. Colours are decimal red + 256 × green +
@@ -38,8 +38,8 @@ inline constexpr std::array allKeys { BBold, Bold, cond, RepotBackColor, SearchS
 }  // namespace reportview
 
 /// The stored value of `key` in section "ReportView", or its default.
-std::u16string readReportView(SettingsStore& store, const ReportViewKey& key);
+std::u16string readReportView(platform::store::SettingsStore& store, const ReportViewKey& key);
 /// Stores `value` for `key` in section "ReportView" under the key's written name.
-void writeReportView(SettingsStore& store, const ReportViewKey& key, std::u16string_view value);
+void writeReportView(platform::store::SettingsStore& store, const ReportViewKey& key, std::u16string_view value);
 
 }  // namespace vm::settings

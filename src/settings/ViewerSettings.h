@@ -2,14 +2,14 @@
 
 #include <memory>
 
+#include "platform/store/SettingsStore.h"
 #include "settings/Edition.h"
-#include "settings/SettingsStore.h"
 
 namespace vm::settings {
 
 /// Where the edition keeps the viewer's settings: the settings file that SettingsName
 /// names at the moment of each access, or, in the first edition, the per-user store
 /// under the component's file name.
-std::unique_ptr<SettingsStore> makeViewerSettingsStore(Edition edition);
+std::unique_ptr<platform::store::SettingsStore> makeViewerSettingsStore(Edition edition);
 
 }  // namespace vm::settings

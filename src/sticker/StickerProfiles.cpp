@@ -1,15 +1,15 @@
 #include "sticker/StickerProfiles.h"
 
-#include "settings/UserSettingsStore.h"
+#include "platform/store/UserSettingsStore.h"
 #include "sticker/StickerTexts.h"
 
 namespace vm::sticker {
 
 StickerProfiles::StickerProfiles(settings::Edition edition)
-    : m_store(std::make_unique<settings::UserSettingsStore>(std::u16string(settings::fileName(edition))))
+    : m_store(std::make_unique<platform::store::UserSettingsStore>(std::u16string(settings::fileName(edition))))
 { }
 
-StickerProfiles::StickerProfiles(std::unique_ptr<settings::SettingsStore> store)
+StickerProfiles::StickerProfiles(std::unique_ptr<platform::store::SettingsStore> store)
     : m_store(std::move(store))
 { }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/store/SettingsStore.h"
 #include "settings/Edition.h"
-#include "settings/SettingsStore.h"
 
 namespace vm::sticker {
 
@@ -29,14 +29,14 @@ class StickerProfiles {
 public:
     /// The edition's store, under the component's file name.
     explicit StickerProfiles(settings::Edition edition);
-    explicit StickerProfiles(std::unique_ptr<settings::SettingsStore> store);
+    explicit StickerProfiles(std::unique_ptr<platform::store::SettingsStore> store);
 
     StickerProfile read(std::u16string_view profileNo);
     /// Writes every key, in the order the window saves them.
     void write(std::u16string_view profileNo, const StickerProfile& profile);
 
 private:
-    std::unique_ptr<settings::SettingsStore> m_store;
+    std::unique_ptr<platform::store::SettingsStore> m_store;
 };
 
 }  // namespace vm::sticker

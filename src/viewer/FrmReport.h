@@ -10,9 +10,9 @@
 #include "export/HtmlColours.h"
 #include "forms/Form.h"
 #include "platform/fs/Files.h"
+#include "platform/store/SettingsStore.h"
 #include "richtext/RichText.h"
 #include "settings/Edition.h"
-#include "settings/SettingsStore.h"
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
@@ -138,7 +138,7 @@ private:
 
     settings::Edition m_edition;
     ReportRequest m_request;
-    std::unique_ptr<settings::SettingsStore> m_settings;
+    std::unique_ptr<platform::store::SettingsStore> m_settings;
     std::u16string m_filePath;
     std::optional<platform::fs::FileStamp> m_loadedStamp;
     PageModel m_pages;

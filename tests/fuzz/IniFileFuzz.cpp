@@ -12,8 +12,8 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/fs/CodePage.h"
-#include "settings/IniFile.h"
-#include "settings/IniText.h"
+#include "platform/store/IniFile.h"
+#include "platform/store/IniText.h"
 
 namespace {
 
@@ -38,14 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::u16string absent = u"\x01absent";
 
     const auto file = fuzz::writeScratchFile("settings.ini", fileBytes);
-    const std::u16string before = settings::readIniValueAt(file, section, key, absent);
-    if (before != settings::findIniValue(codePage.decode(fileBytes), section, key, absent))
+    const std::u16string before = platform::store::readIniValueAt(file, section, key, absent);
+    if (before != platform::store::findIniValue(codePage.decode(fileBytes), section, key, absent))
         fuzz::fail("the file and its text read differently");
 
     if (!roundTrips(section) || !roundTrips(key) || !roundTrips(value) || (!value.empty() && value.back() <= 13))
         return 0;
-    settings::writeIniValueAt(file, section, key, value);
-    const std::u16string after = settings::readIniValueAt(file, section, key, absent);
+    platform::store::writeIniValueAt(file, section, key, value);
+    const std::u16string after = platform::store::readIniValueAt(file, section, key, absent);
     if (after != value)
         fuzz::fail("a value written is not the value read back", codePage.encode(after));
     return 0;

@@ -13,10 +13,10 @@
 #include "automation/Text.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/spool/RawPrinter.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/HeadlessUi.h"
 #include "print/LineReader.h"
 #include "print/PrintFile.h"
-#include "settings/SettingsStore.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ private:
 };
 
 // Holds only the tear amounts.
-class TearSettings final : public settings::SettingsStore {
+class TearSettings final : public platform::store::SettingsStore {
 public:
     explicit TearSettings(std::u16string Ttt)
         : m_Ttt(std::move(Ttt))

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "automation/Text.h"
-#include "browser/PageSetupValues.h"
+#include "platform/store/PageSetupValues.h"
 #include "reports/HtmlExportPage.h"
 #include "reports/MemoryRecordset.h"
 #include "support/SpoolFixture.h"
@@ -77,9 +77,9 @@ std::string htmlGolden(const std::string& name)
 // The browser's page setup for a test: margins in inches and the text size.
 void pageSetup(const char16_t* top, const char16_t* bottom, const char16_t* textSize)
 {
-    browser::writePageSetupValue(browser::pagesetup::MarginTop, top);
-    browser::writePageSetupValue(browser::pagesetup::MarginBottom, bottom);
-    browser::writePageSetupValue(browser::pagesetup::TextSize, textSize);
+    platform::store::writePageSetupValue(platform::store::pagesetup::MarginTop, top);
+    platform::store::writePageSetupValue(platform::store::pagesetup::MarginBottom, bottom);
+    platform::store::writePageSetupValue(platform::store::pagesetup::TextSize, textSize);
 }
 
 std::vector<HtmlColumn> tableColumns()
@@ -124,7 +124,7 @@ TEST(HtmlExport, GroupsTotalsPageTotalsAndBreaksByteForByte)
     EXPECT_EQ(HTML_Export(formats, *data, tableRequest(file), 1, orientation), HtmlExportResult::Written);
     EXPECT_EQ(readHtml(file), htmlGolden("table-groups.html"));
     EXPECT_EQ(orientation, u"P");
-    EXPECT_EQ(browser::readPageSetupValue(browser::pagesetup::Footer), PageCounterFooter);
+    EXPECT_EQ(platform::store::readPageSetupValue(platform::store::pagesetup::Footer), PageCounterFooter);
 }
 
 // The page says it is UTF-8; a name with an accented letter and a euro sign shows as
@@ -202,8 +202,8 @@ TEST(HtmlExport, UsableHeightFollowsMarginsAndTheWayThePageIsUsed)
 {
     test::SpoolFixture spool(std::vector<std::string> {});
     pageSetup(u"1", u"0.5", u"2");
-    browser::writePageSetupValue(browser::pagesetup::MarginLeft, u"0.25");
-    browser::writePageSetupValue(browser::pagesetup::MarginRight, u"0.25");
+    platform::store::writePageSetupValue(platform::store::pagesetup::MarginLeft, u"0.25");
+    platform::store::writePageSetupValue(platform::store::pagesetup::MarginRight, u"0.25");
     std::u16string orientation = u"L";
     // A4 across: 11906 - 0.25 x 1440 - (0.25 + 0.5) x 1440.
     EXPECT_DOUBLE_EQ(measureHtmlPage(0.5, orientation).usableHeightTwips, 10466);
@@ -216,7 +216,7 @@ TEST(HtmlExport, UsableHeightFollowsMarginsAndTheWayThePageIsUsed)
 TEST(HtmlExport, AMarginThatIsNotANumberFailsBeforeTheFileIsWritten)
 {
     test::SpoolFixture spool(std::vector<std::string> {});
-    browser::writePageSetupValue(browser::pagesetup::MarginTop, u"wide");
+    platform::store::writePageSetupValue(platform::store::pagesetup::MarginTop, u"wide");
     auto formats = loadHtmlFormat(tableColumns());
     const stdfs::path file = spool.root() / "t.html";
     std::u16string orientation;
@@ -442,7 +442,7 @@ TEST(HtmlExportSalary, DataIsEscapedAmpersandIncluded)
 TEST(HtmlExport, AFailedRunKeepsTheOldReport)
 {
     test::SpoolFixture spool(std::vector<std::string> {});
-    browser::writePageSetupValue(browser::pagesetup::MarginTop, u"wide");
+    platform::store::writePageSetupValue(platform::store::pagesetup::MarginTop, u"wide");
     const stdfs::path file = spool.root() / "old.html";
     for (const bool salary : { false, true }) {
         std::ofstream(file) << "old";

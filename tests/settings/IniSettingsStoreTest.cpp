@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "automation/AutomationError.h"
-#include "settings/IniFile.h"
+#include "platform/store/IniFile.h"
 #include "support/TempRoot.h"
 
 namespace vm::settings {
@@ -44,7 +44,7 @@ TEST_F(IniSettingsStoreTest, EmptyNameUsesTheBareExtension)
 {
     m_store.write(u"ReportView", u"Bold", u"255");
     EXPECT_TRUE(stdfs::exists(root() / "c" / "temp1" / ".ini"));
-    EXPECT_EQ(ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Bold", u""), u"255");
+    EXPECT_EQ(platform::store::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Bold", u""), u"255");
 }
 
 TEST_F(IniSettingsStoreTest, NewNameAppliesFromTheNextAccess)
@@ -53,7 +53,7 @@ TEST_F(IniSettingsStoreTest, NewNameAppliesFromTheNextAccess)
     m_name = u"ACME";
     EXPECT_EQ(m_store.read(u"ReportView", u"Bold", u"128"), u"128");
     m_store.write(u"ReportView", u"Bold", u"2");
-    EXPECT_EQ(ReadIniValue(u"c:\\temp1\\ACME.ini", u"ReportView", u"Bold", u""), u"2");
+    EXPECT_EQ(platform::store::ReadIniValue(u"c:\\temp1\\ACME.ini", u"ReportView", u"Bold", u""), u"2");
     m_name.clear();
     EXPECT_EQ(m_store.read(u"ReportView", u"Bold", u"128"), u"1");
 }

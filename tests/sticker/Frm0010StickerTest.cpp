@@ -11,9 +11,9 @@
 #include "forms/Application.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "platform/store/UserSettingsStore.h"
 #include "platform/ui/HeadlessUi.h"
 #include "platform/ui/Screen.h"
-#include "settings/UserSettingsStore.h"
 #include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
 #include "sticker/StickerTexts.h"
@@ -90,7 +90,7 @@ protected:
 
     static std::u16string stored(std::u16string_view key, std::u16string_view app = u"Vm003")
     {
-        return settings::UserSettingsStore(std::u16string(app)).read(u"Sticker", key, u"<missing>");
+        return platform::store::UserSettingsStore(std::u16string(app)).read(u"Sticker", key, u"<missing>");
     }
 
     std::vector<std::filesystem::path> printFiles() const
@@ -534,7 +534,7 @@ TEST_F(StickerWindow, ProfileWithAnUnknownStyleOrFieldCountIsNotLoaded)
     };
     for (const auto& c : cases) {
         std::filesystem::remove_all(m_root.path() / "user-settings");
-        settings::UserSettingsStore store(u"Vm003");
+        platform::store::UserSettingsStore store(u"Vm003");
         store.write(u"Sticker", u"2 Space", u"9");
         store.write(u"Sticker", c.key, c.value);
         auto window = open();

@@ -6,9 +6,9 @@
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
+#include "platform/store/UserSettingsStore.h"
 #include "platform/ui/HeadlessUi.h"
 #include "server/ObjectFactory.h"
-#include "settings/UserSettingsStore.h"
 #include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
 #include "support/TempRoot.h"
@@ -53,7 +53,7 @@ TEST_F(StickerPrintTest, EveryEditionShowsItsStickerWindowAndReturnsNothing)
         // Its profiles live under the edition's own name in the per-user store.
         window->click(window->control(u"JeweledButton1"));
         window->click(window->control(u"CmdSave"));
-        EXPECT_EQ(settings::UserSettingsStore(std::u16string(settings::fileName(edition)))
+        EXPECT_EQ(platform::store::UserSettingsStore(std::u16string(settings::fileName(edition)))
                       .read(u"Sticker", u"1 Col", u"<missing>"),
             u"6");
         window->unload();

@@ -13,7 +13,7 @@ namespace {
 
 // Keeps values by lower-cased section and key, as the store matches them, and records
 // every write in order.
-class RecordingStore : public settings::SettingsStore {
+class RecordingStore : public platform::store::SettingsStore {
 public:
     std::u16string read(std::u16string_view section, std::u16string_view key, std::u16string_view defaultValue) override
     {

@@ -9,14 +9,14 @@
 
 #include "automation/Text.h"
 #include "platform/fs/Files.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/HeadlessUi.h"
-#include "settings/SettingsStore.h"
 #include "support/TempRoot.h"
 
 namespace vm::test {
 
 /// Settings kept in memory; section and key compared as given.
-class MemorySettings final : public settings::SettingsStore {
+class MemorySettings final : public platform::store::SettingsStore {
 public:
     std::u16string read(std::u16string_view section, std::u16string_view key, std::u16string_view defaultValue) override
     {

@@ -7,8 +7,8 @@
 #include "automation/Text.h"
 #include "forms/Application.h"
 #include "platform/fs/Files.h"
+#include "platform/store/IniFile.h"
 #include "platform/ui/HeadlessUi.h"
-#include "settings/IniFile.h"
 #include "state/ModuleState.h"
 #include "support/TempRoot.h"
 #include "viewer/FrmReport.h"
@@ -279,8 +279,8 @@ TEST_F(ReportWindow, ColoursChosenAreStoredAndUsedNextTime)
     platform::ui::headlessUi().queue({ ShownItem::Kind::Color, 65280 });
     w->control(u"TXt", 1).raise(u"DblClick");
     EXPECT_EQ(CLng(w->control(u"Lb", 1).get(u"ForeColor")), 65280);
-    EXPECT_EQ(settings::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Bold", u"?"), u"65280");
-    EXPECT_EQ(settings::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Cond", u"?"), u"8388736");
+    EXPECT_EQ(platform::store::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Bold", u"?"), u"65280");
+    EXPECT_EQ(platform::store::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Cond", u"?"), u"8388736");
     EXPECT_EQ(w->view().formatAt(2).color, 128);  // the page in view keeps its colours
     w->click(w->control(u"CmdNxt"));
     EXPECT_EQ(w->view().formatAt(2).color, 65280);
@@ -297,8 +297,8 @@ TEST_F(ReportWindow, ColoursChosenAreStoredAndUsedNextTime)
 
 TEST_F(ReportWindow, BackgroundAndOptionsComeFromTheSettings)
 {
-    settings::WriteIniValue(u"c:\\temp1\\.ini", u"ReportView", u"RepotBackColor", u"12345");
-    settings::WriteIniValue(u"c:\\temp1\\.ini", u"ReportView", u"PrnDefult", u"L");
+    platform::store::WriteIniValue(u"c:\\temp1\\.ini", u"ReportView", u"RepotBackColor", u"12345");
+    platform::store::WriteIniValue(u"c:\\temp1\\.ini", u"ReportView", u"PrnDefult", u"L");
     auto w = open("x\f");
     EXPECT_EQ(w->view().backColor(), 12345);
     EXPECT_NE(w->control(u"OptCharMode").value(), 0);  // "L" without local printing reads as "D"
@@ -306,10 +306,10 @@ TEST_F(ReportWindow, BackgroundAndOptionsComeFromTheSettings)
 
     w->click(w->control(u"Check5"));
     EXPECT_TRUE(w->control(u"OptDosLocal").visible());
-    EXPECT_EQ(settings::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Localdos", u"?"), u"T");
+    EXPECT_EQ(platform::store::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Localdos", u"?"), u"T");
     w->click(w->control(u"Check5"));
     EXPECT_FALSE(w->control(u"OptDosLocal").visible());
-    EXPECT_EQ(settings::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Localdos", u"?"), u"F");
+    EXPECT_EQ(platform::store::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Localdos", u"?"), u"F");
 }
 
 TEST_F(ReportWindow, TearAmountsRoundTrip)
@@ -317,7 +317,7 @@ TEST_F(ReportWindow, TearAmountsRoundTrip)
     auto w = open("x\f");
     w->control(u"Comtear").setListIndex(3);
     w->control(u"ComtearOut").setListIndex(5);
-    EXPECT_EQ(settings::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Ttt", u"?"), u"0305");
+    EXPECT_EQ(platform::store::ReadIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Ttt", u"?"), u"0305");
     auto again = open("x\f");
     EXPECT_EQ(again->control(u"Comtear").text(), u"3");
     EXPECT_EQ(again->control(u"ComtearOut").text(), u"5");
@@ -326,7 +326,7 @@ TEST_F(ReportWindow, TearAmountsRoundTrip)
 
 TEST_F(ReportWindow, SettingsThatAreNotNumbersFailTheLoad)
 {
-    settings::WriteIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Bold", u"green");
+    platform::store::WriteIniValue(u"c:\\temp1\\.ini", u"ReportView", u"Bold", u"green");
     const size_t before = forms::Application::current().forms().size();
     EXPECT_EQ(errorOf([&] { open("x\f"); }), err::TypeMismatch);
     EXPECT_EQ(forms::Application::current().forms().size(), before);

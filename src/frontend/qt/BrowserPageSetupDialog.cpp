@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "browser/PageSetupValues.h"
+#include "platform/store/PageSetupValues.h"
 
 namespace vm::frontend::qt {
 
@@ -31,7 +31,7 @@ std::u16string toU16(const QString& text)
 
 bool runBrowserPageSetupDialog(QWidget* parent, bool& landscape)
 {
-    using namespace browser::pagesetup;
+    using namespace platform::store::pagesetup;
     QDialog dialog(parent);
     dialog.setWindowTitle(QStringLiteral("Page Setup"));
     auto* layout = new QVBoxLayout(&dialog);
@@ -48,8 +48,8 @@ bool runBrowserPageSetupDialog(QWidget* parent, bool& landscape)
 
     auto* texts = new QGroupBox(QStringLiteral("Headers and Footers"), &dialog);
     auto* textsForm = new QFormLayout(texts);
-    auto* header = new QLineEdit(toQString(browser::readPageSetupValue(Header)), texts);
-    auto* footer = new QLineEdit(toQString(browser::readPageSetupValue(Footer)), texts);
+    auto* header = new QLineEdit(toQString(platform::store::readPageSetupValue(Header)), texts);
+    auto* footer = new QLineEdit(toQString(platform::store::readPageSetupValue(Footer)), texts);
     textsForm->addRow(QStringLiteral("Header:"), header);
     textsForm->addRow(QStringLiteral("Footer:"), footer);
     layout->addWidget(texts);
@@ -72,7 +72,7 @@ bool runBrowserPageSetupDialog(QWidget* parent, bool& landscape)
         = { { "Left:", MarginLeft }, { "Right:", MarginRight }, { "Top:", MarginTop }, { "Bottom:", MarginBottom } };
     std::vector<std::pair<QLineEdit*, std::u16string_view>> marginEdits;
     for (const auto& [label, name] : marginNames) {
-        auto* edit = new QLineEdit(toQString(browser::readPageSetupValue(name)), margins);
+        auto* edit = new QLineEdit(toQString(platform::store::readPageSetupValue(name)), margins);
         marginsForm->addRow(QString::fromLatin1(label), edit);
         marginEdits.emplace_back(edit, name);
     }
@@ -92,10 +92,10 @@ bool runBrowserPageSetupDialog(QWidget* parent, bool& landscape)
 
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    browser::writePageSetupValue(Header, toU16(header->text()));
-    browser::writePageSetupValue(Footer, toU16(footer->text()));
+    platform::store::writePageSetupValue(Header, toU16(header->text()));
+    platform::store::writePageSetupValue(Footer, toU16(footer->text()));
     for (const auto& [edit, name] : marginEdits)
-        browser::writePageSetupValue(name, toU16(edit->text()));
+        platform::store::writePageSetupValue(name, toU16(edit->text()));
     landscape = landscapeOption->isChecked();
     return true;
 }

@@ -69,8 +69,8 @@ void moveBreaksAfterToWhatFollows(QTextFrame::iterator item)
 
 }  // namespace
 
-bool printDocument(
-    const QTextDocument& document, QPrinter& printer, const browser::PageSetup& setup, const PrintedPageSource& source)
+bool printDocument(const QTextDocument& document, QPrinter& printer, const platform::store::PageSetup& setup,
+    const PrintedPageSource& source)
 {
     printer.setFullPage(true);
     QPainter painter(&printer);

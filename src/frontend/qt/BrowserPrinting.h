@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "browser/PageSetupValues.h"
+#include "platform/store/PageSetupValues.h"
 
 class QPrinter;
 class QTextDocument;
@@ -20,7 +20,7 @@ struct PrintedPageSource {
 /// page breaks of the page honoured, the header expanded into the top margin and the
 /// footer into the bottom one (left, centred and right parts). False when the printer
 /// cannot be painted on.
-bool printDocument(
-    const QTextDocument& document, QPrinter& printer, const browser::PageSetup& setup, const PrintedPageSource& source);
+bool printDocument(const QTextDocument& document, QPrinter& printer, const platform::store::PageSetup& setup,
+    const PrintedPageSource& source);
 
 }  // namespace vm::frontend::qt

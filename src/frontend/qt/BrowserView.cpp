@@ -16,7 +16,6 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
-#include "browser/PageSetupValues.h"
 #include "browser/PageText.h"
 #include "frontend/qt/BrowserPageSetupDialog.h"
 #include "frontend/qt/BrowserPrinting.h"
@@ -26,6 +25,7 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/spool/Backend.h"
+#include "platform/store/PageSetupValues.h"
 
 namespace vm::frontend::qt {
 
@@ -166,7 +166,7 @@ BrowserView::BrowserView()
         const QUrl target = page.resolved(link);
         navigate(toU16(target.isLocalFile() ? target.toLocalFile() : target.toString()));
     });
-    setZoom(browser::readPageSetup().textSize);
+    setZoom(platform::store::readPageSetup().textSize);
 }
 
 BrowserView::~BrowserView()
@@ -248,7 +248,7 @@ void BrowserView::printCopy()
     if (m_landscape)
         device->printer().setPageOrientation(QPageLayout::Landscape);
     if (!printDocument(
-            *m_view->document(), device->printer(), browser::readPageSetup(), { title, toQString(m_location) }))
+            *m_view->document(), device->printer(), platform::store::readPageSetup(), { title, toQString(m_location) }))
         throw AutomationError(PrinterError, u"The page could not be printed on " + device->deviceName());
     std::u16string reason;
     if (!device->publish(reason))
@@ -273,7 +273,7 @@ void BrowserView::preview()
     QPrintPreviewDialog dialog(&printer, m_view);
     const QString title = m_view->documentTitle();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, title](QPrinter* target) {
-        printDocument(*m_view->document(), *target, browser::readPageSetup(), { title, toQString(m_location) });
+        printDocument(*m_view->document(), *target, platform::store::readPageSetup(), { title, toQString(m_location) });
     });
     dialog.exec();
 }

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "automation/Text.h"
-#include "settings/UserSettingsStore.h"
+#include "platform/store/UserSettingsStore.h"
 
 namespace vm::frontend::qt {
 
@@ -20,7 +20,7 @@ constexpr int SmallestHeight = 200;
 
 std::optional<QRect> storedPlacement(std::u16string_view formName)
 {
-    settings::UserSettingsStore store { std::u16string(Application) };
+    platform::store::UserSettingsStore store { std::u16string(Application) };
     std::istringstream value(automation::toUtf8(store.read(Section, formName, u"")));
     int left = 0, top = 0, width = 0, height = 0;
     if (!(value >> left >> top >> width >> height) || width <= 0 || height <= 0)
@@ -32,7 +32,7 @@ void storePlacement(std::u16string_view formName, const QRect& normal)
 {
     std::ostringstream value;
     value << normal.x() << ' ' << normal.y() << ' ' << normal.width() << ' ' << normal.height();
-    settings::UserSettingsStore store { std::u16string(Application) };
+    platform::store::UserSettingsStore store { std::u16string(Application) };
     store.write(Section, formName, automation::fromUtf8(value.str()));
 }
 

@@ -19,12 +19,12 @@
 #include "automation/Text.h"
 #include "browser/BrowserTexts.h"
 #include "browser/FrmBrowser.h"
-#include "browser/PageSetupValues.h"
 #include "export/TextToHtml.h"
 #include "forms/Application.h"
 #include "frontend/qt/BrowserView.h"
 #include "frontend/qt/FormWindow.h"
 #include "frontend/qt/HtmlTableRepair.h"
+#include "platform/store/PageSetupValues.h"
 #include "state/ModuleState.h"
 #include "support/SpoolFixture.h"
 
@@ -155,7 +155,7 @@ TEST_F(BrowserViewTest, TwoCopiesFromTheWindowMakeTwoPdfJobsOfTheWholePage)
 
 TEST_F(BrowserViewTest, FooterPrintsCentredPageNumbers)
 {
-    browser::writePageSetupValue(browser::pagesetup::Footer, u"&b Page &p of &P");
+    platform::store::writePageSetupValue(platform::store::pagesetup::Footer, u"&b Page &p of &P");
     BrowserView view;
     view.navigate(m_spool.file("sales.html", TwoPages));
     view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);

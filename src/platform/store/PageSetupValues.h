@@ -8,7 +8,7 @@
 // the values that the HTML reports read and write and the browser prints with. They live
 // in <root>/browser-page-setup.ini, section [PageSetup], under the browser's own value
 // names. A value never written reads as its default.
-namespace vm::browser {
+namespace vm::platform::store {
 
 namespace pagesetup {
 inline constexpr std::u16string_view MarginTop = u"margin_top";  // inches, default "0.75"
@@ -44,4 +44,4 @@ struct PageSetup {
 /// outside 0 to 4 as 2.
 PageSetup readPageSetup();
 
-}  // namespace vm::browser
+}  // namespace vm::platform::store

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace vm::settings {
+namespace vm::platform::store {
 
 /// Where the viewer keeps its settings: values as text under (section, key). Section
 /// and key names match without regard to letter case. Every call goes to the store at
@@ -20,4 +20,4 @@ public:
     virtual void write(std::u16string_view section, std::u16string_view key, std::u16string_view value) = 0;
 };
 
-}  // namespace vm::settings
+}  // namespace vm::platform::store

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "automation/Text.h"
-#include "browser/PageSetupValues.h"
+#include "platform/store/PageSetupValues.h"
 #include "support/TempRoot.h"
 
-namespace vm::browser {
+namespace vm::platform::store {
 namespace {
 
 TEST(PageSetupValues, NeverWrittenValuesReadAsTheirDefaults)
@@ -48,4 +48,4 @@ TEST(PageSetupValues, TextSizeOutOfRangeCountsAsMedium)
 }
 
 }  // namespace
-}  // namespace vm::browser
+}  // namespace vm::platform::store

@@ -11,7 +11,7 @@
 // created empty and a read-only file is made writable. File-system failures are raised
 // as AutomationError: 76 when the folder does not exist, 70 when access is denied,
 // 75 when the path is a folder, 61 when the disk is full.
-namespace vm::settings {
+namespace vm::platform::store {
 
 /// The value of `Variable` in section `KEY` of the INI file `iniPath` (a DOS path such
 /// as "c:\temp1\x.ini", mapped under the root, or a POSIX path), or `DefultVal`.
@@ -30,4 +30,4 @@ std::u16string readIniValueAt(const std::filesystem::path& file, std::u16string_
 void writeIniValueAt(
     const std::filesystem::path& file, std::u16string_view section, std::u16string_view key, std::u16string_view value);
 
-}  // namespace vm::settings
+}  // namespace vm::platform::store

@@ -1,10 +1,10 @@
-#include "settings/IniText.h"
+#include "platform/store/IniText.h"
 
 #include <optional>
 
 #include "automation/Text.h"
 
-namespace vm::settings {
+namespace vm::platform::store {
 
 using automation::lowerCase;
 using automation::toLower;
@@ -169,4 +169,4 @@ std::u16string withIniValue(
     return result;
 }
 
-}  // namespace vm::settings
+}  // namespace vm::platform::store

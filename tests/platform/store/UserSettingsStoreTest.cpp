@@ -1,4 +1,4 @@
-#include "settings/UserSettingsStore.h"
+#include "platform/store/UserSettingsStore.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,7 +9,7 @@
 #include "automation/Text.h"
 #include "support/TempRoot.h"
 
-namespace vm::settings {
+namespace vm::platform::store {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -84,4 +84,4 @@ TEST_F(UserSettingsStoreTest, ApplicationNameStaysInsideTheFolder)
 }
 
 }  // namespace
-}  // namespace vm::settings
+}  // namespace vm::platform::store

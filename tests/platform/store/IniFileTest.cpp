@@ -1,4 +1,4 @@
-#include "settings/IniFile.h"
+#include "platform/store/IniFile.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +12,7 @@
 #include "automation/Text.h"
 #include "support/TempRoot.h"
 
-namespace vm::settings {
+namespace vm::platform::store {
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -156,4 +156,4 @@ TEST_F(IniFileTest, DosPathsDifferingInCaseAreOneFile)
 }
 
 }  // namespace
-}  // namespace vm::settings
+}  // namespace vm::platform::store

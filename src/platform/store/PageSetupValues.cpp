@@ -1,11 +1,11 @@
-#include "browser/PageSetupValues.h"
+#include "platform/store/PageSetupValues.h"
 
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "platform/fs/Paths.h"
-#include "settings/IniFile.h"
+#include "platform/store/IniFile.h"
 
-namespace vm::browser {
+namespace vm::platform::store {
 
 using namespace automation;
 
@@ -45,12 +45,12 @@ std::filesystem::path pageSetupFile()
 
 std::u16string readPageSetupValue(std::u16string_view name)
 {
-    return settings::readIniValueAt(preparedFile(), Section, name, defaultOf(name));
+    return platform::store::readIniValueAt(preparedFile(), Section, name, defaultOf(name));
 }
 
 void writePageSetupValue(std::u16string_view name, std::u16string_view value)
 {
-    settings::writeIniValueAt(preparedFile(), Section, name, value);
+    platform::store::writeIniValueAt(preparedFile(), Section, name, value);
 }
 
 PageSetup readPageSetup()
@@ -68,4 +68,4 @@ PageSetup readPageSetup()
     return setup;
 }
 
-}  // namespace vm::browser
+}  // namespace vm::platform::store

@@ -7,7 +7,7 @@
 // page (one UTF-16 unit per byte). Lines end with CR LF; a line that is exactly
 // "[" + name + "]" starts a section; a key line is name + "=" + value. Section and key
 // names match without regard to letter case; values are kept exactly.
-namespace vm::settings {
+namespace vm::platform::store {
 
 /// The value of `Variable` in section `KEY` of the file text `text`, or `DefultVal`.
 /// A line ends at CR or CR LF (a lone LF belongs to the line); characters with codes of
@@ -31,4 +31,4 @@ std::u16string findIniValue(
 std::u16string withIniValue(std::u16string_view text, std::u16string_view PutKey, std::u16string_view PutVariable,
     std::u16string_view PutValue);
 
-}  // namespace vm::settings
+}  // namespace vm::platform::store

@@ -1,10 +1,10 @@
-#include "settings/UserSettingsStore.h"
+#include "platform/store/UserSettingsStore.h"
 
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "settings/IniFile.h"
+#include "platform/store/IniFile.h"
 
-namespace vm::settings {
+namespace vm::platform::store {
 
 namespace {
 
@@ -90,7 +90,8 @@ std::u16string UserSettingsStore::read(
 {
     const auto path = file();
     platform::fs::ensureFolder(path.parent_path());
-    const std::u16string stored = settings::readIniValueAt(path, escape(section), escape(key), escape(defaultValue));
+    const std::u16string stored
+        = platform::store::readIniValueAt(path, escape(section), escape(key), escape(defaultValue));
     return unescape(stored);
 }
 
@@ -98,7 +99,7 @@ void UserSettingsStore::write(std::u16string_view section, std::u16string_view k
 {
     const auto path = file();
     platform::fs::ensureFolder(path.parent_path());
-    settings::writeIniValueAt(path, escape(section), escape(key), escape(value));
+    platform::store::writeIniValueAt(path, escape(section), escape(key), escape(value));
 }
 
-}  // namespace vm::settings
+}  // namespace vm::platform::store

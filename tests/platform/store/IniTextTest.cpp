@@ -1,4 +1,4 @@
-#include "settings/IniText.h"
+#include "platform/store/IniText.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 
 #include "automation/Text.h"
 
-namespace vm::settings {
+namespace vm::platform::store {
 namespace {
 
 std::string shown(std::u16string_view text)
@@ -190,4 +190,4 @@ TEST(WithIniValue, ReadingAndWritingAgreeOnEveryLineEnd)
 }
 
 }  // namespace
-}  // namespace vm::settings
+}  // namespace vm::platform::store

@@ -1,11 +1,11 @@
-#include "settings/IniFile.h"
+#include "platform/store/IniFile.h"
 
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
-#include "settings/IniText.h"
+#include "platform/store/IniText.h"
 
-namespace vm::settings {
+namespace vm::platform::store {
 
 namespace fs = platform::fs;
 
@@ -46,4 +46,4 @@ void WriteIniValue(std::u16string_view iniPath, std::u16string_view PutKey, std:
     writeIniValueAt(fs::mapPath(iniPath), PutKey, PutVariable, PutValue);
 }
 
-}  // namespace vm::settings
+}  // namespace vm::platform::store

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "settings/SettingsStore.h"
+#include "platform/store/SettingsStore.h"
 
-namespace vm::settings {
+namespace vm::platform::store {
 
 /// The platform's per-user settings store, (application, section, key) to a text value,
 /// kept as one INI file per application: <root>/user-settings/<appName>.ini with the
@@ -15,7 +15,7 @@ namespace vm::settings {
 /// characters the INI format gives a meaning ("%", "[", "]", "=" and those below a
 /// blank) are stored as "%" and two hex digits. The folder is created on first use;
 /// file-system failures are raised as AutomationError.
-class UserSettingsStore final : public settings::SettingsStore {
+class UserSettingsStore final : public platform::store::SettingsStore {
 public:
     explicit UserSettingsStore(std::u16string appName);
 
@@ -30,4 +30,4 @@ private:
     std::u16string m_appName;
 };
 
-}  // namespace vm::settings
+}  // namespace vm::platform::store
