@@ -10,7 +10,7 @@ import sys
 
 LAYERS = [
     ["automation"],
-    ["state", "platform/fs", "platform/ui", "platform/spool", "platform/sheet", "platform/store"],
+    ["state", "platform/fs", "platform/ui", "platform/spool", "platform/sheet", "platform/store", "platform/pdf"],
     ["forms"],
     ["richtext", "escp"],
     ["settings", "util", "controls"],

@@ -7,7 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libgl-dev fonts-liberation
+  qt6-base-dev qt6-webengine-dev qt6-pdf-dev libgl-dev fonts-liberation
+  libqpdf-dev
   libcups2-dev cups cups-client cups-bsd
   xvfb xauth poppler-utils python3 chromium
   libsqlite3-dev sqlite3

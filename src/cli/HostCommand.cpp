@@ -31,6 +31,7 @@ int runHost(bool headless, int argc, char** argv)
         }
         return 0;
     }
+    frontend::qt::prepareApplication();
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     frontend::qt::installDesktop();

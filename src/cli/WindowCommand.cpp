@@ -37,6 +37,7 @@ int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
     const bool offscreen = options.forceOffscreen || !frontend::qt::displayAvailable();
     if (offscreen)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    frontend::qt::prepareApplication();
     QApplication application(argc, argv);
     frontend::qt::installDesktop();
     try {

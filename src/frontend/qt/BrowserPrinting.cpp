@@ -1,23 +1,29 @@
 #include "frontend/qt/BrowserPrinting.h"
 
-#include <memory>
+#include <stdexcept>
 
-#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QLocale>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QPrinter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
+#include <QTimer>
+#include <QWebEnginePage>
 
 #include "browser/HeaderFooter.h"
 #include "frontend/qt/QtText.h"
+#include "platform/pdf/PdfOverlay.h"
 
 namespace vm::frontend::qt {
 
 namespace {
+
+// A page that has not printed after this long never will (the engine's process died).
+constexpr int PrintTimeoutMs = 120000;
+constexpr double PointsPerInch = 72;
 
 // One header or footer line in its band: left, centre and right parts.
 void drawBand(QPainter& painter, const QRectF& band, const browser::HeaderFooterText& text)
@@ -27,73 +33,8 @@ void drawBand(QPainter& painter, const QRectF& band, const browser::HeaderFooter
     painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, toQString(text.right));
 }
 
-// The pages write their breaks as empty "page-break-after:always" paragraphs, mostly
-// between tables, but Qt's layout honours a block's break-after only when a block follows
-// in the same frame: before a table the break is lost. So the break moves onto whatever
-// follows the paragraph, as a break-before, which Qt honours for blocks and tables alike;
-// keeping both would leave an empty page between two blocks.
-void moveBreaksAfterToWhatFollows(QTextFrame::iterator item)
+browser::PageContext pageContext(const PrintedPageSource& source, int pageCount)
 {
-    QTextBlock breaking;  // the previous block, when it breaks the page after itself
-    for (; !item.atEnd(); ++item) {
-        QTextFrame* frame = item.currentFrame();
-        if (breaking.isValid()) {
-            QTextBlockFormat before = breaking.blockFormat();
-            before.setPageBreakPolicy(before.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysAfter);
-            QTextCursor(breaking).setBlockFormat(before);
-            if (frame) {
-                QTextFrameFormat format = frame->frameFormat();
-                format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-                frame->setFrameFormat(format);
-            } else {
-                QTextBlockFormat format = item.currentBlock().blockFormat();
-                format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-                QTextCursor(item.currentBlock()).setBlockFormat(format);
-            }
-        }
-        breaking = QTextBlock();
-        if (const auto* table = qobject_cast<QTextTable*>(frame)) {
-            for (int row = 0; row < table->rows(); ++row)
-                for (int column = 0; column < table->columns(); ++column) {
-                    const QTextTableCell cell = table->cellAt(row, column);
-                    if (cell.row() == row && cell.column() == column)  // a spanned cell once
-                        moveBreaksAfterToWhatFollows(cell.begin());
-                }
-        } else if (frame) {
-            moveBreaksAfterToWhatFollows(frame->begin());
-        } else if (item.currentBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) {
-            breaking = item.currentBlock();
-        }
-    }
-}
-
-}  // namespace
-
-bool printDocument(const QTextDocument& document, QPrinter& printer, const platform::store::PageSetup& setup,
-    const PrintedPageSource& source)
-{
-    printer.setFullPage(true);
-    QPainter painter(&printer);
-    if (!painter.isActive())
-        return false;
-    const double dpiX = printer.logicalDpiX();
-    const double dpiY = printer.logicalDpiY();
-    const QRectF paper = printer.pageLayout().fullRectPixels(printer.resolution());
-    const QRectF body(paper.left() + setup.marginLeftInches * dpiX, paper.top() + setup.marginTopInches * dpiY,
-        paper.width() - (setup.marginLeftInches + setup.marginRightInches) * dpiX,
-        paper.height() - (setup.marginTopInches + setup.marginBottomInches) * dpiY);
-    if (body.width() <= 0 || body.height() <= 0)
-        return false;
-
-    // Laid out again in the printer's resolution, cut into pages of the body's height.
-    std::unique_ptr<QTextDocument> pages(document.clone());
-    moveBreaksAfterToWhatFollows(pages->rootFrame()->begin());
-    pages->documentLayout()->setPaintDevice(&printer);
-    pages->setPageSize(body.size());
-    QTextFrameFormat frame = pages->rootFrame()->frameFormat();
-    frame.setMargin(0);
-    pages->rootFrame()->setFrameFormat(frame);
-
     browser::PageContext context;
     context.windowTitle = toU16(source.title);
     context.url = toU16(source.url);
@@ -102,30 +43,99 @@ bool printDocument(const QTextDocument& document, QPrinter& printer, const platf
     context.longDate = toU16(QLocale().toString(now.date(), QLocale::LongFormat));
     context.time = toU16(QLocale().toString(now.time(), QLocale::ShortFormat));
     context.time24 = toU16(now.time().toString(QStringLiteral("HH:mm:ss")));
-    context.pageCount = pages->pageCount();
+    context.pageCount = pageCount;
+    return context;
+}
 
-    QFont bandFont(QStringLiteral("Liberation Sans"), 9);
-    bandFont = QFont(bandFont, &printer);
-    const QRectF headerBand(body.left(), paper.top(), body.width(), body.top() - paper.top());
-    const QRectF footerBand(body.left(), body.bottom(), body.width(), paper.bottom() - body.bottom());
-    for (int page = 0; page < context.pageCount; ++page) {
+QByteArray enginePdf(QWebEnginePage& page, const QPageLayout& layout)
+{
+    QByteArray pdf;
+    QEventLoop loop;
+    page.printToPdf(
+        [&](const QByteArray& printed) {
+            pdf = printed;
+            loop.quit();
+        },
+        layout);
+    // A page whose renderer has stopped never answers.
+    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+    QTimer::singleShot(PrintTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (pdf.isEmpty())
+        throw std::runtime_error("the browser engine printed nothing");
+    return pdf;
+}
+
+}  // namespace
+
+QPageLayout printedPageLayout(
+    const QPageSize& paper, QPageLayout::Orientation orientation, const platform::store::PageSetup& setup)
+{
+    const QMarginsF margins(setup.marginLeftInches * PointsPerInch, setup.marginTopInches * PointsPerInch,
+        setup.marginRightInches * PointsPerInch, setup.marginBottomInches * PointsPerInch);
+    return QPageLayout(paper, orientation, margins, QPageLayout::Point);
+}
+
+QByteArray headerFooterPages(
+    const QPageLayout& layout, int pageCount, const platform::store::PageSetup& setup, const PrintedPageSource& source)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    QPageLayout paperOnly = layout;
+    paperOnly.setMargins(QMarginsF());  // the bands lie in the margins
+    writer.setPageLayout(paperOnly);
+
+    QPainter painter(&writer);
+    const double scale = writer.resolution() / PointsPerInch;
+    const QRectF paper = layout.fullRect(QPageLayout::Point);
+    const QRectF body = layout.paintRect(QPageLayout::Point);
+    const QRectF headerBand(body.left() * scale, 0, body.width() * scale, body.top() * scale);
+    const QRectF footerBand(
+        body.left() * scale, body.bottom() * scale, body.width() * scale, (paper.bottom() - body.bottom()) * scale);
+    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 9));
+    painter.setPen(Qt::black);
+    browser::PageContext context = pageContext(source, pageCount);
+    for (int page = 0; page < pageCount; ++page) {
         if (page > 0)
-            printer.newPage();
-        painter.save();
-        painter.translate(body.left(), body.top() - page * body.height());
-        const QRectF shown(0, page * body.height(), body.width(), body.height());
-        painter.setClipRect(shown);
-        QAbstractTextDocumentLayout::PaintContext paint;
-        paint.clip = shown;
-        paint.palette.setColor(QPalette::Text, Qt::black);
-        pages->documentLayout()->draw(&painter, paint);
-        painter.restore();
-
+            writer.newPage();
         context.page = page + 1;
-        painter.setFont(bandFont);
-        painter.setPen(Qt::black);
         drawBand(painter, headerBand, browser::expandHeaderFooter(setup.header, context));
         drawBand(painter, footerBand, browser::expandHeaderFooter(setup.footer, context));
+    }
+    painter.end();
+    return pdf;
+}
+
+QByteArray printPageToPdf(QWebEnginePage& page, const QPageLayout& layout, const platform::store::PageSetup& setup,
+    const PrintedPageSource& source)
+{
+    const QByteArray body = enginePdf(page, layout);
+    const std::string_view bodyBytes(body.constData(), static_cast<size_t>(body.size()));
+    const QByteArray bands = headerFooterPages(layout, platform::pdf::pageCount(bodyBytes), setup, source);
+    const std::string joined = platform::pdf::overlayPages(
+        bodyBytes, std::string_view(bands.constData(), static_cast<size_t>(bands.size())));
+    return QByteArray(joined.data(), static_cast<qsizetype>(joined.size()));
+}
+
+bool paintPdf(const QByteArray& pdf, QPrinter& printer)
+{
+    QByteArray bytes = pdf;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    printer.setFullPage(true);
+    QPainter painter(&printer);
+    if (!painter.isActive())
+        return false;
+    const QRect sheet = printer.pageLayout().fullRectPixels(printer.resolution());
+    for (int page = 0; page < document.pageCount(); ++page) {
+        if (page > 0)
+            printer.newPage();
+        painter.drawImage(sheet, document.render(page, sheet.size()));
     }
     return true;
 }

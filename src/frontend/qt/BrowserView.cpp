@@ -4,27 +4,27 @@
 #include <filesystem>
 
 #include <QApplication>
-#include <QColor>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 #include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
-#include "browser/PageText.h"
 #include "frontend/qt/BrowserPageSetupDialog.h"
 #include "frontend/qt/BrowserPrinting.h"
-#include "frontend/qt/HtmlTableRepair.h"
-#include "frontend/qt/PrinterDevice.h"
 #include "frontend/qt/QtText.h"
+#include "platform/fs/CodePage.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/spool/Backend.h"
+#include "platform/spool/PdfJob.h"
 #include "platform/store/PageSetupValues.h"
 
 namespace vm::frontend::qt {
@@ -34,54 +34,9 @@ using browser::BrowserCommand;
 
 namespace {
 
-// The pages write colours as "rgb( r, g, b)", which browsers take but Qt's HTML reader
-// does not: it would show a black page. The same colours in "#rrggbb" form.
-QString withHexColours(QString html)
-{
-    static const QRegularExpression rgb(
-        QStringLiteral("rgb\\(\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*,\\s*(\\d{1,3})\\s*\\)"));
-    QString result;
-    qsizetype last = 0;
-    auto matches = rgb.globalMatch(html);
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        result += QStringView(html).mid(last, match.capturedStart() - last);
-        result += QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt()).name();
-        last = match.capturedEnd();
-    }
-    result += QStringView(html).mid(last);
-    return result;
-}
-
-// Qt's HTML reader takes "<link ...>" for an element with content, and as its content is
-// not shown, nothing after it was (a report's stylesheet link comes first). Browsers take
-// it as having none: the same with its end tag.
-QString withLinksClosed(const QString& html)
-{
-    static const QRegularExpression link(QStringLiteral("<link\\b[^>]*>"), QRegularExpression::CaseInsensitiveOption);
-    QString result;
-    qsizetype last = 0;
-    auto matches = link.globalMatch(html);
-    while (matches.hasNext()) {
-        const auto match = matches.next();
-        result += QStringView(html).mid(last, match.capturedEnd() - last);
-        if (!match.capturedView().endsWith(u"/>"))
-            result += u"</link>";
-        last = match.capturedEnd();
-    }
-    result += QStringView(html).mid(last);
-    return result;
-}
-
-// The reports write "&nbsp" without its ";" in places, which browsers read as a blank
-// and Qt's reader shows as the letters.
-QString withEntitiesEnded(QString html)
-{
-    static const QRegularExpression bareNbsp(QStringLiteral("&nbsp(?!;)"));
-    return html.replace(bareNbsp, QStringLiteral("&nbsp;"));
-}
-
 constexpr int PrinterError = 482;
+// A page still loading after this long is printed as far as it came.
+constexpr int LoadTimeoutMs = 60000;
 // The text size of each zoom step against the medium one.
 constexpr std::array<double, 5> ZoomFactors { 0.75, 0.875, 1.0, 1.25, 1.5 };
 
@@ -92,12 +47,6 @@ std::filesystem::path localPath(std::u16string_view location)
     if (url.isLocalFile())
         return platform::fs::toPath(toU16(url.toLocalFile()));
     return platform::fs::toPath(location);
-}
-
-QString errorPage(std::u16string_view location)
-{
-    return QStringLiteral("<html><body><h3>The page cannot be displayed</h3><p>%1</p></body></html>")
-        .arg(toQString(location).toHtmlEscaped());
 }
 
 int qtKey(std::u16string_view name)
@@ -154,18 +103,69 @@ void sendKeysWhenDialogIsUp(std::u16string keys, int attemptsLeft)
     sendKeys(keys);
 }
 
+// Links the user follows go through BrowserView::navigate, which raises the events and
+// loads the page; a jump within the page shown stays with the engine.
+class BrowserPage final : public QWebEnginePage {
+public:
+    BrowserPage(QObject* parent, std::function<void(const QUrl&)> follow)
+        : QWebEnginePage(parent)
+        , m_follow(std::move(follow))
+    { }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (!isMainFrame || type != NavigationTypeLinkClicked
+            || url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment))
+            return true;
+        QTimer::singleShot(0, this, [this, url] { m_follow(url); });
+        return false;
+    }
+
+private:
+    std::function<void(const QUrl&)> m_follow;
+};
+
+// A path the window is given as the URL the engine loads: a local file (missing ones
+// too, for the engine's own error page), or a URL with its scheme.
+QUrl pageUrl(std::u16string_view location)
+{
+    const QUrl url(toQString(location));
+    if (url.scheme().size() > 1 && !url.isLocalFile())  // "c:" of a drive is no scheme
+        return url;
+    return QUrl::fromLocalFile(toQString(platform::fs::fromPath(std::filesystem::absolute(localPath(location)))));
+}
+
 }  // namespace
 
 BrowserView::BrowserView()
-    : m_view(new QTextBrowser)
+    : m_view(new QWebEngineView)
 {
-    m_view->setOpenLinks(false);
-    m_baseFontSize = m_view->font().pointSizeF();
-    connect(m_view, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
-        const QUrl page = QUrl::fromLocalFile(toQString(platform::fs::fromPath(localPath(m_location))));
-        const QUrl target = page.resolved(link);
-        navigate(toU16(target.isLocalFile() ? target.toLocalFile() : target.toString()));
+    auto* page = new BrowserPage(
+        m_view, [this](const QUrl& url) { navigate(toU16(url.isLocalFile() ? url.toLocalFile() : url.toString())); });
+    m_view->setPage(page);
+    // A page that names no character set is read in the system's code page, as the
+    // component writes its files.
+    page->settings()->setDefaultTextEncoding(QString::fromStdString(platform::fs::systemCodePage().name()));
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
+        m_loading = false;
+        if (events())
+            events()->documentComplete(m_location);
     });
+    // Chromium's renderer can fail on a page (tables nested thousands deep overflow its
+    // stack): the window stays, says so, and printing reports it instead of waiting.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+        [this](QWebEnginePage::RenderProcessTerminationStatus status) {
+            if (status == QWebEnginePage::NormalTerminationStatus)
+                return;
+            m_rendererFailed = true;
+            m_loading = false;
+            QTimer::singleShot(0, m_view, [view = m_view] {
+                if (view)
+                    view->setHtml(QStringLiteral("<html><body><h3>The page could not be shown</h3>"
+                                                 "<p>The browser engine stopped on it.</p></body></html>"));
+            });
+        });
     setZoom(platform::store::readPageSetup().textSize);
 }
 
@@ -181,20 +181,9 @@ void BrowserView::navigate(std::u16string_view path)
     if (events())
         events()->beforeNavigate(path);
     m_location = path;
-    const std::filesystem::path file = localPath(path);
-    std::error_code error;
-    QString html = errorPage(path);
-    if (std::filesystem::is_regular_file(file, error)) {
-        html = repairHtmlTables(withLinksClosed(
-            withEntitiesEnded(withHexColours(toQString(browser::decodePage(platform::fs::readBytes(file)))))));
-        m_view->setSearchPaths({ toQString(platform::fs::fromPath(file.parent_path())) });
-    }
-    m_view->setHtml(html);
-    m_view->setContextMenuPolicy(html.contains(QStringLiteral("oncontextmenu='return false'"), Qt::CaseInsensitive)
-            ? Qt::NoContextMenu
-            : Qt::DefaultContextMenu);
-    if (events())
-        events()->documentComplete(path);
+    m_loading = true;
+    m_rendererFailed = false;
+    m_view->load(pageUrl(path));
 }
 
 void BrowserView::execWB(BrowserCommand command, browser::CommandOption, const Variant& input, Variant* output)
@@ -234,46 +223,80 @@ void BrowserView::typePendingKeys()
 void BrowserView::setZoom(int32_t step)
 {
     m_zoom = step;
-    QFont font = m_view->font();
-    font.setPointSizeF(m_baseFontSize * ZoomFactors[static_cast<size_t>(step)]);
-    m_view->setFont(font);
+    m_view->setZoomFactor(ZoomFactors[static_cast<size_t>(step)]);
 }
 
-void BrowserView::printCopy()
+// A print command that comes while the page loads (a host that prints at once) prints the
+// page loaded, not an empty one.
+void BrowserView::waitUntilLoaded()
 {
-    const QString title = m_view->documentTitle().isEmpty() ? toQString(m_location) : m_view->documentTitle();
-    auto device = PrinterDevice::open(platform::spool::currentPrinter(), toU16(title));
-    if (!device)
-        throw AutomationError(PrinterError, u"No printer to print on");
-    if (m_landscape)
-        device->printer().setPageOrientation(QPageLayout::Landscape);
-    if (!printDocument(
-            *m_view->document(), device->printer(), platform::store::readPageSetup(), { title, toQString(m_location) }))
-        throw AutomationError(PrinterError, u"The page could not be printed on " + device->deviceName());
-    std::u16string reason;
-    if (!device->publish(reason))
-        throw AutomationError(PrinterError, reason);
+    if (!m_loading)
+        return;
+    QEventLoop loop;
+    connect(m_view->page(), &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(LoadTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
-void BrowserView::preview()
+QPageLayout BrowserView::currentPrinterPage() const
 {
-    typePendingKeys();
-    QPrinter printer(QPrinter::HighResolution);
     const auto settings = platform::spool::backend()
                               .readSettings(platform::spool::currentPrinter())
                               .value_or(platform::spool::PrinterSettings {});
     platform::spool::PrinterSettings portrait = settings;
     portrait.orientation = platform::spool::OrientationPortrait;
     const auto page = platform::spool::pageSizeTwips(portrait);
-    printer.setPageSize(
-        QPageSize(QSizeF(page.width / 20.0, page.height / 20.0), QPageSize::Point, QString(), QPageSize::FuzzyMatch));
-    printer.setPageOrientation(m_landscape || settings.orientation == platform::spool::OrientationLandscape
-            ? QPageLayout::Landscape
-            : QPageLayout::Portrait);
+    const QPageSize paper(
+        QSizeF(page.width / 20.0, page.height / 20.0), QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    const bool landscape = m_landscape || settings.orientation == platform::spool::OrientationLandscape;
+    return printedPageLayout(
+        paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, platform::store::readPageSetup());
+}
+
+void BrowserView::printCopy()
+{
+    waitUntilLoaded();
+    const QString title = m_view->title().isEmpty() ? toQString(m_location) : m_view->title();
+    const platform::spool::Backend& backend = platform::spool::backend();
+    const auto printer = platform::spool::findPrinter(backend.catalogue(), platform::spool::currentPrinter());
+    if (!printer)
+        throw AutomationError(PrinterError, u"No printer to print on");
+    if (m_rendererFailed)
+        throw AutomationError(PrinterError, u"The page could not be printed: the browser engine stopped on it");
+    QByteArray pdf;
+    try {
+        pdf = printPageToPdf(
+            *m_view->page(), currentPrinterPage(), platform::store::readPageSetup(), { title, toQString(m_location) });
+    } catch (const std::exception& error) {
+        throw AutomationError(
+            PrinterError, u"The page could not be printed on " + printer->deviceName + u": " + fromUtf8(error.what()));
+    }
+    const auto sent = platform::spool::submitPdf(backend.driverTarget(*printer), toU16(title),
+        std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+    if (!sent)
+        throw AutomationError(
+            PrinterError, u"The printer " + printer->deviceName + u" refused the job: " + fromUtf8(sent.reason()));
+}
+
+void BrowserView::preview()
+{
+    waitUntilLoaded();
+    typePendingKeys();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(currentPrinterPage());
     QPrintPreviewDialog dialog(&printer, m_view);
-    const QString title = m_view->documentTitle();
+    const QString title = m_view->title();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, title](QPrinter* target) {
-        printDocument(*m_view->document(), *target, platform::store::readPageSetup(), { title, toQString(m_location) });
+        const QPageLayout sheet = target->pageLayout();
+        const QPageLayout layout
+            = printedPageLayout(sheet.pageSize(), sheet.orientation(), platform::store::readPageSetup());
+        try {
+            paintPdf(printPageToPdf(
+                         *m_view->page(), layout, platform::store::readPageSetup(), { title, toQString(m_location) }),
+                *target);
+        } catch (const std::exception&) {
+            // The preview stays empty; printing reports the failure.
+        }
     });
     dialog.exec();
 }

@@ -1,28 +1,30 @@
 #pragma once
 
 #include <QPointer>
-#include <QTextBrowser>
+#include <QWebEngineView>
 
 #include "browser/WebBrowser.h"
 #include "forms/Control.h"
 
 namespace vm::frontend::qt {
 
-/// The embedded browser on a QTextBrowser: shows an HTML file (read in the system's code
-/// page), follows links through navigate (so every navigation raises both events), zooms
-/// the text in five steps from the stored text size, opens a print preview and a
-/// page-setup dialog, and prints a copy of the page on the current printer with each
-/// print command (a PDF job for the spool-directory backend). A page that asks for no
-/// context menu ("onContextMenu='return false'") gets none. The view is made without a
-/// parent and belongs to the form window that takes it, which deletes it while the form
-/// lives; a view no window took is deleted with the BrowserView.
+/// The embedded browser on Qt WebEngine (Chromium): shows a page as Chromium shows it,
+/// sends every navigation, a followed link included, through navigate (so it raises both
+/// events; document-complete once the engine has loaded the page), zooms the page in five
+/// steps from the stored text size, opens a print preview and a page-setup dialog, and
+/// prints a copy of the page with each print command: the engine prints it to PDF on the
+/// current printer's paper within the page setup's margins, the header and footer go on
+/// every page, and the PDF is one job of the printer (a PDF job file for the
+/// spool-directory backend). The view is made without a parent and belongs to the form
+/// window that takes it, which deletes it while the form lives; a view no window took is
+/// deleted with the BrowserView.
 class BrowserView final : public QObject, public browser::WebBrowser {
 public:
     BrowserView();
     ~BrowserView() override;
 
     /// The view; null once its window has deleted it.
-    QTextBrowser* view() const { return m_view; }
+    QWebEngineView* view() const { return m_view; }
 
     void navigate(std::u16string_view path) override;
     void execWB(browser::BrowserCommand command, browser::CommandOption option, const automation::Variant& input,
@@ -32,6 +34,8 @@ public:
 
     int32_t zoom() const { return m_zoom; }
     bool landscape() const { return m_landscape; }
+    /// True while the engine loads a page.
+    bool loading() const { return m_loading; }
 
 private:
     void setZoom(int32_t step);
@@ -39,12 +43,15 @@ private:
     void preview();
     void pageSetup();
     void typePendingKeys();
+    QPageLayout currentPrinterPage() const;
+    void waitUntilLoaded();
 
-    QPointer<QTextBrowser> m_view;
+    QPointer<QWebEngineView> m_view;
     std::u16string m_location;
     int32_t m_zoom = browser::MediumZoom;
-    double m_baseFontSize = 0;
     bool m_landscape = false;
+    bool m_loading = false;
+    bool m_rendererFailed = false;  // the engine's renderer stopped on the page
     std::u16string m_pendingKeys;
     int m_pendingDelayMs = 0;
 };

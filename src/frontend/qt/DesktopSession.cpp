@@ -18,10 +18,16 @@ void ensureApplication()
     static int argc = 1;
     static char name[] = "vm003";
     static char* argv[] = { name, nullptr };
+    prepareApplication();
     new QApplication(argc, argv);  // lives as long as the process
 }
 
 }  // namespace
+
+void prepareApplication()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
 
 bool displayAvailable()
 {

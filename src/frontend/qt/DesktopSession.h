@@ -14,6 +14,10 @@ void startDesktopIfDisplay();
 /// still works, on an offscreen QApplication made when the first job starts.
 void installOffscreenPrinting();
 
+/// Call before the process makes its QApplication: the browser engine shares the
+/// application's OpenGL contexts, which must be asked for first.
+void prepareApplication();
+
 /// Whether a display (X11 or Wayland) is there to show windows on.
 bool displayAvailable();
 

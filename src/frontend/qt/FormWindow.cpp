@@ -223,12 +223,9 @@ FormWindow::FormWindow(std::shared_ptr<forms::Form> form)
         // A rich-text view hands its input to the binding through hooks of its own.
         if (widget && control->kind() != ControlKind::RichTextBox) {
             widget->setMouseTracking(true);
-            m_controls[widget] = control;
-            widget->installEventFilter(this);
-            for (QObject* child : widget->findChildren<QWidget*>()) {
-                m_controls[child] = control;
-                child->installEventFilter(this);
-            }
+            watch(widget, control);
+            for (QWidget* child : widget->findChildren<QWidget*>())
+                watch(child, control);
         }
     }
     // The report window pages by keyboard and wheel as people expect of a viewer.
@@ -646,12 +643,26 @@ void FormWindow::popupRequested(Control& menu, double xTwips, double yTwips)
     popup.exec(mapToGlobal(QPoint(px(xTwips), px(yTwips))));
 }
 
+// A control's widget may make and drop inner widgets as it goes (the browser's view of
+// the page comes and goes with the engine's renderer): each is watched while it lives.
+void FormWindow::watch(QObject* widget, Control* control)
+{
+    m_controls[widget] = control;
+    widget->installEventFilter(this);
+    connect(widget, &QObject::destroyed, this, [this](QObject* gone) { m_controls.erase(gone); });
+}
+
 bool FormWindow::eventFilter(QObject* watched, QEvent* event)
 {
     const auto found = m_controls.find(watched);
     if (found == m_controls.end() || watched == this)
         return QWidget::eventFilter(watched, event);
     Control& control = *found->second;
+    if (event->type() == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType() && !m_controls.contains(child))
+            watch(child, &control);
+    }
     // Event filters see input even for a disabled widget, which Qt then drops; the
     // platform raises no events for a disabled control (or one in a disabled frame).
     const auto* widget = qobject_cast<const QWidget*>(watched);

@@ -48,6 +48,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void watch(QObject* widget, forms::Control* control);
     QWidget* createWidget(forms::Control& control, QWidget* parent);
     void refresh(forms::Control& control);
     void refreshAll();

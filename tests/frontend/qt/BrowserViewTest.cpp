@@ -1,19 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QRegularExpression>
-#include <QTextDocument>
 #include <QTextDocumentFragment>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QTimer>
+#include <QWebEnginePage>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
@@ -23,7 +24,7 @@
 #include "forms/Application.h"
 #include "frontend/qt/BrowserView.h"
 #include "frontend/qt/FormWindow.h"
-#include "frontend/qt/HtmlTableRepair.h"
+#include "platform/fs/Files.h"
 #include "platform/store/PageSetupValues.h"
 #include "state/ModuleState.h"
 #include "support/SpoolFixture.h"
@@ -61,45 +62,34 @@ std::string pdfPages(const std::filesystem::path& pdf)
     return info.substr(start, info.find('\n', start) - start);
 }
 
-// The text of every table cell under `item` that has any, in document order, a cell's own
-// paragraphs joined and followed by the cells of the tables inside it. (Qt fills short rows
-// up with empty cells.)
-void collectCellTexts(QTextFrame::iterator item, QStringList& texts)
+std::string pdfText(const std::filesystem::path& pdf)
 {
-    for (; !item.atEnd(); ++item) {
-        QTextFrame* frame = item.currentFrame();
-        const auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table) {
-            if (frame)
-                collectCellTexts(frame->begin(), texts);
-            continue;
-        }
-        for (int row = 0; row < table->rows(); ++row) {
-            for (int column = 0; column < table->columns(); ++column) {
-                const QTextTableCell cell = table->cellAt(row, column);
-                if (cell.row() != row || cell.column() != column)  // a spanned cell once
-                    continue;
-                QString text;
-                for (auto in = cell.begin(); !in.atEnd(); ++in)
-                    if (!in.currentFrame())
-                        text += in.currentBlock().text() + u' ';
-                if (!text.simplified().isEmpty())
-                    texts.append(text.simplified());
-                collectCellTexts(cell.begin(), texts);
-            }
-        }
-    }
+    return run("pdftotext -layout -enc UTF-8 '" + pdf.string() + "' - 2>&1");
 }
 
-// The text of every "<td>...</td>" of a page that has any, as Qt reads each alone (in an
-// element, as an entity without its ";" is read only before a tag).
+// How often each word of a text occurs, a word also ending after each of its hyphens.
+std::map<std::string, int> wordCounts(const std::string& text)
+{
+    std::map<std::string, int> counts;
+    std::string word;
+    for (char c : text + ' ') {
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            word += c;
+        if (!word.empty() && (std::isspace(static_cast<unsigned char>(c)) || c == '-')) {
+            ++counts[word];
+            word.clear();
+        }
+    }
+    return counts;
+}
+
+// The text of every "<td>...</td>" of a page that has any, as a browser shows it.
 QStringList tdTexts(const QString& html)
 {
     static const QRegularExpression td(QStringLiteral("<td\\b[^>]*>(.*?)</td>"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QStringList texts;
     for (auto matches = td.globalMatch(html); matches.hasNext();) {
-        // A bare "&nbsp" is a blank to a browser, as it must be to the view.
         static const QRegularExpression bareNbsp(QStringLiteral("&nbsp(?!;)"));
         const QString cell = QStringLiteral("<span>%1</span>")
                                  .arg(matches.next().captured(1).replace(bareNbsp, QStringLiteral("&nbsp;")));
@@ -108,6 +98,32 @@ QStringList tdTexts(const QString& html)
             texts.append(text);
     }
     return texts;
+}
+
+// Runs the event loop until `done` holds or 30 seconds have passed.
+template <typename Condition> bool waitFor(Condition done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 30000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void load(BrowserView& view, std::u16string_view path)
+{
+    view.navigate(path);
+    ASSERT_TRUE(waitFor([&] { return !view.loading(); })) << automation::toUtf8(path);
+}
+
+// The value of a script run in the page.
+QVariant evaluate(BrowserView& view, const QString& script)
+{
+    // The answer may come after a timeout: it must not outlive what it writes to.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    view.view()->page()->runJavaScript(script, [answer](const QVariant& value) { *answer = value; });
+    waitFor([&] { return answer->has_value(); });
+    return answer->value_or(QVariant());
 }
 
 class Events final : public browser::BrowserEvents {
@@ -142,28 +158,68 @@ TEST_F(BrowserViewTest, TwoCopiesFromTheWindowMakeTwoPdfJobsOfTheWholePage)
     auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
     auto* presented = dynamic_cast<FormWindow*>(window->observer());
     ASSERT_NE(presented, nullptr);
-    EXPECT_NE(dynamic_cast<QTextBrowser*>(presented->widgetOf(window->control(u"brwWebBrowser"))), nullptr);
+    EXPECT_NE(dynamic_cast<QWebEngineView*>(presented->widgetOf(window->control(u"brwWebBrowser"))), nullptr);
 
+    // Printed at once, while the engine may still load the page: it waits for it.
     window->control(u"Text3").setText(u"2");
     window->click(window->control(u"CmdPrint"));
 
     EXPECT_EQ(m_spool.jobFiles(),
         (std::vector<std::string> { "job-0001.json", "job-0001.pdf", "job-0002.json", "job-0002.pdf" }));
-    for (const char* job : { "job-0001.pdf", "job-0002.pdf" })
+    for (const char* job : { "job-0001.pdf", "job-0002.pdf" }) {
         EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / job), "2") << job;
+        EXPECT_NE(pdfText(m_spool.spool() / "Dot" / job).find("Second page"), std::string::npos) << job;
+    }
 }
 
-TEST_F(BrowserViewTest, FooterPrintsCentredPageNumbers)
+TEST_F(BrowserViewTest, HeaderAndFooterArePrintedOnEveryPage)
 {
-    platform::store::writePageSetupValue(platform::store::pagesetup::Footer, u"&b Page &p of &P");
+    platform::store::writePageSetupValue(platform::store::pagesetup::Header, u"&w&bPage &p of &P");
+    platform::store::writePageSetupValue(platform::store::pagesetup::Footer, u"&b Sheet &p&b");
     BrowserView view;
-    view.navigate(m_spool.file("sales.html", TwoPages));
+    load(view, m_spool.file("sales.html", TwoPages));
     view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
-    const std::string text
-        = run("pdftotext -layout '" + (m_spool.spool() / "Dot" / "job-0001.pdf").string() + "' - 2>&1");
-    EXPECT_NE(text.find("Page 1 of 2"), std::string::npos) << text;
-    EXPECT_NE(text.find("Page 2 of 2"), std::string::npos) << text;
-    EXPECT_NE(text.find("Sales"), std::string::npos) << text;  // the header's window title
+
+    const auto job = m_spool.spool() / "Dot" / "job-0001.pdf";
+    const std::string pages[] = { run("pdftotext -f 1 -l 1 -layout '" + job.string() + "' -"),
+        run("pdftotext -f 2 -l 2 -layout '" + job.string() + "' -") };
+    for (int page = 0; page < 2; ++page) {
+        const std::string number = std::to_string(page + 1);
+        EXPECT_NE(pages[page].find("Sales"), std::string::npos) << pages[page];  // the window title
+        EXPECT_NE(pages[page].find("Page " + number + " of 2"), std::string::npos) << pages[page];
+        EXPECT_NE(pages[page].find("Sheet " + number), std::string::npos) << pages[page];
+    }
+    EXPECT_NE(pages[0].find("First page"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("Second page"), std::string::npos) << pages[1];
+}
+
+TEST_F(BrowserViewTest, MarginsOfThePageSetupPlaceThePrintedBody)
+{
+    struct Case {
+        const char16_t* left;
+        const char16_t* top;
+    };
+    int job = 0;
+    std::vector<std::pair<double, double>> corners;  // where the body text starts, in points
+    for (const Case c : { Case { u"0.5", u"0.5" }, Case { u"2", u"3" } }) {
+        platform::store::writePageSetupValue(platform::store::pagesetup::MarginLeft, c.left);
+        platform::store::writePageSetupValue(platform::store::pagesetup::MarginTop, c.top);
+        platform::store::writePageSetupValue(platform::store::pagesetup::Header, u"");
+        platform::store::writePageSetupValue(platform::store::pagesetup::Footer, u"");
+        BrowserView view;
+        load(view, m_spool.file("body.html", "<html><body style='margin:0'>BODYTEXT</body></html>"));
+        view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
+        const std::string box = run("pdftotext -bbox '" + (m_spool.spool() / "Dot" / name).string() + "' -");
+        static const QRegularExpression word(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>BODYTEXT"));
+        const auto match = word.match(QString::fromStdString(box));
+        ASSERT_TRUE(match.hasMatch()) << box;
+        corners.emplace_back(match.captured(1).toDouble(), match.captured(2).toDouble());
+    }
+    EXPECT_NEAR(corners[0].first, 36, 3);
+    EXPECT_NEAR(corners[1].first, 144, 3);
+    EXPECT_NEAR(corners[1].second - corners[0].second, (3 - 0.5) * 72, 3);
 }
 
 // Qt keeps such a paragraph's break only when a CR LF follows it; before a table on the
@@ -206,124 +262,115 @@ TEST_F(BrowserViewTest, EmptyBreakAfterParagraphsStartNewPagesInPrint)
     }
 }
 
-// The reports leave each group's title table open, with its cell in no row: Qt put the
-// next table inside it, laid the groups out side by side and lost their page breaks.
-TEST_F(BrowserViewTest, ReportTitleTablesLeftOpenDoNotTakeInTheTablesThatFollow)
+// The README's report printed from the window lost its second page (records 27 to 40 and
+// the grand total) and the reports' open title tables put groups side by side.
+TEST_F(BrowserViewTest, EveryCellOfAReportIsPrinted)
 {
-    struct Case {
-        const char* file;
-        int tables;
-        const char* pages;  // one more than the report's page breaks
-    };
-    const Case cases[] = { { "table-groups.html", 6, "3" }, { "salary.html", 4, "2" } };
-    int job = 0;
-    for (const auto& c : cases) {
-        BrowserView view;
-        view.navigate(automation::fromUtf8(std::string(VM003_REPORTS_HTML_DATA "/") + c.file));
-        int tables = 0;
-        for (auto item = view.view()->document()->rootFrame()->begin(); !item.atEnd(); ++item) {
-            if (const auto* table = qobject_cast<QTextTable*>(item.currentFrame())) {
-                ++tables;
-                EXPECT_TRUE(table->childFrames().isEmpty()) << c.file << " table " << tables;
-            }
-        }
-        EXPECT_EQ(tables, c.tables) << c.file;
+    const auto readmeReport = m_spool.root() / "sales.html";
+    const std::string db = PROJECT_SOURCE_DIR "/examples/sales.db";
+    const std::string written = run(std::string(VM003_CLI) + " report html --format '" + db
+        + "' --format-sql 'SELECT * FROM report_format' --data '" + db
+        + "' --sql 'SELECT * FROM sales ORDER BY region, customer, sold' --title 'SALES REGISTER' --serial 1 '"
+        + readmeReport.string() + "' 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(readmeReport)) << written;
 
+    const std::string pages[] = { readmeReport.string(), VM003_REPORTS_HTML_DATA "/table-groups.html" };
+    int job = 0;
+    for (const std::string& page : pages) {
+        BrowserView view;
+        load(view, automation::fromUtf8(page));
         view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
         char name[32];
         std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
-        EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / name), c.pages) << c.file;
+        // Narrow columns wrap a cell's words, and dates at their hyphens, in the print:
+        // every word of every cell must be printed as often as the page has it.
+        const auto printed = wordCounts(pdfText(m_spool.spool() / "Dot" / name));
+        std::map<std::string, int> shown;
+        for (const QString& cell : tdTexts(QString::fromUtf8(platform::fs::readBytes(page))))
+            for (const auto& [word, count] : wordCounts(cell.toStdString()))
+                shown[word] += count;
+        EXPECT_GT(shown.size(), 10u) << page;
+        for (const auto& [word, count] : shown) {
+            const auto found = printed.find(word);
+            EXPECT_GE(found == printed.end() ? 0 : found->second, count) << page << ": " << word;
+        }
     }
+    const std::string readme = pdfText(m_spool.spool() / "Dot" / "job-0001.pdf");
+    EXPECT_NE(readme.find("98,542.00"), std::string::npos) << readme;  // the grand total
 }
 
-TEST_F(BrowserViewTest, RepairedReportTablesKeepEveryCell)
-{
-    for (const char* file : { "table-groups.html", "salary.html" }) {
-        const std::string path = std::string(VM003_REPORTS_HTML_DATA "/") + file;
-        const QStringList expected = tdTexts(QString::fromLatin1(platform::fs::readBytes(path)));
-        BrowserView view;
-        view.navigate(automation::fromUtf8(path));
-        QStringList cells;
-        collectCellTexts(view.view()->document()->rootFrame()->begin(), cells);
-        EXPECT_GT(expected.size(), 20) << file;
-        EXPECT_EQ(cells.join(u'|').toStdString(), expected.join(u'|').toStdString()) << file;
-    }
-}
-
-// Qt's reader hid all that follows a "<link>", as if it were the link's content.
-TEST_F(BrowserViewTest, TextAfterAStylesheetLinkIsShown)
-{
-    for (const std::string link : { "<LINK href='sales.css' rel='stylesheet' type='Text/css'>",
-             "<link rel=stylesheet href=sales.css>", "<link rel='stylesheet' href='sales.css' />" }) {
-        BrowserView view;
-        view.navigate(m_spool.file("linked.html", link + "<p>Sales</p><table><tr><td>Total</td></tr></table>"));
-        EXPECT_EQ(view.view()->toPlainText().simplified().toStdString(), "Sales Total") << link;
-    }
-}
-
-TEST_F(BrowserViewTest, NbspWithoutItsSemicolonIsABlank)
-{
-    BrowserView view;
-    view.navigate(m_spool.file("nbsp.html", "<p>A&nbspB&nbsp;C &amp;nbsp &nbspx</p>"));
-    // toPlainText gives non-breaking spaces as plain blanks.
-    EXPECT_EQ(view.view()->toPlainText().toStdString(), "A B C &nbsp  x");
-}
-
-TEST_F(BrowserViewTest, ZoomHasFiveStepsOfGrowingText)
+TEST_F(BrowserViewTest, ZoomChangesTheViewAndNotThePrintout)
 {
     BrowserView view;
     EXPECT_EQ(view.zoom(), 2);
+    load(view, m_spool.file("sales.html", TwoPages));
     double previous = 0;
     for (int32_t step = 0; step <= 4; ++step) {
         view.execWB(BrowserCommand::Zoom, CommandOption::DoNotPromptUser, step, nullptr);
         Variant read;
         view.execWB(BrowserCommand::Zoom, CommandOption::DoNotPromptUser, Variant(), &read);
         EXPECT_EQ(read.longValue(), step);
-        EXPECT_GT(view.view()->font().pointSizeF(), previous) << step;
-        previous = view.view()->font().pointSizeF();
+        EXPECT_GT(view.view()->zoomFactor(), previous) << step;
+        previous = view.view()->zoomFactor();
+        if (step == 0 || step == 4)
+            view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
     }
     EXPECT_THROW(view.execWB(BrowserCommand::Zoom, CommandOption::DoNotPromptUser, int32_t { 5 }, nullptr),
         automation::AutomationError);
     EXPECT_EQ(view.zoom(), 4);
+    const auto smallest = m_spool.spool() / "Dot" / "job-0001.pdf";
+    const auto largest = m_spool.spool() / "Dot" / "job-0002.pdf";
+    EXPECT_EQ(pdfPages(smallest), "2");
+    EXPECT_EQ(
+        run("pdftotext -bbox '" + smallest.string() + "' -"), run("pdftotext -bbox '" + largest.string() + "' -"));
 }
 
 TEST_F(BrowserViewTest, FollowedLinkPassesThroughBothEvents)
 {
     const auto next = m_spool.file("next.html", "<html><body>Next</body></html>");
-    const auto first = m_spool.file("first.html", "<html><body><a href=\"next.html\">on</a></body></html>");
+    const auto first = m_spool.file("first.html", "<html><body><a id='on' href=\"next.html\">on</a></body></html>");
     BrowserView view;
     Events events;
     view.setEvents(&events);
-    view.navigate(first);
-    emit view.view()->anchorClicked(QUrl(QStringLiteral("next.html")));
+    load(view, first);
+    evaluate(view, QStringLiteral("document.getElementById('on').click()"));
+    ASSERT_TRUE(waitFor([&] { return events.log.size() == 4 && !view.loading(); }));
     EXPECT_EQ(events.log,
         (std::vector<std::u16string> {
             u"before " + first, u"complete " + first, u"before " + next, u"complete " + next }));
     EXPECT_EQ(view.locationUrl(), next);
+    EXPECT_EQ(evaluate(view, QStringLiteral("document.body.innerText")).toString().toStdString(), "Next");
 }
 
-TEST_F(BrowserViewTest, MissingPageShowsTheErrorPage)
+TEST_F(BrowserViewTest, MissingPageCompletesWithTheEnginesErrorPage)
 {
     BrowserView view;
-    view.navigate(u"/nowhere/missing.html");
-    EXPECT_TRUE(view.view()->toPlainText().contains(QStringLiteral("The page cannot be displayed")));
+    Events events;
+    view.setEvents(&events);
+    load(view, u"/nowhere/missing.html");
+    EXPECT_EQ(events.log,
+        (std::vector<std::u16string> { u"before /nowhere/missing.html", u"complete /nowhere/missing.html" }));
 }
 
 TEST_F(BrowserViewTest, PageAskingForNoContextMenuGetsNone)
 {
-    const auto path = m_spool.file(
+    // The text is appended after the page's end, as the preview call appends it.
+    const auto locked = m_spool.file(
         "locked.html", "<html><body>Locked</body></html>" + automation::toUtf8(browser::texts::NoContextMenu));
+    const auto open = m_spool.file("open.html", "<html><body>Open</body></html>");
+    const QString menuRefused = QStringLiteral(
+        "!document.body.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true }))");
     BrowserView view;
-    view.navigate(path);
-    EXPECT_EQ(view.view()->contextMenuPolicy(), Qt::NoContextMenu);
-    view.navigate(m_spool.file("open.html", "<html><body>Open</body></html>"));
-    EXPECT_EQ(view.view()->contextMenuPolicy(), Qt::DefaultContextMenu);
+    load(view, locked);
+    EXPECT_TRUE(evaluate(view, menuRefused).toBool());
+    load(view, open);
+    EXPECT_FALSE(evaluate(view, menuRefused).toBool());
 }
 
 TEST_F(BrowserViewTest, LandscapeKeysChooseLandscapeInThePageSetupDialog)
 {
     BrowserView view;
-    view.navigate(m_spool.file("sales.html", TwoPages));
+    load(view, m_spool.file("sales.html", TwoPages));
     // Should the keys miss, the dialog is cancelled and the test fails instead of hanging.
     QTimer guard;
     guard.setSingleShot(true);
@@ -354,64 +401,42 @@ TEST_F(BrowserViewTest, ZoomLabelPaintsItsSunkenBorder)
     EXPECT_EQ(image.pixelColor(image.width() / 2, 1), QColor(212, 208, 200));  // face
 }
 
-TEST_F(BrowserViewTest, ColoursWrittenAsRgbAreShown)
-{
-    BrowserView view;
-    view.navigate(m_spool.file("page.html",
-        "<html><body bgcolor='rgb( 255, 255, 255)';><font color='rgb( 128, 0, 0)'><b>BOLD "
-        "TEXT</b></font></body></html>"));
-    auto* widget = view.view();
-    widget->resize(400, 200);
-    const QImage picture = widget->grab().toImage();
-    int white = 0;
-    int boldColour = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            white += pixel == QColor(255, 255, 255);
-            boldColour += pixel == QColor(128, 0, 0);
-        }
-    }
-    EXPECT_GT(white, picture.width() * picture.height() / 2);
-    EXPECT_GT(boldColour, 10);
-}
-
-int tableNesting(const QTextFrame& frame)
-{
-    int deepest = 0;
-    for (const QTextFrame* child : frame.childFrames())
-        deepest = std::max(deepest, tableNesting(*child));
-    return deepest + (qobject_cast<const QTextTable*>(&frame) ? 1 : 0);
-}
-
-// Qt's HTML engine hung for minutes on tables nested a thousand deep and crashed at ten
-// thousand; the window shows them flattened below a sane depth.
-TEST_F(BrowserViewTest, DeeplyNestedTablesOpenInTheWindow)
+// Qt's own HTML engine hung on tables nested a thousand deep and crashed the process at
+// ten thousand; the engine's renderer still fails on them, alone: the window stays, and
+// printing says why instead of waiting for a page that never prints.
+TEST_F(BrowserViewTest, APageTheEngineFailsOnLeavesTheWindowUsable)
 {
     installBrowserView();
     presentShownForms();
-    for (const int depth : { 10000, 1000 }) {
-        std::string html = "<html><body>";
-        for (int level = 0; level < depth; ++level)
-            html += "<table><tr><td>";
-        html += "deepest";
-        for (int level = 0; level < depth; ++level)
-            html += "</td></tr></table>";
-        html += "</body></html>";
-        state::moduleState().BrowserPath = m_spool.file("nested.html", html);
-        auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
-        auto* presented = dynamic_cast<FormWindow*>(window->observer());
-        ASSERT_NE(presented, nullptr);
-        auto* view = dynamic_cast<QTextBrowser*>(presented->widgetOf(window->control(u"brwWebBrowser")));
-        ASSERT_NE(view, nullptr);
-        (void)view->grab();  // laid out and painted
-        EXPECT_TRUE(view->toPlainText().contains(QStringLiteral("deepest"))) << depth;
-        EXPECT_EQ(tableNesting(*view->document()->rootFrame()), maxTableDepth) << depth;
-        window->unload();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        forms::Application::current().collect();
+    std::string html = "<html><body>";
+    for (int level = 0; level < 10000; ++level)
+        html += "<table><tr><td>";
+    html += "deepest</body></html>";
+    state::moduleState().BrowserPath = m_spool.file("nested.html", html);
+    auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
+    auto* presented = dynamic_cast<FormWindow*>(window->observer());
+    ASSERT_NE(presented, nullptr);
+    auto* widget = dynamic_cast<QWebEngineView*>(presented->widgetOf(window->control(u"brwWebBrowser")));
+    ASSERT_NE(widget, nullptr);
+    auto* browser = dynamic_cast<BrowserView*>(
+        &dynamic_cast<browser::WebBrowserControl*>(window->control(u"brwWebBrowser").delegate())->browser());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(waitFor([&] { return !browser->loading(); }));
+
+    try {
+        window->click(window->control(u"CmdPrint"));
+        EXPECT_EQ(m_spool.jobFiles().size(), 2u);  // an engine that copes prints the page
+    } catch (const automation::AutomationError& error) {
+        EXPECT_EQ(error.number(), 482);
+        EXPECT_TRUE(m_spool.jobFiles().empty());
+        QString notice;
+        waitFor([&] {
+            notice = evaluate(*browser, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+            return notice.contains(QStringLiteral("could not be shown"));
+        });
+        EXPECT_TRUE(notice.contains(QStringLiteral("could not be shown"))) << notice.toStdString();
     }
+    EXPECT_NE(browser::FrmBrowser::loaded(), nullptr);
 }
 
 }  // namespace

@@ -11,9 +11,13 @@ public:
     void SetUp() override
     {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The browser engine's sandbox refuses to run as root, as the tests run in CI.
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         static int argc = 1;
         static char name[] = "frontend_qt_test";
         static char* argv[] = { name, nullptr };
+        // As the front end asks before its QApplication, for the browser engine.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         m_application = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { m_application.reset(); }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
+#include <QWebEngineView>
 #include <gtest/gtest.h>
 
 #include "automation/Text.h"
@@ -116,7 +117,15 @@ TEST_P(ClosingAWindow, DestroysItsWidgetsBeforeTheFormAndNeverTouchesItAfter)
     // From here on the window and the application are the form's only owners.
     const std::weak_ptr<forms::Form> alive = form;
     form.reset();
-    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    // The browser engine's own widgets inside its view hold nothing of the form, and the
+    // engine deletes them later by itself.
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.removeIf([](const QWidget* widget) {
+        for (const QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+            if (qobject_cast<const QWebEngineView*>(up))
+                return true;
+        return false;
+    });
     struct Tally {
         qsizetype destroyed = 0;
         qsizetype destroyedAfterTheForm = 0;

@@ -1,0 +1,79 @@
+#include "platform/pdf/PdfOverlay.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+namespace vm::platform::pdf {
+
+namespace {
+
+std::unique_ptr<QPDF> read(std::string_view document, const char* description)
+{
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    try {
+        pdf->processMemoryFile(description, document.data(), document.size());
+    } catch (const std::exception& error) {
+        throw PdfError(std::string("the ") + description + " is not a readable PDF: " + error.what());
+    }
+    return pdf;
+}
+
+// The overlay page as a form drawn over the whole of `page`, its own drawing kept apart
+// from the page's (which may leave its graphics state changed).
+void drawOnTop(QPDF& pdf, QPDFPageObjectHelper& page, QPDFPageObjectHelper& overlayPage)
+{
+    QPDFObjectHandle form = pdf.copyForeignObject(overlayPage.getFormXObjectForPage());
+    QPDFObjectHandle resources = page.getAttribute("/Resources", true);
+    if (!resources.isDictionary()) {
+        resources = QPDFObjectHandle::newDictionary();
+        page.getObjectHandle().replaceKey("/Resources", resources);
+    }
+    if (!resources.getKey("/XObject").isDictionary())
+        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    int suffix = 0;
+    const std::string name = resources.getUniqueResourceName("/Fx", suffix);
+    resources.getKey("/XObject").replaceKey(name, form);
+    const std::string placed = page.placeFormXObject(form, name, page.getTrimBox().getArrayAsRectangle());
+    page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
+    page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\nq\n" + placed + "\nQ\n"), false);
+}
+
+}  // namespace
+
+int pageCount(std::string_view document)
+{
+    auto pdf = read(document, "document");
+    return static_cast<int>(QPDFPageDocumentHelper(*pdf).getAllPages().size());
+}
+
+std::string overlayPages(std::string_view document, std::string_view overlay)
+{
+    auto pdf = read(document, "document");
+    auto top = read(overlay, "overlay");
+    try {
+        QPDFPageDocumentHelper pages(*pdf);
+        pages.pushInheritedAttributesToPage();
+        auto bodyPages = pages.getAllPages();
+        auto overlayPages = QPDFPageDocumentHelper(*top).getAllPages();
+        const size_t shared = std::min(bodyPages.size(), overlayPages.size());
+        for (size_t i = 0; i < shared; ++i)
+            drawOnTop(*pdf, bodyPages[i], overlayPages[i]);
+        QPDFWriter writer(*pdf);
+        writer.setOutputMemory();
+        writer.write();
+        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
+        return std::string(reinterpret_cast<const char*>(written->getBuffer()), written->getSize());
+    } catch (const std::exception& error) {
+        throw PdfError(std::string("the pages could not be put together: ") + error.what());
+    }
+}
+
+}  // namespace vm::platform::pdf

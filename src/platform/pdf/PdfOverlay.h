@@ -1,0 +1,22 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace vm::platform::pdf {
+
+/// A PDF that cannot be read or written.
+class PdfError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The number of pages of a PDF document.
+int pageCount(std::string_view document);
+
+/// `document` with page n of `overlay` drawn on top of its page n, for every page both
+/// have; the text of both stays text. Throws PdfError when either cannot be read.
+std::string overlayPages(std::string_view document, std::string_view overlay);
+
+}  // namespace vm::platform::pdf

@@ -1,0 +1,61 @@
+#include "platform/spool/PdfJob.h"
+
+#include <exception>
+#include <string>
+
+#include <cups/cups.h>
+
+#include "automation/Text.h"
+#include "platform/spool/SpoolJobFile.h"
+
+namespace vm::platform::spool {
+
+namespace {
+
+constexpr int ConnectTimeoutMs = 30000;
+
+SpoolStatus cupsError(const char* call)
+{
+    const char* text = cupsLastErrorString();
+    return SpoolStatus::failed(std::string(call) + ": " + (text && *text ? text : "the scheduler refused the request"));
+}
+
+SpoolStatus submitToQueue(const std::string& queue, const std::string& title, std::string_view pdf)
+{
+    http_t* http
+        = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs, nullptr);
+    if (!http)
+        return cupsError("connect");
+    SpoolStatus status = SpoolStatus::done();
+    const int job = cupsCreateJob(http, queue.c_str(), title.c_str(), 0, nullptr);
+    if (job <= 0)
+        status = cupsError("cupsCreateJob");
+    else if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
+        status = cupsError("cupsStartDocument");
+    else if (cupsWriteRequestData(http, pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE)
+        status = cupsError("cupsWriteRequestData");
+    else if (cupsFinishDocument(http, queue.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        status = cupsError("cupsFinishDocument");
+    if (!status && job > 0)
+        cupsCancelJob2(http, queue.c_str(), job, 0);
+    httpClose(http);
+    return status;
+}
+
+}  // namespace
+
+SpoolStatus submitPdf(const DriverTarget& target, std::u16string_view documentName, std::string_view pdf)
+{
+    if (!target.pdfFolder)
+        return submitToQueue(automation::toUtf8(target.queue), automation::toUtf8(documentName), pdf);
+    try {
+        SpoolJobFile job(*target.pdfFolder, "pdf");
+        job.write(pdf);
+        job.publish(documentName);
+    } catch (const std::exception& error) {
+        return SpoolStatus::failed(error.what());
+    }
+    return SpoolStatus::done();
+}
+
+}  // namespace vm::platform::spool

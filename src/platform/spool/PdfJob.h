@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/spool/Backend.h"
+#include "platform/spool/SpoolStatus.h"
+
+namespace vm::platform::spool {
+
+/// Sends a finished PDF document as one job to a driver target: a CUPS queue gets it as
+/// application/pdf (CUPS and the printer's driver do the rest); a spool-directory printer
+/// gets it as job-NNNN.pdf.
+SpoolStatus submitPdf(const DriverTarget& target, std::u16string_view documentName, std::string_view pdf);
+
+}  // namespace vm::platform::spool
