@@ -11,6 +11,7 @@ packages=(
   libqpdf-dev
   libcups2-dev cups cups-client cups-bsd
   xvfb xauth poppler-utils python3 chromium
+  openbox xdotool wmctrl imagemagick x11-utils
   libsqlite3-dev sqlite3
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
   clang-16 libclang-rt-16-dev libfuzzer-16-dev llvm-16 clang-format util-linux

@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The windows as a person uses them: on Xvfb with the openbox window manager, each window
+# is opened with the sample files and driven with xdotool (paging by keyboard, the page
+# number box, search, restore and maximise, access keys), and screenshots are saved.
+# Each step is checked on the screen: a page turn changes the picture, Ctrl+Home brings
+# page 1 back exactly, the HTML page shows the bill's colours.
+# Usage: windows.sh VM003 [SCREENSHOT_DIR] — exits 77 (skipped) when a tool is missing.
+set -euo pipefail
+vm003=$1
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+for tool in Xvfb openbox xdotool wmctrl import python3; do
+    command -v "$tool" > /dev/null || { echo "SKIP: $tool is missing (scripts/install-deps.sh installs it)"; exit 77; }
+done
+work=$(mktemp -d)
+shots=${2:-$work/shots}
+mkdir -p "$shots" "$work/spool/Dot" "$work/root"
+export VM003_ROOT="$work/root" VM003_SPOOL_DIR="$work/spool" VM003_CALCULATOR= HOME="$work"
+# Chromium's sandbox refuses to run as root, as CI runs.
+export QTWEBENGINE_DISABLE_SANDBOX=1
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+cleanup() {
+    pkill -P $$ vm003 2> /dev/null || true
+    kill "$xvfb" 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > "$work/openbox.log" 2>&1 &
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# window NAME: the id of the first window whose title contains NAME, waiting up to 20 s.
+window() {
+    for _ in $(seq 200); do
+        id=$(xdotool search --name "$1" 2> /dev/null | head -1 || true)
+        [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.1
+    done
+    echo "no window named $1" >&2
+    return 1
+}
+
+# shot NAME: a screenshot of the whole screen as NAME.png, after the window has drawn.
+shot() {
+    sleep 0.8
+    import -window root "$shots/$1.png"
+}
+
+# same_page A B: whether two screenshots of the report window show the same page (the text
+# area only: a button's focus frame may differ).
+same_page() {
+    convert "$shots/$1.png" -crop 1270x690+2+55 "$work/a.rgb"
+    convert "$shots/$2.png" -crop 1270x690+2+55 "$work/b.rgb"
+    cmp -s "$work/a.rgb" "$work/b.rgb"
+}
+
+# geometry ID: "WIDTHxHEIGHT" of a window.
+geometry() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
+
+# The report window on the sample bill.
+"$vm003" preview "$repo/examples/sample-bill.prn" > "$work/preview.log" 2>&1 &
+report=$(window "Report View")
+xdotool windowactivate --sync "$report"
+shot report-window
+xdotool key --window "$report" Next
+shot report-page2
+same_page report-window report-page2 && fail "PageDown did not turn the page"
+xdotool key --window "$report" ctrl+Home
+shot report-first-again
+same_page report-window report-first-again || fail "Ctrl+Home did not bring page 1 back as it was"
+xdotool key --window "$report" ctrl+End
+shot report-last
+same_page report-page2 report-last || fail "Ctrl+End did not show the last page"
+xdotool key --window "$report" alt+f
+shot report-first-by-alt-f
+same_page report-window report-first-by-alt-f || fail "Alt+F did not press First"
+
+# Search: the box at the bottom finds text on the page and selects it.
+xdotool mousemove 550 770 click 1
+xdotool type --delay 30 "Carbon"
+xdotool key Return
+shot report-search
+same_page report-window report-search && fail "searching for Carbon changed nothing on the screen"
+
+# Alt+P opens the print panel over the page.
+xdotool key --window "$report" alt+p
+shot report-print-panel
+cmp -s "$shots/report-search.png" "$shots/report-print-panel.png" && fail "Alt+P did not open the print panel"
+
+# Restore: a usable window inside the screen, then maximised again.
+wmctrl -i -r "$report" -b remove,maximized_vert,maximized_horz
+sleep 0.8
+size=$(geometry "$report")
+width=${size%x*}
+height=${size#*x}
+{ [ "$width" -ge 320 ] && [ "$height" -ge 200 ] && [ "$width" -le 1280 ] && [ "$height" -le 800 ]; } \
+    || fail "the restored report window is $size"
+shot report-restored
+wmctrl -i -r "$report" -b add,maximized_vert,maximized_horz
+sleep 0.8
+size=$(geometry "$report")
+[ "${size%x*}" -ge 1200 ] || fail "the maximised report window is $size"
+xdotool key --window "$report" alt+x
+for _ in $(seq 50); do xdotool search --name "Report View" > /dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --name "Report View" > /dev/null 2>&1 && fail "Alt+X did not close the report window"
+
+# The HTML preview window on the bill's web page.
+"$vm003" html "$repo/examples/sample-bill.prn" "$work/bill.html" > /dev/null
+"$vm003" browse "$work/bill.html" > "$work/browse.log" 2>&1 &
+browser=$(window "Print Utility")
+xdotool windowactivate --sync "$browser"
+sleep 2  # the engine lays out and paints the page
+shot html-preview
+python3 - "$shots/html-preview.png" <<'PY' || fail "the HTML preview does not show the bill in its colours"
+import subprocess, sys
+# The page area, as raw RGB: the navy title and maroon totals must be there.
+raw = subprocess.run(["convert", sys.argv[1], "-crop", "800x500+0+50", "rgb:-"],
+                     check=True, capture_output=True).stdout
+pixels = [raw[i:i + 3] for i in range(0, len(raw), 3)]
+navy = sum(1 for p in pixels if p[0] < 40 and p[1] < 40 and p[2] > 100)
+maroon = sum(1 for p in pixels if p[0] > 100 and p[1] < 40 and p[2] < 40)
+print(f"navy {navy}, maroon {maroon}")
+sys.exit(0 if navy > 50 and maroon > 50 else 1)
+PY
+xdotool key --window "$browser" alt+x
+for _ in $(seq 50); do xdotool search --name "Print Utility" > /dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --name "Print Utility" > /dev/null 2>&1 && fail "Alt+X did not close the HTML preview window"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures step(s) failed; screenshots in $shots"
+    [ -n "${2:-}" ] || cp -r "$shots" "${TMPDIR:-/tmp}/vm003-window-shots-$$" && echo "kept in ${TMPDIR:-/tmp}/vm003-window-shots-$$"
+    exit 1
+fi
+echo "every window step passed; screenshots in $shots"
