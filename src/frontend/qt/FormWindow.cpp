@@ -23,6 +23,8 @@
 
 #include "automation/Conversions.h"
 #include "automation/Text.h"
+#include "browser/BrowserTexts.h"
+#include "browser/FrmBrowser.h"
 #include "forms/Application.h"
 #include "frontend/qt/BrowserView.h"
 #include "frontend/qt/GuardedEvent.h"
@@ -229,6 +231,12 @@ FormWindow::FormWindow(std::shared_ptr<forms::Form> form)
         }
     }
     // The report window pages by keyboard and wheel as people expect of a viewer.
+    if (dynamic_cast<browser::FrmBrowser*>(m_form.get())) {
+        // The zoom labels show the captions the zoom buttons of the intermediate edition
+        // have, instead of their names cut to two letters.
+        showCaptionAs(widgetOf(m_form->control(u"SpLebal2")), toQString(browser::texts::ZoomOutButton));
+        showCaptionAs(widgetOf(m_form->control(u"SpLebal1")), toQString(browser::texts::ZoomInButton));
+    }
     if (dynamic_cast<viewer::FrmReport*>(m_form.get())) {
         if (auto* view = qobject_cast<RichTextView*>(widgetOf(m_form->control(u"Rt1"))))
             new ReportWindowKeys(*m_form, *view);

@@ -81,7 +81,14 @@ protected:
     {
         m_model.paint();
         QPainter painter(this);
-        paintDrawing(painter, m_model.drawing());
+        paintDrawing(painter, m_model.drawing(), m_shownText);
+    }
+
+public:
+    void setShownText(const QString& text)
+    {
+        m_shownText = text;
+        update();
     }
 
 private:
@@ -90,11 +97,20 @@ private:
     controls::SpLebal& m_model;
     std::weak_ptr<forms::Form> m_form;
     QtTextMetrics m_metrics;
+    QString m_shownText;
 };
 
 }  // namespace
 
-void paintDrawing(QPainter& painter, const controls::Drawing& drawing)
+void showCaptionAs(QWidget* label3D, const QString& text)
+{
+    if (auto* label = dynamic_cast<Label3DWidget*>(label3D)) {
+        label->setShownText(text);
+        label->setAccessibleName(text);
+    }
+}
+
+void paintDrawing(QPainter& painter, const controls::Drawing& drawing, const QString& shownText)
 {
     for (const auto& call : drawing) {
         if (const auto* fill = std::get_if<controls::FillCall>(&call)) {
@@ -116,7 +132,7 @@ void paintDrawing(QPainter& painter, const controls::Drawing& drawing)
             painter.setClipRect(rect);
             painter.setFont(qtFont(text->font));
             painter.setPen(colour(text->colour));
-            painter.drawText(rect, qtFlags(text->flags), qtText(text->text));
+            painter.drawText(rect, qtFlags(text->flags), shownText.isNull() ? qtText(text->text) : shownText);
             painter.restore();
         }
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -399,6 +400,25 @@ TEST_F(BrowserViewTest, ZoomLabelPaintsItsSunkenBorder)
     EXPECT_EQ(image.pixelColor(5, 0), QColor(128, 128, 128));  // top: shadow
     EXPECT_EQ(image.pixelColor(image.width() - 1, 5), QColor(255, 255, 255));  // right: highlight
     EXPECT_EQ(image.pixelColor(image.width() / 2, 1), QColor(212, 208, 200));  // face
+}
+
+// Their caption, their own name, showed as the same "el" on both, cut by the box; they
+// show the zoom buttons' "<" and ">" (and say so to a screen reader).
+TEST_F(BrowserViewTest, ZoomLabelsShowTheZoomButtonsCaptions)
+{
+    installBrowserView();
+    presentShownForms();
+    state::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
+    auto window = browser::FrmBrowser::present(settings::Edition::Current, u"", 1);
+    auto* presented = dynamic_cast<FormWindow*>(window->observer());
+    ASSERT_NE(presented, nullptr);
+    QWidget* zoomIn = presented->widgetOf(window->control(u"SpLebal1"));
+    QWidget* zoomOut = presented->widgetOf(window->control(u"SpLebal2"));
+    ASSERT_TRUE(zoomIn && zoomOut);
+    EXPECT_EQ(zoomIn->accessibleName(), QStringLiteral(">"));
+    EXPECT_EQ(zoomOut->accessibleName(), QStringLiteral("<"));
+    EXPECT_NE(zoomIn->grab().toImage(), zoomOut->grab().toImage());
+    EXPECT_EQ(window->control(u"SpLebal1").caption(), u"SpLebal1");  // the model keeps its caption
 }
 
 // Qt's own HTML engine hung on tables nested a thousand deep and crashed the process at
