@@ -100,8 +100,16 @@ void renderRange(richtext::RichText& box, const util::DOSEFONTcHR& codes, const 
 {
     ReportSetting(box, codes.Con, codes.Coff, u"cond", options);
     ReportSetting(box, codes.UnLOn, codes.UnLoff, u"uline", options);
-    ReportSetting(box, codes.BBon, codes.BBoff, doubleWord(options.edition), options);
-    ReportSetting(box, codes.Bon, codes.Boff, u"bold", options);
+    // Double-width text, whose codes hold the bold ones, comes out in the colour the screen
+    // shows: the double-width colour when the bold pass runs first; the first edition's
+    // screen shows it in the bold colour (its double-strike pass), as the other order does.
+    if (options.edition == Edition::First) {
+        ReportSetting(box, codes.BBon, codes.BBoff, doubleWord(options.edition), options);
+        ReportSetting(box, codes.Bon, codes.Boff, u"bold", options);
+    } else {
+        ReportSetting(box, codes.Bon, codes.Boff, u"bold", options);
+        ReportSetting(box, codes.BBon, codes.BBoff, doubleWord(options.edition), options);
+    }
 }
 
 std::u16string pageRangeText(const PageModel& pages, int64_t first, int64_t last)

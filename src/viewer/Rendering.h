@@ -47,8 +47,10 @@ void ReportSetting(richtext::RichText& view, std::u16string_view On, std::u16str
 /// this order, with the view invisible meanwhile.
 void RenderPage(richtext::RichText& view, const util::DOSEFONTcHR& codes, const RenderOptions& options);
 
-/// Renders a page range for export or Windows printing: "cond", "uline", double, "bold"
-/// in this order (so 12-cpi and double-strike sequences outside double width stay visible).
+/// Renders a page range for export or Windows printing: "cond", "uline", then "bold" and
+/// double width in the order that colours double-width text as the screen does (double
+/// first in the first edition); without the 12-cpi and double-strike passes, so those
+/// sequences outside double width stay visible.
 void renderRange(richtext::RichText& box, const util::DOSEFONTcHR& codes, const RenderOptions& options);
 
 /// Pages first .. last, each followed by one form feed (empty when first > last).

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "automation/Text.h"
 #include "richtext/RichTextTestSupport.h"
 #include "util/ControlCodes.h"
 #include "util/ErrorMatchers.h"
@@ -193,13 +194,9 @@ TEST(ReportSetting, OddSequencesNeverFailOrHang)
     }
 }
 
-TEST(RenderRange, FourPassesWithDoubleBeforeBold)
+TEST(RenderRange, FourPassesStyledAsTheScreen)
 {
     const Case cases[] = {
-        // The bold pass runs after the double pass here, so double-width text ends up in the bold colour.
-        { "double width", codes.BBon + u"T" + codes.BBoff + ff, options(),
-            { { 0, 3, hidden }, { 3, 2, { boldColor, true, false, 1 } }, { 5, 1, { boldColor, true, false, 20 } },
-                { 6, 1, { boldColor, true, false, 1 } }, { 7, 4, hidden }, { 11, 1, plain } } },
         { "12 cpi and double strike stay visible",
             codes.C96 + u"x" + codes.C80 + DoubleStrikeOn + u"y" + DoubleStrikeOff + ff, options(),
             { { 0, 15, plain } } },
@@ -215,6 +212,44 @@ TEST(RenderRange, FourPassesWithDoubleBeforeBold)
         renderRange(box, codes, c.options);
         EXPECT_EQ(box.runs(), c.runs) << c.name;
     }
+}
+
+// The format of each character shown (the hidden codes left out), by position.
+std::vector<std::pair<int32_t, richtext::CharFormat>> shownFormats(const richtext::Runs& runs)
+{
+    std::vector<std::pair<int32_t, richtext::CharFormat>> shown;
+    for (const auto& run : runs)
+        if (run.format.size != hiddenSize)
+            for (int32_t i = run.start; i < run.start + run.length; ++i)
+                shown.emplace_back(i, run.format);
+    return shown;
+}
+
+// Printed and exported pages once showed double-width text in the bold colour, as the
+// bold pass ran after the double-width one over codes that hold the bold ones.
+TEST(RenderRange, StylesAsThePageOnScreen)
+{
+    const std::u16string texts[] = {
+        codes.BBon + u"TITLE" + codes.BBoff + ff,
+        u"a" + codes.Bon + u"bold" + codes.Boff + codes.BBon + u"WIDE" + codes.BBoff + u"z" + ff,
+        codes.Bon + codes.BBon + u"BOTH" + codes.BBoff + codes.Boff + ff,
+        codes.Con + u"c" + codes.Coff + codes.UnLOn + u"u" + codes.UnLoff + ff,
+    };
+    for (const Edition edition : { Edition::Current, Edition::Intermediate, Edition::First }) {
+        for (const auto& text : texts) {
+            richtext::RichText screen;
+            screen.setText(text);
+            RenderPage(screen, codes, options(edition));
+            richtext::RichText printed;
+            printed.setText(text);
+            renderRange(printed, codes, options(edition));
+            EXPECT_EQ(shownFormats(printed.runs()), shownFormats(screen.runs())) << automation::toUtf8(text);
+        }
+    }
+    richtext::RichText title;
+    title.setText(codes.BBon + u"T" + codes.BBoff + ff);
+    renderRange(title, codes, options());
+    EXPECT_EQ(title.runs()[2], (richtext::Run { 5, 1, doubleWidth }));
 }
 
 TEST(PageRangeText, PagesEachFollowedByOneFormFeed)
