@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cerrno>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 #include "cli/HostSession.h"
 #include "frontend/qt/DesktopSession.h"
@@ -35,16 +37,38 @@ int runHost(bool headless, int argc, char** argv)
     QApplication application(argc, argv);
     application.setQuitOnLastWindowClosed(false);
     frontend::qt::installDesktop();
+    // Standard input is read as it comes, not through std::cin: requests that arrive
+    // together would wait in its buffer, where the notifier never sees them. A request that
+    // opens a dialog runs the event loop; requests read meanwhile wait their turn.
     QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
-        std::string line;
-        if (!std::getline(std::cin, line)) {
-            input.setEnabled(false);
-            QCoreApplication::quit();
-            return;
+    std::string pending;
+    bool handling = false;
+    bool ended = false;
+    const auto handlePending = [&] {
+        handling = true;
+        for (size_t end; (end = pending.find('\n')) != std::string::npos || (ended && !pending.empty());) {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end == std::string::npos ? end : end + 1);
+            if (!isBlank(line))
+                std::cout << session.handleLine(line) << '\n' << std::flush;
         }
-        if (!isBlank(line))
-            std::cout << session.handleLine(line) << '\n' << std::flush;
+        handling = false;
+        if (ended)
+            QCoreApplication::quit();
+    };
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
+        char buffer[65536];
+        const ssize_t got = ::read(0, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            return;
+        if (got <= 0) {
+            input.setEnabled(false);
+            ended = true;
+        } else {
+            pending.append(buffer, static_cast<size_t>(got));
+        }
+        if (!handling)
+            handlePending();
     });
     return QApplication::exec();
 }

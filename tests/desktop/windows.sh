@@ -132,6 +132,33 @@ xdotool key --window "$browser" alt+x
 for _ in $(seq 50); do xdotool search --name "Print Utility" > /dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --name "Print Utility" > /dev/null 2>&1 && fail "Alt+X did not close the HTML preview window"
 
+# The sticker window, opened by a host (two requests written at once), filled in by
+# keyboard: a text line, Tab, the number of stickers; Alt+W shows them in a report window.
+mkfifo "$work/host.in"
+"$vm003" host < "$work/host.in" > "$work/host.out" 2>&1 &
+exec 7> "$work/host.in"
+printf '%s\n' '{"op": "create", "progid": "VM003.Class1"}' \
+    '{"op": "call", "object": 1, "member": "StickerPrint", "args": []}' >&7
+sticker=$(window "^ $")
+xdotool windowactivate --sync "$sticker"
+xdotool type --delay 30 "ACME"
+xdotool key Tab
+xdotool type --delay 30 "Pune"
+xdotool mousemove --window "$sticker" 178 183 click 1  # the number of stickers
+xdotool type --delay 30 "12"
+shot sticker-window
+xdotool key --window "$sticker" alt+w
+stickers=$(window "Report View") || fail "Alt+W did not show the stickers in a report window"
+shot sticker-report
+[ -n "$stickers" ] && xdotool key --window "$stickers" alt+x
+sleep 0.5
+xdotool windowactivate --sync "$sticker"
+xdotool key --window "$sticker" alt+x
+sleep 1
+xdotool search --name "^ $" > /dev/null 2>&1 && fail "Alt+X did not close the sticker window"
+exec 7>&-
+[ "$(grep -c '"ok":true' "$work/host.out")" -eq 2 ] || fail "the host did not answer both requests: $(cat "$work/host.out")"
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures step(s) failed; screenshots in $shots"
     [ -n "${2:-}" ] || cp -r "$shots" "${TMPDIR:-/tmp}/vm003-window-shots-$$" && echo "kept in ${TMPDIR:-/tmp}/vm003-window-shots-$$"
