@@ -110,6 +110,27 @@ xdotool key --window "$report" alt+x
 for _ in $(seq 50); do xdotool search --name "Report View" > /dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --name "Report View" > /dev/null 2>&1 && fail "Alt+X did not close the report window"
 
+# A ten-page ledger: page 7 by the GOTO box is page 7 by six PageDowns.
+python3 -c "
+import sys
+sys.stdout.write(''.join(f'LEDGER PAGE {n}\r\n' + ''.join(f'line {i} of page {n}\r\n' for i in range(5)) + '\f'
+                         for n in range(1, 11)))" > "$work/ledger.prn"
+"$vm003" preview "$work/ledger.prn" > "$work/ledger.log" 2>&1 &
+ledger=$(window "Report View")
+xdotool windowactivate --sync "$ledger"
+shot ledger-page1
+xdotool mousemove 318 770 click 1  # the GOTO box
+xdotool type --delay 30 "7"
+xdotool key Return
+shot ledger-goto7
+same_page ledger-page1 ledger-goto7 && fail "GOTO 7 did not turn the page"
+xdotool key --window "$ledger" ctrl+Home
+for _ in 1 2 3 4 5 6; do xdotool key --window "$ledger" Next; done
+shot ledger-paged7
+same_page ledger-goto7 ledger-paged7 || fail "six PageDowns from page 1 did not reach the page GOTO 7 showed"
+xdotool key --window "$ledger" alt+x
+sleep 0.5
+
 # The HTML preview window on the bill's web page.
 "$vm003" html "$repo/examples/sample-bill.prn" "$work/bill.html" > /dev/null
 "$vm003" browse "$work/bill.html" > "$work/browse.log" 2>&1 &
