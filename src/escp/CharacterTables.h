@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vm::escp {
+
+/// The character a byte prints as, and whether it prints italic (the italic table prints
+/// bytes 128 to 255 as italic versions of 0 to 127).
+struct Glyph {
+    char16_t unit = 0;
+    bool italic = false;
+};
+
+/// The printer's character tables: four table slots (ESC ( t assigns code pages to
+/// them, ESC t selects one; slot 0 holds the italic table, slots 1 to 3 a graphic code
+/// page, by default the one the printer is set to), and the international character set
+/// of ESC R, which replaces twelve ASCII characters.
+class CharacterTables {
+public:
+    /// `codePage`: an iconv name of a single-byte DOS or Windows code page ("CP437",
+    /// "CP850", "WINDOWS-1252", ...). Throws std::runtime_error for one iconv lacks.
+    explicit CharacterTables(const std::string& codePage);
+
+    /// The code pages ESC ( t can assign, by the printer's table numbers; "" when the
+    /// pair names none of them.
+    static std::string codePageOfTable(int d2, int d3);
+
+    void select(int slot);  // ESC t
+    void assign(int slot, const std::string& codePage);  // ESC ( t
+    void selectInternational(int set);  // ESC R
+    /// Bytes 128 to 159 print as characters (ESC 6) or are control codes (ESC 7).
+    void setUpperControlsPrintable(bool printable) { m_upperControlsPrintable = printable; }
+    bool printable(uint8_t byte) const;
+
+    Glyph glyph(uint8_t byte) const;
+
+private:
+    std::array<std::array<char16_t, 256>, 4> m_slots {};
+    int m_selected = 1;
+    int m_international = 0;
+    bool m_upperControlsPrintable = true;
+};
+
+}  // namespace vm::escp

@@ -1,0 +1,458 @@
+#include "escp/Interpreter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vm::escp {
+
+namespace {
+
+constexpr uint8_t ESC = 0x1B;
+
+uint8_t at(std::string_view data, size_t i)
+{
+    return static_cast<uint8_t>(data[i]);
+}
+
+int word(std::string_view data, size_t i)
+{
+    return at(data, i) | (at(data, i + 1) << 8);
+}
+
+int signedWord(std::string_view data, size_t i)
+{
+    const int value = word(data, i);
+    return value >= 0x8000 ? value - 0x10000 : value;
+}
+
+// A switch parameter: 1 or "1" turns on, 0 or "0" off.
+bool on(uint8_t n)
+{
+    return (n & 1) != 0;
+}
+
+// Distance in 1/360 inch of n steps of 1/perInch inch.
+int32_t units(int32_t n, int32_t perInch)
+{
+    return static_cast<int32_t>(std::lround(static_cast<double>(n) * UnitsPerInch / perInch));
+}
+
+// The bytes of a command that ends in a NUL (ESC D, ESC B, ESC b): 0 when it is not complete.
+size_t untilNul(std::string_view data, size_t from)
+{
+    const size_t nul = data.find('\0', from);
+    return nul == std::string_view::npos ? 0 : nul + 1;
+}
+
+}  // namespace
+
+Interpreter::Interpreter(InterpreterOptions options, PageSink sink)
+    : m_options(std::move(options))
+    , m_sink(std::move(sink))
+    , m_tables(m_options.codePage)
+{
+    reset();
+    m_formLength = m_options.formLength;
+    m_bottomLimit = m_formLength;
+    m_page.width = m_options.carriageWidth;
+    m_page.height = m_formLength;
+}
+
+void Interpreter::reset()
+{
+    m_style = Style {};
+    m_tables = CharacterTables(m_options.codePage);
+    m_lineSpacing = 60;
+    m_leftMargin = 0;
+    m_rightMargin = m_options.carriageWidth;
+    m_extendedUnit = 10;
+    m_tabStops.clear();
+    m_verticalTabs.clear();
+}
+
+void Interpreter::feed(std::string_view bytes)
+{
+    if (m_pending.empty()) {
+        consume(bytes);
+        return;
+    }
+    // A command cut by the end of the last piece goes on in this one.
+    std::string joined = std::move(m_pending);
+    m_pending.clear();
+    joined.append(bytes);
+    consume(joined);
+}
+
+void Interpreter::consume(std::string_view data)
+{
+    for (size_t from = 0; from < data.size();) {
+        const size_t used = step(data.substr(from));
+        if (used == 0) {
+            m_pending.assign(data.substr(from));
+            return;
+        }
+        from += used;
+    }
+}
+
+void Interpreter::finish()
+{
+    m_pending.clear();
+    if (m_pageUsed)
+        formFeed();
+}
+
+int32_t Interpreter::characterWidth() const
+{
+    if (m_style.text.proportional)
+        return 36;
+    switch (m_style.pitch) {
+    case 12: return m_style.condensed ? 18 : 30;  // condensed elite: 20 cpi
+    case 15: return 24;  // no condensed form
+    default: return m_style.condensed ? 21 : 36;  // condensed pica: 17.14 cpi
+    }
+}
+
+int32_t Interpreter::advance() const
+{
+    const bool doubled = m_style.text.doubleWidth || m_style.doubleWidthOneLine;
+    return (characterWidth() + m_style.extraSpace) * (doubled ? 2 : 1);
+}
+
+int32_t Interpreter::fineSteps(int32_t n) const
+{
+    return units(n, m_options.pins == Pins::Nine ? 216 : 180);
+}
+
+size_t Interpreter::step(std::string_view data)
+{
+    const uint8_t byte = at(data, 0);
+    switch (byte) {
+    case ESC: return escape(data);
+    case '\r': carriageReturn(); return 1;
+    case '\n': lineFeed(m_lineSpacing); return 1;
+    case '\f': formFeed(); return 1;
+    case '\t': horizontalTab(); return 1;
+    case 0x0B: verticalTab(); return 1;
+    case 0x08: m_x = std::max(m_leftMargin, m_x - advance()); return 1;
+    case 0x0E: m_style.doubleWidthOneLine = true; return 1;  // SO
+    case 0x14: m_style.doubleWidthOneLine = false; return 1;  // DC4
+    case 0x0F: m_style.condensed = true; return 1;  // SI
+    case 0x12: m_style.condensed = false; return 1;  // DC2
+    default:
+        if (m_tables.printable(byte))
+            print(byte);
+        return 1;  // NUL, BEL, DC1, DC3, CAN, DEL and the like print nothing
+    }
+}
+
+size_t Interpreter::escape(std::string_view data)
+{
+    if (data.size() < 2)
+        return 0;
+    const uint8_t command = at(data, 1);
+    // Commands with one parameter byte wait for it.
+    const auto one = [&](auto apply) -> size_t {
+        if (data.size() < 3)
+            return 0;
+        apply(at(data, 2));
+        return 3;
+    };
+    TextStyle& text = m_style.text;
+    // 8-dot graphics print with adjacent pins: 1/72 inch apart on 9 pins, 1/60 on 24.
+    const int eightDotRows = m_options.pins == Pins::Nine ? 72 : 60;
+    switch (command) {
+    case '@': reset(); return 2;
+    case 'E': text.bold = true; return 2;
+    case 'F': text.bold = false; return 2;
+    case 'G': text.doubleStrike = true; return 2;
+    case 'H': text.doubleStrike = false; return 2;
+    case '4': text.italic = true; return 2;
+    case '5': text.italic = false; return 2;
+    case '-': return one([&](uint8_t n) { text.underline = on(n); });
+    case 0x0F: m_style.condensed = true; return 2;  // ESC SI
+    case 0x0E: m_style.doubleWidthOneLine = true; return 2;  // ESC SO
+    case 'W': return one([&](uint8_t n) { text.doubleWidth = on(n); });
+    case 'w': return one([&](uint8_t n) { text.doubleHeight = on(n); });
+    case 'S':
+        return one([&](uint8_t n) {
+            text.superscript = !on(n);
+            text.subscript = on(n);
+        });
+    case 'T':
+        text.superscript = false;
+        text.subscript = false;
+        return 2;
+    case 'P':
+        m_style.pitch = 10;
+        text.proportional = false;
+        return 2;
+    case 'M':
+        m_style.pitch = 12;
+        text.proportional = false;
+        return 2;
+    case 'g':
+        m_style.pitch = 15;
+        text.proportional = false;
+        return 2;
+    case 'p': return one([&](uint8_t n) { text.proportional = on(n); });
+    case '!':
+        return one([&](uint8_t n) {
+            m_style.pitch = (n & 0x01) ? 12 : 10;
+            text.proportional = (n & 0x02) != 0;
+            m_style.condensed = (n & 0x04) != 0;
+            text.bold = (n & 0x08) != 0;
+            text.doubleStrike = (n & 0x10) != 0;
+            text.doubleWidth = (n & 0x20) != 0;
+            text.italic = (n & 0x40) != 0;
+            text.underline = (n & 0x80) != 0;
+        });
+    case ' ': return one([&](uint8_t n) { m_style.extraSpace = units(n, m_options.pins == Pins::Nine ? 120 : 180); });
+    case '0': m_lineSpacing = units(1, 8); return 2;
+    case '1': m_lineSpacing = units(7, 72); return 2;
+    case '2': m_lineSpacing = units(1, 6); return 2;
+    case '3': return one([&](uint8_t n) { m_lineSpacing = fineSteps(n); });
+    case 'A': return one([&](uint8_t n) { m_lineSpacing = units(n, m_options.pins == Pins::Nine ? 72 : 60); });
+    case '+': return one([&](uint8_t n) { m_lineSpacing = n; });
+    case 'J': return one([&](uint8_t n) { moveTo(m_y + fineSteps(n)); });
+    case 'j': return one([&](uint8_t n) { m_y = std::max(m_topMargin, m_y - fineSteps(n)); });
+    case 'C':
+        if (data.size() < 3)
+            return 0;
+        if (at(data, 2) == 0) {
+            if (data.size() < 4)
+                return 0;
+            if (at(data, 3) > 0)
+                m_formLength = at(data, 3) * UnitsPerInch;
+        } else if (m_lineSpacing > 0) {
+            m_formLength = at(data, 2) * m_lineSpacing;
+        }
+        m_topMargin = 0;
+        m_bottomLimit = m_formLength;
+        m_page.height = m_formLength;
+        return at(data, 2) == 0 ? 4 : 3;
+    case 'N': return one([&](uint8_t n) { m_bottomLimit = std::max(m_lineSpacing, m_formLength - n * m_lineSpacing); });
+    case 'O': m_bottomLimit = m_formLength; return 2;
+    case 'l': return one([&](uint8_t n) { m_leftMargin = std::min(n * characterWidth(), m_rightMargin); });
+    case 'Q':
+        return one([&](uint8_t n) {
+            m_rightMargin = std::clamp(n * characterWidth(), m_leftMargin + characterWidth(), m_options.carriageWidth);
+        });
+    case '$':
+        if (data.size() < 4)
+            return 0;
+        m_x = std::min(m_leftMargin + units(word(data, 2), 60), m_rightMargin);
+        return 4;
+    case '\\':
+        if (data.size() < 4)
+            return 0;
+        m_x = std::clamp(
+            m_x + units(signedWord(data, 2), m_options.pins == Pins::Nine ? 120 : 180), m_leftMargin, m_rightMargin);
+        return 4;
+    case 'D':
+    case 'B': {
+        const size_t end = untilNul(data, 2);
+        // At most 32 stops and the NUL: a list that does not end there is read past.
+        constexpr size_t Longest = 2 + 32 + 1;
+        if (end == 0 || end > Longest)
+            return data.size() >= Longest ? Longest : 0;
+        std::vector<int32_t>& stops = command == 'D' ? m_tabStops : m_verticalTabs;
+        stops.clear();
+        for (size_t i = 2; i + 1 < end; ++i) {
+            const int32_t stop
+                = command == 'D' ? m_leftMargin + at(data, i) * advance() : m_topMargin + at(data, i) * m_lineSpacing;
+            if (stops.empty() || stop > stops.back())
+                stops.push_back(stop);
+        }
+        return end;
+    }
+    case 'b': {  // vertical tabs of a channel: read, not used
+        constexpr size_t Longest = 3 + 16 + 1;
+        const size_t end = untilNul(data, 3);
+        if (end == 0 || end > Longest)
+            return data.size() >= Longest ? Longest : 0;
+        return end;
+    }
+    case 't': return one([&](uint8_t n) { m_tables.select(n); });
+    case 'R': return one([&](uint8_t n) { m_tables.selectInternational(n); });
+    case '6': m_tables.setUpperControlsPrintable(true); return 2;
+    case '7': m_tables.setUpperControlsPrintable(false); return 2;
+    case '(': return extended(data);
+    case 'K': return bitImage(data, 4, data.size() >= 4 ? word(data, 2) : 0, 1, 60, 8, eightDotRows);
+    case 'L': return bitImage(data, 4, data.size() >= 4 ? word(data, 2) : 0, 1, 120, 8, eightDotRows);
+    case 'Y': return bitImage(data, 4, data.size() >= 4 ? word(data, 2) : 0, 1, 120, 8, eightDotRows);
+    case 'Z': return bitImage(data, 4, data.size() >= 4 ? word(data, 2) : 0, 1, 240, 8, eightDotRows);
+    case '*': {
+        if (data.size() < 5)
+            return 0;
+        const int columns = word(data, 3);
+        switch (at(data, 2)) {
+        case 0: return bitImage(data, 5, columns, 1, 60, 8, eightDotRows);
+        case 1:
+        case 2: return bitImage(data, 5, columns, 1, 120, 8, eightDotRows);
+        case 3: return bitImage(data, 5, columns, 1, 240, 8, eightDotRows);
+        case 4: return bitImage(data, 5, columns, 1, 80, 8, eightDotRows);
+        case 5: return bitImage(data, 5, columns, 1, 72, 8, eightDotRows);
+        case 6: return bitImage(data, 5, columns, 1, 90, 8, eightDotRows);
+        case 7: return bitImage(data, 5, columns, 1, 144, 8, eightDotRows);
+        case 32: return bitImage(data, 5, columns, 3, 60, 24, 180);
+        case 33: return bitImage(data, 5, columns, 3, 120, 24, 180);
+        case 38: return bitImage(data, 5, columns, 3, 90, 24, 180);
+        case 39: return bitImage(data, 5, columns, 3, 180, 24, 180);
+        case 40: return bitImage(data, 5, columns, 3, 360, 24, 180);
+        case 71: return bitImage(data, 5, columns, 6, 180, 48, 360);
+        case 72: return bitImage(data, 5, columns, 6, 360, 48, 360);
+        case 73: return bitImage(data, 5, columns, 6, 360, 48, 360);
+        default: return bitImage(data, 5, columns, 1, 60, 8, eightDotRows);
+        }
+    }
+    case '^': {  // 9-pin graphics: two bytes a column, the ninth dot in the second
+        if (data.size() < 5)
+            return 0;
+        return bitImage(data, 5, word(data, 3), 2, at(data, 2) == 0 ? 60 : 120, 9, 72);
+    }
+    // Settings that change nothing on the page, consumed with their parameter.
+    case 'x':
+    case 'k':
+    case 'a':
+    case 'U':
+    case 's':
+    case 'i':
+    case '/':
+    case 'r':
+    case 'I':
+    case 'm':
+    case 'q':
+    case 'h':
+    case '%':
+    case 0x19:  // ESC EM
+        return data.size() < 3 ? 0 : 3;
+    case 'c': return data.size() < 4 ? 0 : 4;  // ESC c nL nH: horizontal motion index
+    case 'X':
+    case ':': return data.size() < 5 ? 0 : 5;
+    case '.': {  // raster graphics, read past: ESC . c v h m nL nH data
+        if (data.size() < 8)
+            return 0;
+        const size_t rows = at(data, 5);
+        const size_t width = static_cast<size_t>(word(data, 6));
+        size_t end = 8;
+        if (at(data, 2) == 0) {
+            end += rows * ((width + 7) / 8);
+        } else {  // run-length compressed rows
+            size_t left = rows * ((width + 7) / 8);
+            while (left > 0) {
+                if (end >= data.size())
+                    return 0;
+                const uint8_t counter = at(data, end);
+                const size_t count = counter < 128 ? counter + 1u : 257u - counter;
+                end += counter < 128 ? 1 + count : 2;
+                left -= std::min(left, count);
+            }
+        }
+        return data.size() < end ? 0 : end;
+    }
+    default: return 2;  // any other command letter; its parameters, if any, are not known
+    }
+}
+
+size_t Interpreter::extended(std::string_view data)
+{
+    if (data.size() < 5)
+        return 0;
+    const uint8_t command = at(data, 2);
+    const size_t length = static_cast<size_t>(word(data, 3));
+    const size_t end = 5 + length;
+    if (data.size() < end)
+        return 0;
+    const auto parameter = [&](size_t i) { return i < length ? at(data, 5 + i) : 0; };
+    const auto inUnits = [&](int32_t value) { return value * m_extendedUnit / 10; };
+    switch (command) {
+    case 'U':
+        if (length >= 1 && parameter(0) > 0)
+            m_extendedUnit = parameter(0);
+        break;
+    case 'C':
+        if (length >= 2 && word(data, 5) > 0) {
+            m_formLength = inUnits(word(data, 5));
+            m_topMargin = 0;
+            m_bottomLimit = m_formLength;
+            m_page.height = m_formLength;
+        }
+        break;
+    case 'c':
+        if (length >= 4) {
+            const int32_t top = inUnits(word(data, 5));
+            const int32_t bottom = inUnits(word(data, 7));
+            if (top < bottom) {
+                m_topMargin = top;
+                m_bottomLimit = std::min(bottom, m_formLength);
+                m_y = std::max(m_y, m_topMargin);
+            }
+        }
+        break;
+    case 'V':
+        if (length >= 2)
+            moveTo(m_topMargin + inUnits(word(data, 5)));
+        break;
+    case 'v':
+        if (length >= 2)
+            moveTo(std::max(m_topMargin, m_y + inUnits(signedWord(data, 5))));
+        break;
+    case '-':
+        if (length >= 3 && parameter(0) == 1) {
+            const bool drawn = parameter(2) != 0;
+            switch (parameter(1)) {
+            case 1: m_style.text.underline = drawn; break;
+            case 2: m_style.text.strikeThrough = drawn; break;
+            case 3: m_style.text.overscore = drawn; break;
+            default: break;
+            }
+        }
+        break;
+    case 't':
+        if (length >= 3) {
+            const std::string codePage = CharacterTables::codePageOfTable(parameter(1), parameter(2));
+            if (!codePage.empty())
+                m_tables.assign(parameter(0), codePage);
+        }
+        break;
+    default: break;  // every other ESC ( command is read past by its length
+    }
+    return end;
+}
+
+size_t Interpreter::bitImage(std::string_view data, size_t header, int32_t columns, int bytesPerColumn,
+    int dotsPerInchX, int rows, int dotsPerInchY)
+{
+    if (data.size() < header)
+        return 0;
+    const size_t end = header + static_cast<size_t>(columns) * static_cast<size_t>(bytesPerColumn);
+    if (data.size() < end)
+        return 0;
+    BitImage image;
+    image.x = m_x;
+    image.y = m_y;
+    image.columns = columns;
+    image.rows = rows;
+    image.dotsPerInchX = dotsPerInchX;
+    image.dotsPerInchY = dotsPerInchY;
+    const int32_t stride = (columns + 7) / 8;
+    image.bits.assign(static_cast<size_t>(stride) * static_cast<size_t>(rows), 0);
+    for (int32_t column = 0; column < columns; ++column) {
+        for (int row = 0; row < rows; ++row) {
+            const size_t byteOfColumn = header + static_cast<size_t>(column) * bytesPerColumn + row / 8;
+            const bool dot = (at(data, byteOfColumn) >> (7 - row % 8)) & 1;
+            if (dot)
+                image.bits[static_cast<size_t>(row * stride + column / 8)]
+                    |= static_cast<uint8_t>(0x80 >> (column % 8));
+        }
+    }
+    if (columns > 0) {
+        m_page.images.push_back(std::move(image));
+        m_pageUsed = true;
+    }
+    m_x = std::min(m_x + units(columns, dotsPerInchX), m_rightMargin);
+    return end;
+}
+
+}  // namespace vm::escp

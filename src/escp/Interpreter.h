@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "escp/CharacterTables.h"
+#include "escp/PageDescription.h"
+
+namespace vm::escp {
+
+/// 24-pin printers (ESC/P 2, LQ) and 9-pin ones count some distances in different units.
+enum class Pins { TwentyFour, Nine };
+
+struct InterpreterOptions {
+    Pins pins = Pins::TwentyFour;
+    std::string codePage = "CP437";  // the printer's graphic table, an iconv name
+    int32_t formLength = 11 * UnitsPerInch;  // until ESC C or ESC ( C sets one
+    int32_t carriageWidth = 8 * UnitsPerInch;  // 80 columns at 10 cpi
+};
+
+/// Reads ESC/P and ESC/P 2 printer data as a printer would and lays out its forms: each
+/// form (cut at form feeds and at the form length) goes to the sink as a Page as soon as
+/// it is complete, so a file of any length is read in pieces with little memory. Every
+/// command is consumed with its parameters, known or not: no byte of a command reaches a
+/// page as text. Data may arrive in pieces cut anywhere, a command's middle included.
+class Interpreter {
+public:
+    using PageSink = std::function<void(Page&&)>;
+
+    Interpreter(InterpreterOptions options, PageSink sink);
+
+    void feed(std::string_view bytes);
+    /// The end of the data: a command cut short is dropped, and the last form goes to the
+    /// sink when anything is printed on it.
+    void finish();
+
+private:
+    struct Style {
+        int pitch = 10;  // 10, 12 or 15 cpi
+        bool condensed = false;
+        bool doubleWidthOneLine = false;  // SO
+        int32_t extraSpace = 0;  // ESC SP, in units
+        TextStyle text;
+    };
+
+    void consume(std::string_view data);
+    size_t step(std::string_view data);
+    size_t escape(std::string_view data);
+    size_t extended(std::string_view data);  // ESC ( c nL nH ...
+    size_t bitImage(std::string_view data, size_t header, int32_t columns, int bytesPerColumn, int dotsPerInchX,
+        int rows, int dotsPerInchY);
+    void reset();
+
+    void print(uint8_t byte);
+    void carriageReturn();
+    void lineFeed(int32_t distance);
+    void formFeed();
+    void horizontalTab();
+    void verticalTab();
+    void moveTo(int32_t y);
+
+    int32_t characterWidth() const;  // of the pitch, before double width and spacing
+    int32_t advance() const;
+    /// The fine vertical unit of ESC 3 and ESC J: 1/180 inch on 24 pins, 1/216 on 9.
+    int32_t fineSteps(int32_t n) const;
+
+    InterpreterOptions m_options;
+    PageSink m_sink;
+    CharacterTables m_tables;
+    std::string m_pending;  // bytes of a command not yet complete
+
+    Style m_style;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    int32_t m_lineSpacing = 60;
+    int32_t m_leftMargin = 0;
+    int32_t m_rightMargin = 0;
+    int32_t m_formLength = 0;
+    int32_t m_topMargin = 0;
+    int32_t m_bottomLimit = 0;  // a line feed to or past it goes to the next form
+    int32_t m_extendedUnit = 10;  // ESC ( U, in 1/3600 inch
+    std::vector<int32_t> m_tabStops;  // set by ESC D; empty: every 8 characters
+    std::vector<int32_t> m_verticalTabs;
+    Page m_page;
+    bool m_pageUsed = false;
+};
+
+}  // namespace vm::escp

@@ -1,0 +1,98 @@
+// Where the interpreter's characters, line feeds and form feeds put things on the form.
+#include <algorithm>
+
+#include "escp/Interpreter.h"
+
+namespace vm::escp {
+
+void Interpreter::print(uint8_t byte)
+{
+    const int32_t width = advance();
+    if (m_x + width > m_rightMargin && m_x > m_leftMargin) {
+        // A character past the right margin goes to the start of the next line.
+        carriageReturn();
+        lineFeed(m_lineSpacing);
+    }
+    const Glyph glyph = m_tables.glyph(byte);
+    TextStyle style = m_style.text;
+    style.italic = style.italic || glyph.italic;
+    style.doubleWidth = style.doubleWidth || m_style.doubleWidthOneLine;
+    const int32_t height = style.doubleHeight ? 120 : 60;
+    if (!m_page.runs.empty()) {
+        TextRun& last = m_page.runs.back();
+        const auto end = last.x + static_cast<int32_t>(last.text.size()) * last.advance;
+        if (last.y == m_y && end == m_x && last.advance == width && last.height == height && last.style == style) {
+            last.text.push_back(glyph.unit);
+            m_x += width;
+            return;
+        }
+    }
+    m_page.runs.push_back(TextRun { m_x, m_y, std::u16string(1, glyph.unit), width, height, style });
+    m_pageUsed = true;
+    m_x += width;
+}
+
+void Interpreter::carriageReturn()
+{
+    m_x = m_leftMargin;
+}
+
+void Interpreter::lineFeed(int32_t distance)
+{
+    m_x = m_leftMargin;
+    m_style.doubleWidthOneLine = false;
+    moveTo(m_y + distance);
+}
+
+void Interpreter::moveTo(int32_t y)
+{
+    m_y = y;
+    if (m_y >= m_bottomLimit)
+        formFeed();
+}
+
+void Interpreter::formFeed()
+{
+    m_page.width = m_options.carriageWidth;
+    m_page.height = m_formLength;
+    m_sink(std::move(m_page));
+    m_page = Page {};
+    m_page.width = m_options.carriageWidth;
+    m_page.height = m_formLength;
+    m_pageUsed = false;
+    m_x = m_leftMargin;
+    m_y = m_topMargin;
+    m_style.doubleWidthOneLine = false;
+}
+
+void Interpreter::horizontalTab()
+{
+    int32_t next = m_rightMargin;
+    if (m_tabStops.empty()) {
+        const int32_t every = 8 * advance();
+        next = m_leftMargin + ((m_x - m_leftMargin) / every + 1) * every;
+    } else {
+        const auto found = std::upper_bound(m_tabStops.begin(), m_tabStops.end(), m_x);
+        if (found == m_tabStops.end())
+            return;  // no stop to the right: the tab is ignored
+        next = *found;
+    }
+    m_x = std::min(next, m_rightMargin);
+}
+
+void Interpreter::verticalTab()
+{
+    if (m_verticalTabs.empty()) {
+        lineFeed(m_lineSpacing);
+        return;
+    }
+    const auto found = std::upper_bound(m_verticalTabs.begin(), m_verticalTabs.end(), m_y);
+    if (found == m_verticalTabs.end()) {
+        formFeed();
+        return;
+    }
+    m_x = m_leftMargin;
+    moveTo(*found);
+}
+
+}  // namespace vm::escp
