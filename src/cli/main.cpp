@@ -7,6 +7,7 @@
 #include "cli/CallCommand.h"
 #include "cli/HostCommand.h"
 #include "cli/HtmlCommand.h"
+#include "cli/PdfCommand.h"
 #include "cli/PreviewCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReportCommand.h"
@@ -124,6 +125,27 @@ int main(int argc, char** argv)
     html->add_option("--progid", htmlOptions.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
         ->capture_default_str();
 
+    auto* pdf = app.add_subcommand("pdf",
+        "Print a file of ESC/P printer data to PDF as the printer would print it: one page per form, the text "
+        "searchable; on failure print \"Error N: description\" to standard error and exit 1");
+    vm::cli::PdfOptions pdfOptions;
+    pdf->add_option("file", pdfOptions.file, "The printer data (a .prn file)")->required();
+    pdf->add_option("-o,--output", pdfOptions.output, "The PDF to write (default: FILE with .pdf; replaced)");
+    pdf->add_option("--pins", pdfOptions.pins, "24 (ESC/P 2, LQ) or 9: the units of line spacing and graphics")
+        ->capture_default_str();
+    pdf->add_option("--codepage", pdfOptions.codePage,
+           "The printer's character table: PC437, PC850, PC852, PC858, PC860, PC863, PC865, PC866, WINDOWS-1252")
+        ->capture_default_str();
+    pdf->add_option("--paper", pdfOptions.paper,
+        "a4, letter, legal, form (each page its form's size) or a size such as 8.5x12in or 210x305mm (default: "
+        "the locale's paper, LC_PAPER)");
+    pdf->add_flag("--landscape", pdfOptions.landscape, "Turn the paper across");
+    pdf->add_option("--fit", pdfOptions.fit, "auto: a form larger than the paper is scaled down to fit; none: 1:1")
+        ->capture_default_str();
+    pdf->add_option(
+           "--form-length", pdfOptions.formLength, "Form length in inches until the data sets one (ESC C), 0 to 22")
+        ->capture_default_str();
+
     // Arguments that do not fit exit 2, as the README says; help and --version exit 0.
     if (argc > 1 && argv[1][0] != '-') {
         std::string names;
@@ -165,6 +187,8 @@ int main(int argc, char** argv)
         return vm::cli::runPrint(printOptions, std::cout, std::cerr);
     if (*html)
         return vm::cli::runHtml(htmlOptions, std::cout, std::cerr);
+    if (*pdf)
+        return vm::cli::runPdf(argc, argv, pdfOptions, std::cout, std::cerr);
 
     if (*host)
         return vm::cli::runHost(headless, argc, argv);

@@ -1,0 +1,89 @@
+#include "frontend/qt/PaperPainter.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include "frontend/qt/QtText.h"
+
+namespace vm::frontend::qt {
+
+namespace {
+
+// Liberation Mono's advance is 0.6 of its size: at a size of 60 units (1/6 inch, 12
+// points) a character is 36 units wide, 10 to the inch.
+constexpr double AdvancePerSize = 0.6;
+constexpr double BaselinePerSize = 0.8;  // from the top of the cell
+
+QFont faceFor(const escp::TextStyle& style, double size)
+{
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setPixelSize(std::max(1, static_cast<int>(size)));
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setKerning(false);
+    return font;
+}
+
+void paintRun(QPainter& painter, const escp::TextRun& run)
+{
+    const escp::TextStyle& style = run.style;
+    const bool shifted = style.superscript || style.subscript;
+    const double size = shifted ? run.height * 2.0 / 3.0 : run.height;
+    double baseline = run.y + run.height * BaselinePerSize;
+    if (style.superscript)
+        baseline = run.y + size * BaselinePerSize;
+    const double width = static_cast<double>(run.advance) * static_cast<double>(run.text.size());
+    const double stretch = run.advance / (AdvancePerSize * size);
+
+    painter.save();
+    painter.setFont(faceFor(style, size));
+    painter.translate(run.x, baseline);
+    painter.scale(stretch, 1.0);
+    const QString text = toQString(run.text);
+    painter.drawText(QPointF(0, 0), text);
+    if (style.doubleStrike)  // struck twice, a little apart
+        painter.drawText(QPointF(0.8 / stretch, 0), text);
+    painter.restore();
+
+    const double thickness = run.height / 30.0;
+    const auto line = [&](double y) { painter.fillRect(QRectF(run.x, y, width, thickness), Qt::black); };
+    if (style.underline)
+        line(baseline + thickness);
+    if (style.strikeThrough)
+        line(baseline - size * 0.3);
+    if (style.overscore)
+        line(run.y + thickness);
+}
+
+void paintImage(QPainter& painter, const escp::BitImage& image)
+{
+    QImage dots(image.columns, image.rows, QImage::Format_Mono);
+    dots.setColorTable({ qRgba(255, 255, 255, 0), qRgba(0, 0, 0, 255) });
+    const int stride = (image.columns + 7) / 8;
+    for (int row = 0; row < image.rows; ++row)
+        std::copy_n(image.bits.begin() + row * stride, stride, dots.scanLine(row));
+    const QRectF place(image.x, image.y, image.columns * double(escp::UnitsPerInch) / image.dotsPerInchX,
+        image.rows * double(escp::UnitsPerInch) / image.dotsPerInchY);
+    painter.drawImage(place, dots);
+}
+
+}  // namespace
+
+void paintPaperPage(QPainter& painter, const escp::Page& page, const QRectF& target)
+{
+    if (page.width <= 0)
+        return;
+    painter.save();
+    painter.translate(target.topLeft());
+    const double scale = target.width() / page.width;
+    painter.scale(scale, scale);
+    painter.setPen(Qt::black);
+    for (const escp::BitImage& image : page.images)
+        paintImage(painter, image);
+    for (const escp::TextRun& run : page.runs)
+        paintRun(painter, run);
+    painter.restore();
+}
+
+}  // namespace vm::frontend::qt

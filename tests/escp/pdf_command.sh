@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# `vm003 pdf` as a person uses it: the printed page of printer data as a PDF, read back
+# with pdftotext (-bbox for where each word lies, in points from the page's top left).
+# Usage: pdf_command.sh VM003 — exits 77 (skipped) without poppler-utils.
+set -u
+vm003=$1
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+command -v pdftotext > /dev/null || { echo "SKIP: pdftotext is missing (poppler-utils)"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export VM003_ROOT="$work/root" HOME="$work"
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+# pdf NAME BYTES [OPTIONS...]: the printer data as NAME.prn, converted on form-sized paper
+# at 1:1 unless the options say otherwise.
+pdf() {
+    local name=$1 bytes=$2
+    shift 2
+    printf "$bytes" > "$work/$name.prn"
+    "$vm003" pdf "$work/$name.prn" --paper form --fit none "$@" > "$work/$name.out" 2>&1 \
+        || fail "$name: $(cat "$work/$name.out")"
+}
+
+# x NAME WORD / y NAME WORD: where a word starts on page 1, in points.
+x() { pdftotext -f 1 -l 1 -bbox "$work/$1.pdf" - | sed -n "s/.*xMin=\"\(-\{0,1\}[0-9.]*\)\".*>$2<.*/\1/p" | head -1; }
+y() { pdftotext -f 1 -l 1 -bbox "$work/$1.pdf" - | sed -n "s/.*yMin=\"\(-\{0,1\}[0-9.]*\)\".*>$2<.*/\1/p" | head -1; }
+pages() { pdfinfo "$work/$1.pdf" | sed -n 's/^Pages: *//p'; }
+
+# apart FROM TO EXPECTED: whether TO - FROM is EXPECTED points, within a quarter point.
+apart() { python3 -c "import sys; sys.exit(0 if abs(float('$2' or 'nan') - float('$1' or 'nan') - $3) < 0.25 else 1)"; }
+
+# 10 characters at 10 cpi are 1 inch; at 12 cpi, 10 characters are 5/6 inch.
+pdf pitch 'A         B\r\n\x1bMC         D'
+apart "$(x pitch A)" "$(x pitch B)" 72 || fail "10 cpi: B is at $(x pitch B), A at $(x pitch A)"
+apart "$(x pitch C)" "$(x pitch D)" 60 || fail "12 cpi: D is at $(x pitch D), C at $(x pitch C)"
+
+# ESC 3 36 moves 0.2 inch on a 24-pin printer, 1/6 inch on a 9-pin one.
+pdf spacing24 '\x1b3\x24ONE\r\nTWO'
+apart "$(y spacing24 ONE)" "$(y spacing24 TWO)" 14.4 || fail "ESC 3 36 on 24 pins"
+pdf spacing9 '\x1b3\x24ONE\r\nTWO' --pins 9
+apart "$(y spacing9 ONE)" "$(y spacing9 TWO)" 12 || fail "ESC 3 36 on 9 pins"
+
+# ESC C 10 with 25 lines gives three forms, each 10 lines long.
+lines=$(for n in $(seq 25); do printf 'line%s\\r\\n' "$n"; done)
+pdf forms "\x1bC\x0a$lines"
+[ "$(pages forms)" = 3 ] || fail "ESC C 10 with 25 lines gave $(pages forms) pages"
+[ "$(pdfinfo "$work/forms.pdf" | sed -n 's/^Page size: *\([0-9.]* x [0-9.]*\).*/\1/p')" = "576 x 120" ] \
+    || fail "the form-sized page is $(pdfinfo "$work/forms.pdf" | grep 'Page size')"
+
+# ESC R 3 prints "#" as "£"; PC437 boxes are box-drawing characters.
+pdf uk '\x1bR\x03#5 \xda\xc4\xbf'
+grep -q '£5 ┌─┐' <(pdftotext "$work/uk.pdf" -) || fail "ESC R 3 and boxes: $(pdftotext "$work/uk.pdf" -)"
+
+# The bundled bill: every line's text is on the page, the codes are not.
+"$vm003" pdf "$repo/examples/sample-bill.prn" -o "$work/bill.pdf" > "$work/bill.out" 2>&1 || fail "bill: $(cat "$work/bill.out")"
+text=$(pdftotext -layout "$work/bill.pdf" -)
+for expected in "VELMORA TRADERS" "TAX INVOICE" "Continuous stationery 80 col" "4840.50" "Authorised Signatory"; do
+    grep -qF "$expected" <<< "$text" || fail "the bill's PDF lacks \"$expected\""
+done
+grep -q $'\x1b' <<< "$text" && fail "a printer code reached the bill's page"
+
+# Options that do not fit exit 2 and name themselves; a file that cannot be read exits 1
+# and leaves an earlier PDF as it was.
+for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40"; do
+    # shellcheck disable=SC2086
+    "$vm003" pdf "$work/pitch.prn" $bad > "$work/bad.out" 2>&1
+    code=$?
+    [ "$code" = 2 ] && grep -q -- "${bad%% *}" "$work/bad.out" || fail "$bad: exit $code, said $(cat "$work/bad.out")"
+done
+cp "$work/pitch.pdf" "$work/kept.pdf"
+"$vm003" pdf "$work/missing.prn" -o "$work/kept.pdf" > "$work/missing.out" 2>&1
+code=$?
+[ "$code" = 1 ] && grep -q "Error 53" "$work/missing.out" && grep -q "missing.prn" "$work/missing.out" \
+    || fail "a missing file: exit $code, said $(cat "$work/missing.out")"
+cmp -s "$work/pitch.pdf" "$work/kept.pdf" || fail "a failed conversion changed the earlier PDF"
+
+exit $status
