@@ -18,4 +18,10 @@ ninja -C "$build_dir"
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:print_stacktrace=1:check_initialization_order=1:strict_init_order=1:${ASAN_OPTIONS:-}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -LE slow "$@"
+# Tests that start the browser engine (Chromium in Qt WebEngine, not built with the
+# sanitizers) run apart: Chromium's own allocator mixes sized and unsized deletes and
+# keeps memory to the end, which the checks would report as ours.
+engine='BrowserViewTest|HtmlPreview|TheWindowLinkOpensThePreviewWindow'
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -LE slow -E "$engine" "$@"
+ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0 \
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -LE slow -R "$engine" "$@"

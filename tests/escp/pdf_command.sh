@@ -48,6 +48,18 @@ pdf forms "\x1bC\x0a$lines"
 [ "$(pdfinfo "$work/forms.pdf" | sed -n 's/^Page size: *\([0-9.]* x [0-9.]*\).*/\1/p')" = "576 x 120" ] \
     || fail "the form-sized page is $(pdfinfo "$work/forms.pdf" | grep 'Page size')"
 
+# The same forms as pictures, named as pdftoppm names pages; ten forms number from 01.
+"$vm003" png "$work/forms.prn" -o "$work/shot" --paper form --dpi 72 > "$work/png.out" 2>&1 || fail "png: $(cat "$work/png.out")"
+[ "$(ls "$work" | grep -c '^shot-[123]\.png$')" = 3 ] || fail "png wrote $(ls "$work" | grep shot)"
+python3 - "$work/shot-1.png" <<'PY' || fail "the first picture is not 8 x 10/6 inches at 72 dpi"
+import struct, sys
+header = open(sys.argv[1], "rb").read(24)
+sys.exit(0 if struct.unpack(">II", header[16:24]) == (576, 120) else 1)
+PY
+printf 'x\f%.0s' $(seq 10) > "$work/ten.prn"
+"$vm003" png "$work/ten.prn" -o "$work/ten" --dpi 20 > /dev/null 2>&1 || fail "png of ten forms"
+[ -f "$work/ten-01.png" ] && [ -f "$work/ten-10.png" ] || fail "ten forms were named $(ls "$work" | grep ten-)"
+
 # ESC R 3 prints "#" as "£"; PC437 boxes are box-drawing characters.
 pdf uk '\x1bR\x03#5 \xda\xc4\xbf'
 grep -q '£5 ┌─┐' <(pdftotext "$work/uk.pdf" -) || fail "ESC R 3 and boxes: $(pdftotext "$work/uk.pdf" -)"
@@ -62,9 +74,9 @@ grep -q $'\x1b' <<< "$text" && fail "a printer code reached the bill's page"
 
 # Options that do not fit exit 2 and name themselves; a file that cannot be read exits 1
 # and leaves an earlier PDF as it was.
-for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40"; do
+for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40" "--dpi 5"; do
     # shellcheck disable=SC2086
-    "$vm003" pdf "$work/pitch.prn" $bad > "$work/bad.out" 2>&1
+    "$vm003" png "$work/pitch.prn" -o "$work/bad" $bad > "$work/bad.out" 2>&1
     code=$?
     [ "$code" = 2 ] && grep -q -- "${bad%% *}" "$work/bad.out" || fail "$bad: exit $code, said $(cat "$work/bad.out")"
 done

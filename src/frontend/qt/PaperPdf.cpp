@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <clocale>
 #include <langinfo.h>
-#include <unistd.h>
 
 #include <QPainter>
 #include <QPdfWriter>
 
 #include "automation/AutomationError.h"
+#include "escp/InterpretFile.h"
 #include "frontend/qt/PaperPainter.h"
 #include "frontend/qt/QtText.h"
 #include "platform/fs/AtomicFile.h"
@@ -20,7 +20,6 @@ namespace vm::frontend::qt {
 namespace {
 
 constexpr double PointsPerUnit = 72.0 / escp::UnitsPerInch;
-constexpr size_t ChunkBytes = 1 << 20;
 
 QPageLayout layoutFor(const escp::Page& page, const PaperOptions& options)
 {
@@ -52,13 +51,6 @@ QRectF formPlace(const QSizeF& paper, const QSizeF& form, bool fit)
 int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,
     const escp::InterpreterOptions& printer, const PaperOptions& paper, const std::function<void(double)>& progress)
 {
-    const int fd = platform::fs::openForReading(input);
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer { fd };
-    const auto total = static_cast<double>(std::max<std::uintmax_t>(1, std::filesystem::file_size(input)));
-
     platform::fs::AtomicFile file(output);
     QPdfWriter writer(toQString(platform::fs::fromPath(file.stagingPath())));
     writer.setResolution(escp::UnitsPerInch);
@@ -66,42 +58,30 @@ int writePaperPdf(const std::filesystem::path& input, const std::filesystem::pat
     writer.setTitle(toQString(platform::fs::fromPath(input.filename())));
     QPainter painter;
     int pages = 0;
-    escp::Interpreter interpreter(printer, [&](escp::Page&& page) {
-        const QPageLayout layout = layoutFor(page, paper);
+    const auto startPage = [&](const QPageLayout& layout) {
+        writer.setPageLayout(layout);
         if (pages == 0) {
-            writer.setPageLayout(layout);
             if (!painter.begin(&writer))
                 platform::fs::raiseAbout(automation::err::PathFileAccessError, output);
         } else {
-            writer.setPageLayout(layout);
             writer.newPage();
         }
-        const QSizeF sheet = layout.fullRectPoints().size() / PointsPerUnit;
-        paintPaperPage(painter, page, formPlace(sheet, QSizeF(page.width, page.height), paper.fit));
         ++pages;
-    });
-    std::string chunk(ChunkBytes, '\0');
-    double read = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk.data(), chunk.size());
-        if (got < 0)
-            platform::fs::raiseAbout(automation::err::DeviceIoError, input);
-        if (got == 0)
-            break;
-        interpreter.feed(std::string_view(chunk.data(), static_cast<size_t>(got)));
-        read += static_cast<double>(got);
-        if (progress)
-            progress(std::min(1.0, read / total));
-    }
-    interpreter.finish();
-    if (pages == 0) {  // an empty input is one blank page, as a printer feeds one
+    };
+    escp::interpretFile(
+        input, printer,
+        [&](escp::Page&& page) {
+            const QPageLayout layout = layoutFor(page, paper);
+            startPage(layout);
+            const QSizeF sheet = layout.fullRectPoints().size() / PointsPerUnit;
+            paintPaperPage(painter, page, formPlace(sheet, QSizeF(page.width, page.height), paper.fit));
+        },
+        progress);
+    if (pages == 0) {  // no data is one blank page, as a printer feeds one
         escp::Page blank;
         blank.width = printer.carriageWidth;
         blank.height = printer.formLength;
-        writer.setPageLayout(layoutFor(blank, paper));
-        if (!painter.begin(&writer))
-            platform::fs::raiseAbout(automation::err::PathFileAccessError, output);
-        pages = 1;
+        startPage(layoutFor(blank, paper));
     }
     painter.end();
     file.commit();

@@ -1,4 +1,4 @@
-#include "cli/PdfCommand.h"
+#include "cli/PaperCommand.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "automation/Text.h"
 #include "cli/ErrorLine.h"
 #include "frontend/qt/PaperPdf.h"
+#include "frontend/qt/PaperPng.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Paths.h"
 
@@ -63,7 +64,7 @@ std::optional<std::optional<QPageSize>> paperNamed(const std::string& name)
 
 }  // namespace
 
-int runPdf(int argc, char** argv, const PdfOptions& options, std::ostream& out, std::ostream& err)
+int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ostream& out, std::ostream& err)
 {
     escp::InterpreterOptions printer;
     printer.pins = options.pins == 9 ? escp::Pins::Nine : escp::Pins::TwentyFour;
@@ -93,6 +94,10 @@ int runPdf(int argc, char** argv, const PdfOptions& options, std::ostream& out, 
                "WINDOWS-1252\n";
         return 2;
     }
+    if (options.kind == PaperOutput::Png && (options.dotsPerInch < 10 || options.dotsPerInch > 1200)) {
+        err << "Error: --dpi must be from 10 to 1200, not " << options.dotsPerInch << '\n';
+        return 2;
+    }
     const auto chosen = paperNamed(options.paper);
     if (!chosen) {
         err << "Error: --paper " << options.paper
@@ -113,16 +118,20 @@ int runPdf(int argc, char** argv, const PdfOptions& options, std::ostream& out, 
     const bool large = std::filesystem::file_size(input, ignored) > LargeInput;
     int lastShown = -1;
     try {
-        const int pages = frontend::qt::writePaperPdf(input, output, printer, paper, [&](double done) {
+        const auto progress = [&](double done) {
             const int percent = static_cast<int>(done * 100);
             if (large && percent != lastShown) {
                 err << "\rConverting " << options.file << ": " << percent << "%" << std::flush;
                 lastShown = percent;
             }
-        });
+        };
+        const int pages = options.kind == PaperOutput::Pdf
+            ? frontend::qt::writePaperPdf(input, output, printer, paper, progress)
+            : frontend::qt::writePaperPngs(input, output, printer, paper, options.dotsPerInch, progress);
         if (large)
             err << '\n';
-        out << "Wrote " << output.string() << " (" << pages << (pages == 1 ? " page" : " pages") << ")\n";
+        out << "Wrote " << output.string() << (options.kind == PaperOutput::Png ? "-*.png" : "") << " (" << pages
+            << (pages == 1 ? " page" : " pages") << ")\n";
     } catch (const automation::AutomationError& error) {
         if (large)
             err << '\n';

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace vm::cli {
+
+/// What `vm003 pdf` and `vm003 png` write.
+enum class PaperOutput { Pdf, Png };
+
+struct PaperCommandOptions {
+    PaperOutput kind = PaperOutput::Pdf;
+    std::string file;  // the printer data
+    std::string output;  // the PDF (default: the file with .pdf) or the PNGs' prefix (the file without extension)
+    int dotsPerInch = 150;  // of the PNGs
+    int pins = 24;
+    std::string codePage = "PC437";
+    std::string paper;  // a4, letter, legal, form, WxHin, WxHmm; default: the locale's
+    bool landscape = false;
+    std::string fit = "auto";
+    double formLength = 11;  // inches, until the data sets one
+};
+
+/// `vm003 pdf FILE [-o OUT]` and `vm003 png FILE [-o PREFIX] [--dpi N]`: the printed
+/// page of a file of printer data, one PDF page or PNG per form, as the printer engine
+/// lays it out. 0 and "Wrote OUT (N pages)" on `out`; 1 with "Error N: description" on
+/// `err` when the file cannot be converted (earlier output is left as it was); 2 for
+/// options that do not fit, naming them. Progress on `err` for files over 4 MB.
+int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace vm::cli
