@@ -233,7 +233,14 @@ size_t Interpreter::escape(std::string_view data)
         return at(data, 2) == 0 ? 4 : 3;
     case 'N': return one([&](uint8_t n) { m_bottomLimit = std::max(m_lineSpacing, m_formLength - n * m_lineSpacing); });
     case 'O': m_bottomLimit = m_formLength; return 2;
-    case 'l': return one([&](uint8_t n) { m_leftMargin = std::min(n * characterWidth(), m_rightMargin); });
+    case 'l':
+        return one([&](uint8_t n) {
+            // Set at the start of a line, as the reference asks, the margin is where it goes on.
+            const bool lineStart = m_x == m_leftMargin;
+            m_leftMargin = std::min(n * characterWidth(), m_rightMargin);
+            if (lineStart)
+                m_x = m_leftMargin;
+        });
     case 'Q':
         return one([&](uint8_t n) {
             m_rightMargin = std::clamp(n * characterWidth(), m_leftMargin + characterWidth(), m_options.carriageWidth);

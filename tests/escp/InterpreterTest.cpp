@@ -126,6 +126,7 @@ TEST(InterpreterTest, CharactersAndLinesLandWhereTheReferenceSaysTheyDo)
                 + "l\x05"
                   "A\r\n",
             { 180, 60 } },
+        { "ESC l at the start of a line starts it there", ESC + "l\x05", { 180, 0 } },
         { "BS steps back one character", "AB\x08", { 36, 0 } },
         { "a character past the right margin goes to the next line", std::string(80, 'A'), { 0, 60 } },
         { "ESC Q narrows the right margin", ESC + "Q\x0A" + std::string(10, 'A'), { 0, 60 } },

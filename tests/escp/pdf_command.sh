@@ -72,6 +72,14 @@ for expected in "VELMORA TRADERS" "TAX INVOICE" "Continuous stationery 80 col" "
 done
 grep -q $'\x1b' <<< "$text" && fail "a printer code reached the bill's page"
 
+# The showcase of every command family: two forms, the sets and boxes as printed.
+"$vm003" pdf "$repo/examples/escp-showcase.prn" -o "$work/show.pdf" > /dev/null 2>&1 || fail "the showcase did not convert"
+[ "$(pages show)" = 2 ] || fail "the showcase has $(pages show) pages"
+text=$(pdftotext -layout "$work/show.pdf" -)
+for expected in "UK set (ESC R 3): £ is a pound sign" "ÄÖÜäöüß" "║ INVOICE TOTAL" "Çüé£ αßπ ░▒▓█" "Form 2"; do
+    grep -qF "$expected" <<< "$text" || fail "the showcase's PDF lacks \"$expected\""
+done
+
 # Options that do not fit exit 2 and name themselves; a file that cannot be read exits 1
 # and leaves an earlier PDF as it was.
 for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40" "--dpi 5"; do
