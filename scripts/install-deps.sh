@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev libgl-dev fonts-liberation
   libqpdf-dev
-  libcups2-dev cups cups-client cups-bsd
+  libcups2-dev cups cups-client cups-bsd cups-filters enscript ghostscript time
   xvfb xauth poppler-utils python3 chromium
   openbox xdotool wmctrl imagemagick x11-utils
   libsqlite3-dev sqlite3

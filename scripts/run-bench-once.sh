@@ -8,4 +8,5 @@ ninja -C "$build" vm003_bench vm003_qt_bench
 export VM003_BENCH_TINY=1
 "$build/bench/vm003_bench" --benchmark_min_time=0.001 > /dev/null
 bench/run-qt-bench.sh "$build" --benchmark_min_time=0.001 > /dev/null
+bench/paper_vs_filters.sh "$build/src/cli/vm003" > /dev/null
 echo "every benchmark ran once"
