@@ -15,10 +15,17 @@ std::string ledger(size_t forms)
 {
     std::string data = "\x1B@";
     for (size_t form = 0; form < forms; ++form) {
-        data += "\x1B" "E" "LEDGER ACCOUNT " + std::to_string(form + 1) + "\x1B" "F\r\n";
+        data += "\x1B"
+                "E"
+                "LEDGER ACCOUNT "
+            + std::to_string(form + 1)
+            + "\x1B"
+              "F\r\n";
         for (int line = 1; line <= 52; ++line) {
             data += std::to_string(line) + "  12-04-2024  Ledger entry number " + std::to_string(form * 52 + line)
-                + "      1,234.56 Dr  \x0F" "condensed note" "\x12\r\n";
+                + "      1,234.56 Dr  \x0F"
+                  "condensed note"
+                  "\x12\r\n";
         }
         data += "\f";
     }
@@ -30,7 +37,10 @@ void BM_InterpretLedger(benchmark::State& state)
     const std::string data = ledger(bench::scaled(1000));
     size_t pages = 0;
     for (auto _ : state) {
-        escp::Interpreter interpreter({}, [&](escp::Page&& page) { benchmark::DoNotOptimize(page.runs.data()); ++pages; });
+        escp::Interpreter interpreter({}, [&](escp::Page&& page) {
+            benchmark::DoNotOptimize(page.runs.data());
+            ++pages;
+        });
         interpreter.feed(data);
         interpreter.finish();
     }

@@ -1,5 +1,7 @@
 #include "cli/CallCommand.h"
 
+#include "frontend/qt/DesktopSession.h"
+
 #include <ostream>
 
 #include "automation/AutomationError.h"
@@ -45,6 +47,8 @@ void printValue(const Variant& value, std::ostream& out)
 int runCall(const std::string& progId, const std::string& member, const std::vector<std::string>& args,
     std::ostream& out, std::ostream& err)
 {
+    // Members that paint pages (printing through the driver, SaveAsPdf) do it offscreen.
+    frontend::qt::installOffscreenPrinting();
     try {
         auto object = server::createObject(fromUtf8(progId));
         std::vector<Variant> values;

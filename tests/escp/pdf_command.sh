@@ -80,6 +80,19 @@ for expected in "UK set (ESC R 3): £ is a pound sign" "ÄÖÜäöüß" "║ INV
     grep -qF "$expected" <<< "$text" || fail "the showcase's PDF lacks \"$expected\""
 done
 
+# SaveAsPdf in every edition, from the command line and through the host protocol.
+for progid in VM003.Class1 vm.Class1 VRepoD.Class1; do
+    pages=$("$vm003" call --progid "$progid" SaveAsPdf "$repo/examples/escp-showcase.prn" "$work/member.pdf" 2> /dev/null)
+    [ "$pages" = 2 ] && [ "$(pdfinfo "$work/member.pdf" | sed -n 's/^Pages: *//p')" = 2 ] \
+        || fail "$progid SaveAsPdf answered \"$pages\""
+done
+printf '%s\n' '{"op": "create", "progid": "VM003.Class1"}' \
+    "{\"op\": \"call\", \"object\": 1, \"member\": \"SaveAsPdf\", \"args\": [\"$work/missing.prn\", \"$work/host.pdf\"]}" \
+    "{\"op\": \"call\", \"object\": 1, \"member\": \"SaveAsPdf\", \"args\": [\"$repo/examples/sample-bill.prn\", \"$work/host.pdf\"]}" \
+    | "$vm003" host --headless > "$work/host.out" 2> /dev/null
+grep -q '"number":53' "$work/host.out" || fail "the host's SaveAsPdf of a missing file: $(sed -n 2p "$work/host.out")"
+grep -q '"result":{"t":"Long","v":2}' "$work/host.out" || fail "the host's SaveAsPdf: $(sed -n 3p "$work/host.out")"
+
 # Options that do not fit exit 2 and name themselves; a file that cannot be read exits 1
 # and leaves an earlier PDF as it was.
 for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40" "--dpi 5"; do

@@ -7,6 +7,7 @@
 #include "forms/Application.h"
 #include "frontend/qt/BrowserView.h"
 #include "frontend/qt/FormWindow.h"
+#include "frontend/qt/PaperPdf.h"
 #include "frontend/qt/QtPagePrinter.h"
 #include "frontend/qt/QtUi.h"
 #include "platform/ui/Screen.h"
@@ -60,6 +61,7 @@ void installDesktop()
     platform::ui::setScreenSize(desktop.screenSize());
     presentShownForms();
     installQtPagePrinter();
+    installPaperPdfWriter();
     installBrowserView();
     clock();
 }

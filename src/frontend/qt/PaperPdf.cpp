@@ -9,6 +9,7 @@
 
 #include "automation/AutomationError.h"
 #include "escp/InterpretFile.h"
+#include "escp/PaperPdfWriter.h"
 #include "frontend/qt/PaperPainter.h"
 #include "frontend/qt/QtText.h"
 #include "platform/fs/AtomicFile.h"
@@ -86,6 +87,16 @@ int writePaperPdf(const std::filesystem::path& input, const std::filesystem::pat
     painter.end();
     file.commit();
     return pages;
+}
+
+void installPaperPdfWriter()
+{
+    escp::setPaperPdfWriter([](const std::filesystem::path& input, const std::filesystem::path& pdf,
+                                const escp::InterpreterOptions& printer) {
+        PaperOptions paper;
+        paper.paper = localePaper();
+        return writePaperPdf(input, pdf, printer, paper);
+    });
 }
 
 }  // namespace vm::frontend::qt

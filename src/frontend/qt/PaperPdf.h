@@ -34,4 +34,7 @@ int writePaperPdf(const std::filesystem::path& input, const std::filesystem::pat
     const escp::InterpreterOptions& printer, const PaperOptions& paper,
     const std::function<void(double)>& progress = {});
 
+/// Makes escp::savePaperPdf write through writePaperPdf, on the locale's paper, from now on.
+void installPaperPdfWriter();
+
 }  // namespace vm::frontend::qt
