@@ -206,6 +206,7 @@ void FrmReport::wireHandlers()
     for (auto name : { u"Label8", u"Label10" })
         control(name).onClick([this] { showAsHtml(); });
     control(u"JeweledButton1").onClick([this] { exportDialog(); });
+    control(u"CmdSavePdf").onClick([this] { savePdfDialog(); });
     control(u"CmdExelExp").onClick([this] { columnExport(); });
     control(u"CmdImport").onClick([this] { importFile(); });
 }

@@ -114,6 +114,7 @@ private:
     /// Those pages' text, each followed by a form feed.
     std::u16string chosenPagesText() const;
     void exportDialog();
+    void savePdfDialog();
     void columnExport();
     /// Cuts the print file at the marks into the workbook chosen in the export dialog,
     /// under the hourglass; the reason when it could not be written, else empty.

@@ -90,6 +90,8 @@ void FrmReport::designBottomBar()
     captioned(place(add(ControlKind::Label, u"Label7", std::nullopt, &bar), 5400, 160, 1300, 300), texts::SearchString);
     place(add(ControlKind::TextBox, u"Text4", std::nullopt, &bar), 6750, 140, 3000, 330);
     captioned(place(add(ControlKind::Label, u"Label8", std::nullopt, &bar), 10000, 160, 800, 300), texts::Window);
+    captioned(place(add(ControlKind::CommandButton, u"CmdSavePdf", std::nullopt, &bar), 11000, 120, 1600, 375),
+        texts::SaveAsPdf);
     place(add(ControlKind::Label, u"LbPageNo", std::nullopt, &bar), 26000, 160, 2000, 300);
 }
 

@@ -4,6 +4,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
+#include "escp/PaperPdfWriter.h"
 #include "export/ColumnExport.h"
 #include "export/ExpHtml.h"
 #include "platform/fs/Files.h"
@@ -71,6 +72,19 @@ void FrmReport::exportDialog()
     }
     PrintExport();
     m_rt3.saveFile(target, richtext::FileKind::Rtf);
+}
+
+// The printed page of the loaded file, as the printer engine lays it out, one PDF page a
+// form; a cancelled dialog writes nothing.
+void FrmReport::savePdfDialog()
+{
+    platform::ui::FileDialogRequest request;
+    request.filter = texts::PdfFilter;
+    request.fileName = platform::fs::fromPath(platform::fs::mapPath(loadedFile()).replace_extension(".pdf"));
+    const auto chosen = platform::ui::ui().saveFile(request);
+    if (!chosen)
+        return;
+    escp::savePaperPdf(platform::fs::mapPath(loadedFile()), platform::fs::mapPath(*chosen));
 }
 
 void FrmReport::columnExport()

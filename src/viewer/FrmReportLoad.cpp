@@ -90,8 +90,10 @@ void FrmReport::applyFeatureFlags()
     }
     if (features.Import == 0)
         control(u"CmdImport").setVisible(false);
-    if (features.Export == 0)
+    if (features.Export == 0) {
         control(u"JeweledButton1").setVisible(false);
+        control(u"CmdSavePdf").setVisible(false);
+    }
     if (features.Color == 0) {
         control(u"Frame6").set(u"Top", 20000.0);
         control(u"Label4").setVisible(false);

@@ -103,4 +103,8 @@ inline constexpr std::u16string_view ImportNotLoaded = u"The file could not be l
 inline constexpr std::u16string_view PrinterGoneBefore = u"The Printer (";
 inline constexpr std::u16string_view PrinterGoneAfter = u") is no longer installed. Nothing was printed.";
 
+// The printed page as a PDF, beside the original controls.
+inline constexpr std::u16string_view SaveAsPdf = u"Save as P&DF...";
+inline constexpr std::u16string_view PdfFilter = u" PDF (*.pdf)|*.pdf";
+
 }  // namespace vm::viewer::texts
