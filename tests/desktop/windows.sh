@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The windows as a person uses them: on Xvfb with the openbox window manager, each window
 # is opened with the sample files and driven with xdotool (paging by keyboard, the page
-# number box, search, restore and maximise, access keys), and screenshots are saved.
+# number box, search, Save as PDF, restore and maximise, access keys), and screenshots
+# are saved.
 # Each step is checked on the screen: a page turn changes the picture, Ctrl+Home brings
 # page 1 back exactly, the HTML page shows the bill's colours.
 # Usage: windows.sh VM003 [SCREENSHOT_DIR] — exits 77 (skipped) when a tool is missing.
 set -euo pipefail
 vm003=$1
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-for tool in Xvfb openbox xdotool wmctrl import python3; do
+for tool in Xvfb openbox xdotool wmctrl import python3 pdftotext; do
     command -v "$tool" > /dev/null || { echo "SKIP: $tool is missing (scripts/install-deps.sh installs it)"; exit 77; }
 done
 work=$(mktemp -d)
@@ -87,6 +88,18 @@ xdotool type --delay 30 "Carbon"
 xdotool key Return
 shot report-search
 same_page report-window report-search && fail "searching for Carbon changed nothing on the screen"
+
+# Alt+D: Save as PDF..., the name typed into the save dialog.
+xdotool key --window "$report" alt+d
+dialog=$(window "^Save As$")
+xdotool windowactivate --sync "$dialog"
+xdotool key ctrl+a
+xdotool type --delay 20 "$work/window.pdf"
+xdotool key Return
+for _ in $(seq 100); do [ -s "$work/window.pdf" ] && break; sleep 0.1; done
+pdftotext "$work/window.pdf" - 2> /dev/null | grep -q "VELMORA TRADERS" \
+    || fail "Save as PDF... did not write the printed bill to the file typed"
+xdotool windowactivate --sync "$report"
 
 # Alt+P opens the print panel over the page.
 xdotool key --window "$report" alt+p
