@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Integration test of raw printing through a real CUPS scheduler.
 #
-#   scripts/cups-test.sh [--queue NAME] EXPECTED COMMAND [ARGS...]
+#   scripts/cups-test.sh [--queue NAME] [--pdf-text] EXPECTED COMMAND [ARGS...]
 #
 # Starts a private cupsd (its own configuration and state in a temporary folder,
 # listening only on a free loopback port, no browsing, no sharing), adds a raw queue
@@ -9,14 +9,20 @@
 # socket://127.0.0.1:PORT2, where a small listener records every byte it receives.
 # Then runs COMMAND with CUPS_SERVER=127.0.0.1:PORT exported (and VM003_SPOOL_DIR
 # unset, VM003_ROOT in the temporary folder), waits up to 30 s for the job to reach the
-# listener, and compares the recorded bytes with the file EXPECTED.
+# listener, and compares the recorded bytes with the file EXPECTED; with --pdf-text the
+# bytes must instead be a PDF whose text (pdftotext) holds the text EXPECTED.
 # Prints PASS or FAIL; exit status 0 on PASS. Everything it starts is stopped on exit.
 set -euo pipefail
 
 queue=vm003-raw
+pdf_text=
 if [ "${1:-}" = "--queue" ]; then
   queue=$2
   shift 2
+fi
+if [ "${1:-}" = "--pdf-text" ]; then
+  pdf_text=1
+  shift
 fi
 if [ $# -lt 2 ]; then
   echo "usage: $0 [--queue NAME] EXPECTED COMMAND [ARGS...]" >&2
@@ -164,7 +170,12 @@ for _ in $(seq 300); do
 done
 [ -e "$work/received.bin.done" ] || fail "nothing reached the printer within 30 s"
 
-if cmp -s "$work/received.bin" "$expected"; then
+if [ -n "$pdf_text" ]; then
+  head -c 5 "$work/received.bin" | grep -q '%PDF-' || fail "the printer received no PDF"
+  pdftotext "$work/received.bin" "$work/received.txt" || fail "the PDF the printer received cannot be read"
+  grep -qF "$expected" "$work/received.txt" || fail "the printed PDF lacks \"$expected\": $(head -c 300 "$work/received.txt")"
+  echo "PASS: $queue received a PDF of $(wc -c < "$work/received.bin") bytes with \"$expected\""
+elif cmp -s "$work/received.bin" "$expected"; then
   echo "PASS: $queue received $(wc -c < "$expected") bytes as expected"
 else
   echo "--- expected"; od -An -c "$expected" | head -n 20

@@ -1,6 +1,7 @@
 #include "cli/PaperCommand.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -64,13 +65,33 @@ std::optional<std::optional<QPageSize>> paperNamed(const std::string& name)
 
 }  // namespace
 
-int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ostream& out, std::ostream& err)
+std::optional<std::vector<std::pair<int, int>>> parsePageRanges(std::string_view text)
 {
-    escp::InterpreterOptions printer;
+    std::vector<std::pair<int, int>> ranges;
+    static const std::regex range(R"(\s*([0-9]{1,9})?\s*(-)?\s*([0-9]{1,9})?\s*)");
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        const std::string part(text.substr(from, comma - from));
+        std::smatch match;
+        if (!std::regex_match(part, match, range) || (!match[1].matched && !match[3].matched))
+            return std::nullopt;
+        const int first = match[1].matched ? std::stoi(match[1]) : 1;
+        const int last = match[3].matched ? std::stoi(match[3]) : (match[2].matched ? INT_MAX : first);
+        if (first < 1 || last < first)
+            return std::nullopt;
+        ranges.emplace_back(first, last);
+        from = comma + 1;
+    }
+    return ranges;
+}
+
+int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& printer,
+    frontend::qt::PaperOptions& paper, std::ostream& err)
+{
     printer.pins = options.pins == 9 ? escp::Pins::Nine : escp::Pins::TwentyFour;
     printer.codePage = iconvName(options.codePage);
     printer.formLength = static_cast<int32_t>(options.formLength * escp::UnitsPerInch);
-    frontend::qt::PaperOptions paper;
     paper.landscape = options.landscape;
     paper.fit = options.fit == "auto";
 
@@ -101,16 +122,32 @@ int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ost
     const auto chosen = paperNamed(options.paper);
     if (!chosen) {
         err << "Error: --paper " << options.paper
-            << " is not a4, letter, legal, form or a size such as 8.5x12in or "
-               "210x305mm\n";
+            << " is not a4, letter, legal, form or a size such as 8.5x12in or 210x305mm\n";
         return 2;
     }
     paper.paper = *chosen;
+    if (!options.pages.empty()) {
+        const auto ranges = parsePageRanges(options.pages);
+        if (!ranges) {
+            err << "Error: --pages " << options.pages << " is not a list of pages such as 1-3,5,8-\n";
+            return 2;
+        }
+        paper.pages = *ranges;
+    }
+    return 0;
+}
+
+int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ostream& out, std::ostream& err)
+{
+    escp::InterpreterOptions printer;
+    frontend::qt::PaperOptions paper;
+    if (const int bad = paperSettings(options, printer, paper, err))
+        return bad;
 
     const std::filesystem::path input = platform::fs::toPath(automation::fromUtf8(options.file));
-    std::filesystem::path output = options.output.empty()
-        ? std::filesystem::path(options.file).replace_extension(".pdf")
-        : std::filesystem::path(options.output);
+    std::filesystem::path output = options.output;
+    if (output.empty())
+        output = std::filesystem::path(options.file).replace_extension(options.kind == PaperOutput::Pdf ? ".pdf" : "");
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication application(argc, argv);

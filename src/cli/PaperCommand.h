@@ -1,7 +1,14 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "escp/Interpreter.h"
+#include "frontend/qt/PaperPdf.h"
 
 namespace vm::cli {
 
@@ -19,7 +26,17 @@ struct PaperCommandOptions {
     bool landscape = false;
     std::string fit = "auto";
     double formLength = 11;  // inches, until the data sets one
+    std::string pages;  // the forms to write: "1-3,5,8-"; empty: all
 };
+
+/// "1-3,5,8-" as ranges of pages, first to last (an open end goes on to the last page);
+/// nullopt when it is not such a list.
+std::optional<std::vector<std::pair<int, int>>> parsePageRanges(std::string_view text);
+
+/// The printer and the paper the options choose; 0, or 2 with the option that does not
+/// fit named on `err`.
+int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& printer,
+    frontend::qt::PaperOptions& paper, std::ostream& err);
 
 /// `vm003 pdf FILE [-o OUT]` and `vm003 png FILE [-o PREFIX] [--dpi N]`: the printed
 /// page of a file of printer data, one PDF page or PNG per form, as the printer engine

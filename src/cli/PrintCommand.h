@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/PaperCommand.h"
+
 namespace vm::cli {
 
 struct PrintOptions {
@@ -14,11 +16,17 @@ struct PrintOptions {
     bool cpi12 = false;
     bool cpi17 = false;
     int pageLength = 0;  // inches; 0 sends a page length of 0
+    bool render = false;  // the printed page as PDF instead of the raw data
+    int copies = 1;
+    PaperCommandOptions paper;  // the printer engine and paper of a rendered job
 };
 
 /// `vm003 print FILE`: prints the file directly, as PreviewReport does when asked to
-/// print without a window: raw ESC/P through the spooler. Returns 0 when the job was
-/// handed to the spooler; otherwise 1 with the failure on `err`.
-int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err);
+/// print without a window: raw ESC/P through the spooler. With --render the printer
+/// engine paints the forms (the --pages of them) and the PDF goes to the printer as one
+/// job of application/pdf with its copies, so any printer CUPS drives prints the page as
+/// the dot-matrix printer would. Returns 0 when the job was handed to the spooler; 1 with
+/// the failure on `err`; 2 for options that do not fit.
+int runPrint(int argc, char** argv, const PrintOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vm::cli

@@ -84,6 +84,19 @@ int main(int argc, char** argv)
     print->add_flag("--cpi17", printOptions.cpi17, "17 characters per inch (condensed)");
     print->add_option("--page-length", printOptions.pageLength, "Page length in inches, 1 to 22; 0 sends none")
         ->capture_default_str();
+    print->add_flag("--render", printOptions.render,
+        "Print the page as the dot-matrix printer would, rendered by the printer engine, as a PDF job any printer "
+        "takes (the options below go with it)");
+    print->add_option("--copies", printOptions.copies, "Copies of a rendered job, 1 to 999")->capture_default_str();
+    print->add_option("--pages", printOptions.paper.pages, "The forms of a rendered job, such as 1-3,5,8-");
+    print->add_option("--pins", printOptions.paper.pins, "24 or 9 (rendered)")->capture_default_str();
+    print->add_option("--codepage", printOptions.paper.codePage, "The printer's character table (rendered)")
+        ->capture_default_str();
+    print->add_option("--paper", printOptions.paper.paper, "a4, letter, legal, form or WxHin/WxHmm (rendered)");
+    print->add_flag("--landscape", printOptions.paper.landscape, "Turn the paper across (rendered)");
+    print->add_option("--fit", printOptions.paper.fit, "auto or none (rendered)")->capture_default_str();
+    print->add_option("--form-length", printOptions.paper.formLength, "Form length in inches (rendered)")
+        ->capture_default_str();
 
     auto* report = app.add_subcommand("report", "Make a report from a recordset and its column format");
     report->require_subcommand(1);
@@ -150,6 +163,7 @@ int main(int argc, char** argv)
         kind->add_option(
                 "--fit", paperOptions.fit, "auto: a form larger than the paper is scaled down to fit; none: 1:1")
             ->capture_default_str();
+        kind->add_option("--pages", paperOptions.pages, "The forms to write, such as 1-3,5,8- (default: all)");
         kind->add_option("--form-length", paperOptions.formLength,
                 "Form length in inches until the data sets one (ESC C), 0 to 22")
             ->capture_default_str();
@@ -193,7 +207,7 @@ int main(int argc, char** argv)
     }
 
     if (*print)
-        return vm::cli::runPrint(printOptions, std::cout, std::cerr);
+        return vm::cli::runPrint(argc, argv, printOptions, std::cout, std::cerr);
     if (*html)
         return vm::cli::runHtml(htmlOptions, std::cout, std::cerr);
     if (*pdf || *png) {

@@ -93,6 +93,25 @@ printf '%s\n' '{"op": "create", "progid": "VM003.Class1"}' \
 grep -q '"number":53' "$work/host.out" || fail "the host's SaveAsPdf of a missing file: $(sed -n 2p "$work/host.out")"
 grep -q '"result":{"t":"Long","v":2}' "$work/host.out" || fail "the host's SaveAsPdf: $(sed -n 3p "$work/host.out")"
 
+# A rendered print job: one PDF of the forms asked for, with its copies, in the printer's
+# spool folder; a printer that is not there and pages that are not a list are refused.
+mkdir -p "$work/spool/Laser"
+VM003_SPOOL_DIR="$work/spool" "$vm003" print "$repo/examples/escp-showcase.prn" --render --printer Laser \
+    --copies 3 --pages 2- > "$work/render.out" 2>&1 || fail "print --render: $(cat "$work/render.out")"
+[ "$(pdfinfo "$work/spool/Laser/job-0001.pdf" 2> /dev/null | sed -n 's/^Pages: *//p')" = 1 ] \
+    || fail "the rendered job is not the one form asked for"
+grep -q '"copies": 3' "$work/spool/Laser/job-0001.json" || fail "the rendered job lost its copies"
+pdftotext "$work/spool/Laser/job-0001.pdf" - | grep -q "Form 2" || fail "the rendered job is not form 2"
+VM003_SPOOL_DIR="$work/spool" "$vm003" print "$repo/examples/escp-showcase.prn" --render --printer Nowhere \
+    > "$work/nowhere.out" 2>&1
+[ $? = 1 ] && grep -q Nowhere "$work/nowhere.out" || fail "a missing printer: $(cat "$work/nowhere.out")"
+VM003_SPOOL_DIR="$work/spool" "$vm003" print "$repo/examples/escp-showcase.prn" --render --printer Laser \
+    --pages 3-1 > "$work/pages.out" 2>&1
+[ $? = 2 ] && grep -q -- --pages "$work/pages.out" || fail "--pages 3-1: $(cat "$work/pages.out")"
+VM003_SPOOL_DIR="$work/spool" "$vm003" print "$repo/examples/escp-showcase.prn" --render --printer Laser \
+    --pages 7 > "$work/none.out" 2>&1
+[ $? = 1 ] && [ ! -e "$work/spool/Laser/job-0002.pdf" ] || fail "--pages past the end: $(cat "$work/none.out")"
+
 # Options that do not fit exit 2 and name themselves; a file that cannot be read exits 1
 # and leaves an earlier PDF as it was.
 for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40" "--dpi 5"; do

@@ -32,6 +32,14 @@ QPageLayout layoutFor(const escp::Page& page, const PaperOptions& options)
 
 }  // namespace
 
+bool PaperOptions::wanted(int form) const
+{
+    if (pages.empty())
+        return true;
+    return std::any_of(
+        pages.begin(), pages.end(), [form](const auto& range) { return form >= range.first && form <= range.second; });
+}
+
 QPageSize localePaper()
 {
     std::setlocale(LC_PAPER, "");
@@ -59,6 +67,7 @@ int writePaperPdf(const std::filesystem::path& input, const std::filesystem::pat
     writer.setTitle(toQString(platform::fs::fromPath(input.filename())));
     QPainter painter;
     int pages = 0;
+    int forms = 0;
     const auto startPage = [&](const QPageLayout& layout) {
         writer.setPageLayout(layout);
         if (pages == 0) {
@@ -72,13 +81,16 @@ int writePaperPdf(const std::filesystem::path& input, const std::filesystem::pat
     escp::interpretFile(
         input, printer,
         [&](escp::Page&& page) {
+            if (!paper.wanted(++forms))
+                return;
             const QPageLayout layout = layoutFor(page, paper);
             startPage(layout);
             const QSizeF sheet = layout.fullRectPoints().size() / PointsPerUnit;
             paintPaperPage(painter, page, formPlace(sheet, QSizeF(page.width, page.height), paper.fit));
         },
         progress);
-    if (pages == 0) {  // no data is one blank page, as a printer feeds one
+    const int written = pages;
+    if (pages == 0) {  // a PDF has at least one page: a blank one, as a printer feeds for no data
         escp::Page blank;
         blank.width = printer.carriageWidth;
         blank.height = printer.formLength;
@@ -86,7 +98,7 @@ int writePaperPdf(const std::filesystem::path& input, const std::filesystem::pat
     }
     painter.end();
     file.commit();
-    return pages;
+    return written == 0 && forms == 0 ? 1 : written;
 }
 
 void installPaperPdfWriter()

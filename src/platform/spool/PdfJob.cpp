@@ -20,14 +20,19 @@ SpoolStatus cupsError(const char* call)
     return SpoolStatus::failed(std::string(call) + ": " + (text && *text ? text : "the scheduler refused the request"));
 }
 
-SpoolStatus submitToQueue(const std::string& queue, const std::string& title, std::string_view pdf)
+SpoolStatus submitToQueue(const std::string& queue, const std::string& title, std::string_view pdf, int copies)
 {
     http_t* http
         = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs, nullptr);
     if (!http)
         return cupsError("connect");
     SpoolStatus status = SpoolStatus::done();
-    const int job = cupsCreateJob(http, queue.c_str(), title.c_str(), 0, nullptr);
+    cups_option_t* options = nullptr;
+    int optionCount = 0;
+    if (copies != 1)
+        optionCount = cupsAddOption("copies", std::to_string(copies).c_str(), optionCount, &options);
+    const int job = cupsCreateJob(http, queue.c_str(), title.c_str(), optionCount, options);
+    cupsFreeOptions(optionCount, options);
     if (job <= 0)
         status = cupsError("cupsCreateJob");
     else if (cupsStartDocument(http, queue.c_str(), job, title.c_str(), CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE)
@@ -44,14 +49,14 @@ SpoolStatus submitToQueue(const std::string& queue, const std::string& title, st
 
 }  // namespace
 
-SpoolStatus submitPdf(const DriverTarget& target, std::u16string_view documentName, std::string_view pdf)
+SpoolStatus submitPdf(const DriverTarget& target, std::u16string_view documentName, std::string_view pdf, int copies)
 {
     if (!target.pdfFolder)
-        return submitToQueue(automation::toUtf8(target.queue), automation::toUtf8(documentName), pdf);
+        return submitToQueue(automation::toUtf8(target.queue), automation::toUtf8(documentName), pdf, copies);
     try {
         SpoolJobFile job(*target.pdfFolder, "pdf");
         job.write(pdf);
-        job.publish(documentName);
+        job.publish(documentName, copies);
     } catch (const std::exception& error) {
         return SpoolStatus::failed(error.what());
     }

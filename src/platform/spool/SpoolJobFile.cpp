@@ -133,7 +133,7 @@ void SpoolJobFile::flush()
     m_buffer.clear();
 }
 
-int SpoolJobFile::publish(std::u16string_view documentName)
+int SpoolJobFile::publish(std::u16string_view documentName, int copies)
 {
     flush();
     if (::fsync(m_fd) != 0)
@@ -153,7 +153,9 @@ int SpoolJobFile::publish(std::u16string_view documentName)
     }
     m_staging.clear();
     const stdfs::path job = m_folder / jobFileName(number, m_extension);
-    const nlohmann::json info = { { "document", automation::toUtf8(documentName) } };
+    nlohmann::json info = { { "document", automation::toUtf8(documentName) } };
+    if (copies != 1)
+        info["copies"] = copies;
     try {
         writeFileAtomically(m_folder / jobFileName(number, "json"), info.dump(2) + "\n");
     } catch (...) {

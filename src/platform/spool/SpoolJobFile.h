@@ -21,8 +21,9 @@ public:
     SpoolJobFile& operator=(const SpoolJobFile&) = delete;
 
     void write(std::string_view bytes);
-    /// Publishes the job and returns its number.
-    int publish(std::u16string_view documentName);
+    /// Publishes the job and returns its number; `copies` other than 1 is written into
+    /// its .json as "copies".
+    int publish(std::u16string_view documentName, int copies = 1);
 
     /// The job file's name for a number: "job-0007.raw".
     static std::string jobFileName(int number, std::string_view extension);
