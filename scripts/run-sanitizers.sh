@@ -17,6 +17,7 @@ ninja -C "$build_dir"
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:print_stacktrace=1:check_initialization_order=1:strict_init_order=1:${ASAN_OPTIONS:-}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}
 export QT_QPA_PLATFORM=offscreen
 # Tests that start the browser engine (Chromium in Qt WebEngine, not built with the
 # sanitizers) run apart: Chromium's own allocator mixes sized and unsized deletes and
