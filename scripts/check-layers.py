@@ -20,7 +20,7 @@ LAYERS = [
     ["sticker"],
     ["server"],
     ["frontend/qt"],
-    ["cli", "capi", "python"],
+    ["cli", "capi", "python", "cups"],
 ]
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)

@@ -1,7 +1,6 @@
 #include "cli/PaperCommand.h"
 
 #include <cctype>
-#include <climits>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -12,6 +11,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "cli/ErrorLine.h"
+#include "escp/PageRanges.h"
 #include "frontend/qt/PaperPdf.h"
 #include "frontend/qt/PaperPng.h"
 #include "platform/fs/CodePage.h"
@@ -65,27 +65,6 @@ std::optional<std::optional<QPageSize>> paperNamed(const std::string& name)
 
 }  // namespace
 
-std::optional<std::vector<std::pair<int, int>>> parsePageRanges(std::string_view text)
-{
-    std::vector<std::pair<int, int>> ranges;
-    static const std::regex range(R"(\s*([0-9]{1,9})?\s*(-)?\s*([0-9]{1,9})?\s*)");
-    size_t from = 0;
-    while (from <= text.size()) {
-        const size_t comma = std::min(text.find(',', from), text.size());
-        const std::string part(text.substr(from, comma - from));
-        std::smatch match;
-        if (!std::regex_match(part, match, range) || (!match[1].matched && !match[3].matched))
-            return std::nullopt;
-        const int first = match[1].matched ? std::stoi(match[1]) : 1;
-        const int last = match[3].matched ? std::stoi(match[3]) : (match[2].matched ? INT_MAX : first);
-        if (first < 1 || last < first)
-            return std::nullopt;
-        ranges.emplace_back(first, last);
-        from = comma + 1;
-    }
-    return ranges;
-}
-
 int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& printer,
     frontend::qt::PaperOptions& paper, std::ostream& err)
 {
@@ -127,7 +106,7 @@ int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& 
     }
     paper.paper = *chosen;
     if (!options.pages.empty()) {
-        const auto ranges = parsePageRanges(options.pages);
+        const auto ranges = escp::parsePageRanges(options.pages);
         if (!ranges) {
             err << "Error: --pages " << options.pages << " is not a list of pages such as 1-3,5,8-\n";
             return 2;

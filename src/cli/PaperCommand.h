@@ -29,10 +29,6 @@ struct PaperCommandOptions {
     std::string pages;  // the forms to write: "1-3,5,8-"; empty: all
 };
 
-/// "1-3,5,8-" as ranges of pages, first to last (an open end goes on to the last page);
-/// nullopt when it is not such a list.
-std::optional<std::vector<std::pair<int, int>>> parsePageRanges(std::string_view text);
-
 /// The printer and the paper the options choose; 0, or 2 with the option that does not
 /// fit named on `err`.
 int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& printer,

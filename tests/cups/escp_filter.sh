@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# vm003-escp-filter run as CUPS runs a filter: job, user, title, copies, options and the
+# file, or the data on standard input; the PDF on standard output, messages on standard
+# error with CUPS's prefixes.
+# Usage: escp_filter.sh FILTER — exits 77 (skipped) without poppler-utils.
+set -u
+filter=$1
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+command -v pdftotext > /dev/null || { echo "SKIP: pdftotext is missing (poppler-utils)"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work" TMPDIR="$work"
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
+size() { pdfinfo "$1" | sed -n 's/^Page size: *\([0-9.]* x [0-9.]*\).*/\1/p'; }
+show=$repo/examples/escp-showcase.prn
+
+# From a file: every form a page, the text as printed, no control byte.
+"$filter" 7 alice showcase 1 "media=A4" "$show" > "$work/file.pdf" 2> "$work/file.err" || fail "file: $(cat "$work/file.err")"
+[ "$(pages "$work/file.pdf")" = 2 ] || fail "file: $(pages "$work/file.pdf") pages"
+[ "$(size "$work/file.pdf")" = "595 x 842" ] || fail "media=A4 gave $(size "$work/file.pdf")"
+text=$(pdftotext -layout "$work/file.pdf" -)
+grep -qF "UK set (ESC R 3): £ is a pound sign" <<< "$text" || fail "the rendered text is missing"
+LC_ALL=C grep -q '[[:cntrl:]]' <<< "$(tr -d '\n\f' <<< "$text")" && fail "a control byte reached the page"
+grep -q '^INFO: 2 pages rendered' "$work/file.err" || fail "no INFO line: $(cat "$work/file.err")"
+
+# From standard input, landscape A4, one page of the range.
+"$filter" 8 bob bill 1 "media=A4 landscape page-ranges=2" < "$show" > "$work/stdin.pdf" 2> "$work/stdin.err" \
+    || fail "stdin: $(cat "$work/stdin.err")"
+[ "$(size "$work/stdin.pdf")" = "842 x 595" ] || fail "landscape A4 gave $(size "$work/stdin.pdf")"
+[ "$(pages "$work/stdin.pdf")" = 1 ] || fail "page-ranges=2 gave $(pages "$work/stdin.pdf") pages"
+pdftotext "$work/stdin.pdf" - | grep -q "Form 2" || fail "page-ranges=2 is not the second form"
+
+# The filter's own options; one it cannot use is a warning, and the job still prints.
+printf '\x1bR\x03#1 \xc4\xc4' > "$work/pc850.prn"
+"$filter" 9 carol t 1 "escp-codepage=PC850 escp-pins=7" "$work/pc850.prn" > "$work/opt.pdf" 2> "$work/opt.err" \
+    || fail "options: $(cat "$work/opt.err")"
+grep -q '^WARNING: escp-pins 7' "$work/opt.err" || fail "no warning for escp-pins=7: $(cat "$work/opt.err")"
+pdftotext "$work/opt.pdf" - | grep -q "£1 ──" || fail "escp-codepage=PC850: $(pdftotext "$work/opt.pdf" -)"
+
+# A file that is not there: an ERROR line and exit 1.
+"$filter" 10 dave t 1 "" "$work/missing.prn" > /dev/null 2> "$work/missing.err"
+code=$?
+[ "$code" = 1 ] && grep -q '^ERROR: ' "$work/missing.err" || fail "a missing file: exit $code, $(cat "$work/missing.err")"
+"$filter" 11 > /dev/null 2>&1 && fail "too few arguments were taken"
+
+exit $status
