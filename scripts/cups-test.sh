@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Integration test of raw printing through a real CUPS scheduler.
 #
-#   scripts/cups-test.sh [--queue NAME] [--pdf-text] EXPECTED COMMAND [ARGS...]
+#   scripts/cups-test.sh [--queue NAME] [--filter BINARY MIMEDIR --ppd PPD]
+#                        [--pdf-pages N] [--pdf-size "W x H"] [--pdf-text] EXPECTED COMMAND [ARGS...]
 #
 # Starts a private cupsd (its own configuration and state in a temporary folder,
 # listening only on a free loopback port, no browsing, no sharing), adds a raw queue
@@ -10,20 +11,31 @@
 # Then runs COMMAND with CUPS_SERVER=127.0.0.1:PORT exported (and VM003_SPOOL_DIR
 # unset, VM003_ROOT in the temporary folder), waits up to 30 s for the job to reach the
 # listener, and compares the recorded bytes with the file EXPECTED; with --pdf-text the
-# bytes must instead be a PDF whose text (pdftotext) holds the text EXPECTED.
+# bytes must instead be a PDF whose text (pdftotext) holds the text EXPECTED, with N pages
+# of W x H points when those are given. --filter installs the filter BINARY and the MIME
+# files of MIMEDIR into the scheduler's own ServerBin and DataDir (beside the system's
+# filters and types), and --ppd makes the queue one with that PPD instead of a raw one.
 # Prints PASS or FAIL; exit status 0 on PASS. Everything it starts is stopped on exit.
 set -euo pipefail
 
 queue=vm003-raw
 pdf_text=
-if [ "${1:-}" = "--queue" ]; then
-  queue=$2
-  shift 2
-fi
-if [ "${1:-}" = "--pdf-text" ]; then
-  pdf_text=1
-  shift
-fi
+pdf_pages=
+pdf_size=
+filter=
+mime_dir=
+ppd=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --queue) queue=$2; shift 2 ;;
+    --filter) filter=$2; mime_dir=$3; shift 3 ;;
+    --ppd) ppd=$2; shift 2 ;;
+    --pdf-text) pdf_text=1; shift ;;
+    --pdf-pages) pdf_pages=$2; shift 2 ;;
+    --pdf-size) pdf_size=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 if [ $# -lt 2 ]; then
   echo "usage: $0 [--queue NAME] EXPECTED COMMAND [ARGS...]" >&2
   exit 2
@@ -126,6 +138,24 @@ DefaultAuthType None
   </Limit>
 </Policy>
 EOF
+# With a filter of our own: the system's server programs and data, and ours beside them.
+data_dir=/usr/share/cups
+if [ -n "$filter" ]; then
+  mkdir -p "$work/serverbin/filter" "$work/data/mime"
+  for entry in "$server_bin"/*; do
+    [ "$(basename "$entry")" = filter ] || ln -s "$entry" "$work/serverbin/"
+  done
+  ln -s "$server_bin"/filter/* "$work/serverbin/filter/"
+  cp "$filter" "$work/serverbin/filter/"
+  for entry in "$data_dir"/*; do
+    [ "$(basename "$entry")" = mime ] || ln -s "$entry" "$work/data/"
+  done
+  cp "$data_dir"/mime/* "$mime_dir"/*.types "$mime_dir"/*.convs "$work/data/mime/"
+  chmod -R go-w "$work/serverbin" "$work/data"
+  server_bin=$work/serverbin
+  data_dir=$work/data
+fi
+
 cat > "$work/etc/cups-files.conf" <<EOF
 ServerRoot $work/etc
 RequestRoot $work/spool
@@ -133,7 +163,7 @@ TempDir $work/spool/tmp
 CacheDir $work/cache
 StateDir $work/run
 ServerBin $server_bin
-DataDir /usr/share/cups
+DataDir $data_dir
 AccessLog $work/log/access_log
 ErrorLog $work/log/error_log
 PageLog $work/log/page_log
@@ -154,9 +184,11 @@ for _ in $(seq 100); do
 done
 [ -n "$ready" ] || fail "cupsd did not answer on $server"
 
-# A raw queue: no driver, the bytes go to the device as they are.
+# A raw queue: no driver, the bytes go to the device as they are; or one with a PPD.
+model=()
+[ -n "$ppd" ] && model=(-P "$ppd")
 "$lpadmin_bin" -h "$server" -p "$queue" -E -v "socket://127.0.0.1:$printer_port" -o printer-is-shared=false \
-  > "$work/lpadmin.log" 2>&1 || { cat "$work/lpadmin.log"; fail "lpadmin could not add $queue"; }
+  "${model[@]}" > "$work/lpadmin.log" 2>&1 || { cat "$work/lpadmin.log"; fail "lpadmin could not add $queue"; }
 "$lpadmin_bin" -h "$server" -d "$queue" >> "$work/lpadmin.log" 2>&1 || fail "lpadmin could not make $queue the default"
 
 status=0
@@ -174,6 +206,9 @@ if [ -n "$pdf_text" ]; then
   head -c 5 "$work/received.bin" | grep -q '%PDF-' || fail "the printer received no PDF"
   pdftotext "$work/received.bin" "$work/received.txt" || fail "the PDF the printer received cannot be read"
   grep -qF "$expected" "$work/received.txt" || fail "the printed PDF lacks \"$expected\": $(head -c 300 "$work/received.txt")"
+  info=$(pdfinfo "$work/received.bin")
+  [ -z "$pdf_pages" ] || grep -q "^Pages: *$pdf_pages\$" <<< "$info" || fail "the printed PDF is not $pdf_pages pages: $info"
+  [ -z "$pdf_size" ] || grep -q "^Page size: *$pdf_size" <<< "$info" || fail "the printed PDF is not $pdf_size: $info"
   echo "PASS: $queue received a PDF of $(wc -c < "$work/received.bin") bytes with \"$expected\""
 elif cmp -s "$work/received.bin" "$expected"; then
   echo "PASS: $queue received $(wc -c < "$expected") bytes as expected"
