@@ -92,6 +92,9 @@ void FrmReport::designBottomBar()
     captioned(place(add(ControlKind::Label, u"Label8", std::nullopt, &bar), 10000, 160, 800, 300), texts::Window);
     captioned(place(add(ControlKind::CommandButton, u"CmdSavePdf", std::nullopt, &bar), 11000, 120, 1600, 375),
         texts::SaveAsPdf);
+    // Checked, the front end shows the page as the printer engine prints it.
+    captioned(
+        place(add(ControlKind::CheckBox, u"ChPaper", std::nullopt, &bar), 12800, 160, 1500, 300), texts::PaperView);
     place(add(ControlKind::Label, u"LbPageNo", std::nullopt, &bar), 26000, 160, 2000, 300);
 }
 

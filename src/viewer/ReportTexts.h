@@ -106,5 +106,6 @@ inline constexpr std::u16string_view PrinterGoneAfter = u") is no longer install
 // The printed page as a PDF, beside the original controls.
 inline constexpr std::u16string_view SaveAsPdf = u"Save as P&DF...";
 inline constexpr std::u16string_view PdfFilter = u" PDF (*.pdf)|*.pdf";
+inline constexpr std::u16string_view PaperView = u"Paper vie&w";
 
 }  // namespace vm::viewer::texts

@@ -30,6 +30,7 @@
 #include "frontend/qt/GuardedEvent.h"
 #include "frontend/qt/InputMapping.h"
 #include "frontend/qt/Label3DWidget.h"
+#include "frontend/qt/PaperView.h"
 #include "frontend/qt/QtText.h"
 #include "frontend/qt/ReportWindowKeys.h"
 #include "frontend/qt/RichTextBinding.h"
@@ -237,9 +238,11 @@ FormWindow::FormWindow(std::shared_ptr<forms::Form> form)
         showCaptionAs(widgetOf(m_form->control(u"SpLebal2")), toQString(browser::texts::ZoomOutButton));
         showCaptionAs(widgetOf(m_form->control(u"SpLebal1")), toQString(browser::texts::ZoomInButton));
     }
-    if (dynamic_cast<viewer::FrmReport*>(m_form.get())) {
-        if (auto* view = qobject_cast<RichTextView*>(widgetOf(m_form->control(u"Rt1"))))
+    if (auto* report = dynamic_cast<viewer::FrmReport*>(m_form.get())) {
+        if (auto* view = qobject_cast<RichTextView*>(widgetOf(m_form->control(u"Rt1")))) {
             new ReportWindowKeys(*m_form, *view);
+            m_paperView = new PaperView(*report, view, view->parentWidget());
+        }
     }
     refreshAll();
     m_form->setObserver(this);
@@ -247,6 +250,7 @@ FormWindow::FormWindow(std::shared_ptr<forms::Form> form)
 
 FormWindow::~FormWindow()
 {
+    m_paperView = nullptr;  // deleted with the other widgets below
     if (m_form->observer() == this)
         m_form->setObserver(nullptr);
     // The controls' widgets present models that the form owns (a rich-text view is its
@@ -482,6 +486,13 @@ void FormWindow::applyWindowState(const Control& self)
 }
 
 void FormWindow::refresh(Control& control)
+{
+    refreshControl(control);
+    if (m_paperView)
+        m_paperView->sync();
+}
+
+void FormWindow::refreshControl(Control& control)
 {
     QWidget* widget = widgetOf(control);
     if (!widget)

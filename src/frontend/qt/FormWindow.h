@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace vm::frontend::qt {
 
+class PaperView;
+
 /// Presents one form of the forms model as a Qt window and keeps both in step: every
 /// property the model changes is carried to the control's widget, and what a person
 /// does to a widget reaches the model as the platform's events (clicks, keys the model
@@ -51,6 +53,7 @@ private:
     void watch(QObject* widget, forms::Control* control);
     QWidget* createWidget(forms::Control& control, QWidget* parent);
     void refresh(forms::Control& control);
+    void refreshControl(forms::Control& control);
     void refreshAll();
     /// The window itself; `property` names what changed, empty for everything.
     void refreshWindow(forms::Control& self, std::u16string_view property);
@@ -75,6 +78,7 @@ private:
     std::map<const forms::Control*, QWidget*> m_widgets;
     std::map<const QObject*, forms::Control*> m_controls;
     forms::Control* m_pressed = nullptr;
+    PaperView* m_paperView = nullptr;  // the report window's paper view
     bool m_refreshing = false;
     bool m_syncingSelection = false;
     bool m_firstShown = false;  // placeForFirstShow has run

@@ -15,6 +15,7 @@
 #include "forms/Application.h"
 #include "frontend/qt/EventLoop.h"
 #include "frontend/qt/FormWindow.h"
+#include "frontend/qt/PaperView.h"
 #include "frontend/qt/RichTextView.h"
 #include "frontend/qt/WindowPlacementStore.h"
 #include "state/ModuleState.h"
@@ -424,4 +425,38 @@ TEST_F(QtReportWindow, SearchingManyMatchesDoesNotLayThePageOutForEachMatch)
     EXPECT_EQ(marked.selStart(), lastMatch);
     // The lines on screen laid out again, not the page: not once, let alone per match.
     EXPECT_LT(view.blocksMeasured() - before, lines / 4);
+}
+
+// "Paper view" shows the page as the printer engine prints it, over the page view and in
+// its place, following the pages; the keys stay with the page view.
+TEST_F(QtReportWindow, PaperViewShowsThePrintedPageAndFollowsThePages)
+{
+    auto& window = openFile("\x1B"
+                            "E"
+                            "FIRST PAGE\r\n\fsecond page\r\n\f");
+    auto* paper = window.findChild<frontend::qt::PaperView*>();
+    ASSERT_NE(paper, nullptr);
+    EXPECT_FALSE(paper->isVisible());
+
+    QTest::mouseClick(&widget(window, u"ChPaper"), Qt::LeftButton);
+    frontend::qt::processPendingEvents();
+    ASSERT_TRUE(paper->isVisible());
+    EXPECT_EQ(paper->geometry(), widget(window, u"Rt1").geometry());
+    const QImage first = paper->widget()->grab().toImage();
+
+    QTest::keyClick(&widget(window, u"Rt1"), Qt::Key_PageDown);
+    frontend::qt::processPendingEvents();
+    EXPECT_EQ(m_form->CurrentPage, 1);
+    const QImage second = paper->widget()->grab().toImage();
+    EXPECT_NE(first, second);
+    // Black ink on white paper: the page's text is painted.
+    int ink = 0;
+    for (int y = 0; y < second.height(); ++y)
+        for (int x = 0; x < second.width(); ++x)
+            ink += second.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(ink, 20);
+
+    QTest::mouseClick(&widget(window, u"ChPaper"), Qt::LeftButton);
+    frontend::qt::processPendingEvents();
+    EXPECT_FALSE(paper->isVisible());
 }
