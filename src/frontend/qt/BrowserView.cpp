@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPageLayout>
@@ -11,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -103,27 +105,29 @@ void sendKeysWhenDialogIsUp(std::u16string keys, int attemptsLeft)
     sendKeys(keys);
 }
 
-// Links the user follows go through BrowserView::navigate, which raises the events and
-// loads the page; a jump within the page shown stays with the engine.
+// Every page the user goes to from the page shown (a link, a form, a script) raises the
+// before-navigate event through `leaving` and then loads as the engine loads it; loads the
+// view asks for itself, reloads, history, redirects and jumps within the page pass as they
+// are.
 class BrowserPage final : public QWebEnginePage {
 public:
-    BrowserPage(QObject* parent, std::function<void(const QUrl&)> follow)
+    BrowserPage(QObject* parent, std::function<void(const QUrl&)> leaving)
         : QWebEnginePage(parent)
-        , m_follow(std::move(follow))
+        , m_leaving(std::move(leaving))
     { }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (!isMainFrame || type != NavigationTypeLinkClicked
-            || url.adjusted(QUrl::RemoveFragment) == this->url().adjusted(QUrl::RemoveFragment))
-            return true;
-        QTimer::singleShot(0, this, [this, url] { m_follow(url); });
-        return false;
+        const bool ownLoad = type == NavigationTypeTyped || type == NavigationTypeReload
+            || type == NavigationTypeBackForward || type == NavigationTypeRedirect;
+        if (isMainFrame && !ownLoad && url.adjusted(QUrl::RemoveFragment) != this->url().adjusted(QUrl::RemoveFragment))
+            m_leaving(url);
+        return true;
     }
 
 private:
-    std::function<void(const QUrl&)> m_follow;
+    std::function<void(const QUrl&)> m_leaving;
 };
 
 // A path the window is given as the URL the engine loads: a local file (missing ones
@@ -141,13 +145,21 @@ QUrl pageUrl(std::u16string_view location)
 BrowserView::BrowserView()
     : m_view(new QWebEngineView)
 {
-    auto* page = new BrowserPage(
-        m_view, [this](const QUrl& url) { navigate(toU16(url.isLocalFile() ? url.toLocalFile() : url.toString())); });
+    auto* page = new BrowserPage(m_view, [this](const QUrl& url) {
+        startNavigation(toU16(url.isLocalFile() ? url.toLocalFile() : url.toString()), url);
+    });
     m_view->setPage(page);
     // A page that names no character set is read in the system's code page, as the
     // component writes its files.
     page->settings()->setDefaultTextEncoding(QString::fromStdString(platform::fs::systemCodePage().name()));
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool) {
+    // A page is complete when the engine has loaded (or failed to load) the page
+    // navigate() asked for; the end of any other load (a link's own navigation, which
+    // navigate() takes over, or the notice of a failed renderer) does not count.
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        const bool ended = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+            || info.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+        if (!m_loading || !ended || info.url() != m_requested)
+            return;
         m_loading = false;
         if (events())
             events()->documentComplete(m_location);
@@ -178,12 +190,18 @@ BrowserView::~BrowserView()
 
 void BrowserView::navigate(std::u16string_view path)
 {
+    startNavigation(path, pageUrl(path));
+    m_view->load(m_requested);
+}
+
+void BrowserView::startNavigation(std::u16string_view path, const QUrl& url)
+{
     if (events())
         events()->beforeNavigate(path);
     m_location = path;
     m_loading = true;
     m_rendererFailed = false;
-    m_view->load(pageUrl(path));
+    m_requested = url;
 }
 
 void BrowserView::execWB(BrowserCommand command, browser::CommandOption, const Variant& input, Variant* output)
@@ -232,10 +250,10 @@ void BrowserView::waitUntilLoaded()
 {
     if (!m_loading)
         return;
-    QEventLoop loop;
-    connect(m_view->page(), &QWebEnginePage::loadFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(LoadTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    QElapsedTimer waited;
+    waited.start();
+    while (m_loading && waited.elapsed() < LoadTimeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
 QPageLayout BrowserView::currentPrinterPage() const

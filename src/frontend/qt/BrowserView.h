@@ -9,8 +9,8 @@
 namespace vm::frontend::qt {
 
 /// The embedded browser on Qt WebEngine (Chromium): shows a page as Chromium shows it,
-/// sends every navigation, a followed link included, through navigate (so it raises both
-/// events; document-complete once the engine has loaded the page), zooms the page in five
+/// raises both events for every navigation, a followed link included (document-complete
+/// once the engine has loaded the page), zooms the page in five
 /// steps from the stored text size, opens a print preview and a page-setup dialog, and
 /// prints a copy of the page with each print command: the engine prints it to PDF on the
 /// current printer's paper within the page setup's margins, the header and footer go on
@@ -38,6 +38,8 @@ public:
     bool loading() const { return m_loading; }
 
 private:
+    /// Raises before-navigate and waits for `url` to load as `path`.
+    void startNavigation(std::u16string_view path, const QUrl& url);
     void setZoom(int32_t step);
     void printCopy();
     void preview();
@@ -51,6 +53,7 @@ private:
     int32_t m_zoom = browser::MediumZoom;
     bool m_landscape = false;
     bool m_loading = false;
+    QUrl m_requested;
     bool m_rendererFailed = false;  // the engine's renderer stopped on the page
     std::u16string m_pendingKeys;
     int m_pendingDelayMs = 0;

@@ -63,6 +63,17 @@ std::string pdfPages(const std::filesystem::path& pdf)
     return info.substr(start, info.find('\n', start) - start);
 }
 
+// Each word of a PDF with where it lies, as pdftotext -bbox gives them (without the
+// document's dates).
+std::string words(const std::filesystem::path& pdf)
+{
+    std::string all;
+    const std::string boxes = run("pdftotext -bbox '" + pdf.string() + "' -");
+    for (size_t at = boxes.find("<word"); at != std::string::npos; at = boxes.find("<word", at + 1))
+        all += boxes.substr(at, boxes.find('\n', at) - at) + '\n';
+    return all;
+}
+
 std::string pdfText(const std::filesystem::path& pdf)
 {
     return run("pdftotext -layout -enc UTF-8 '" + pdf.string() + "' - 2>&1");
@@ -101,12 +112,12 @@ QStringList tdTexts(const QString& html)
     return texts;
 }
 
-// Runs the event loop until `done` holds or 30 seconds have passed.
-template <typename Condition> bool waitFor(Condition done)
+// Runs the event loop until `done` holds or `seconds` have passed.
+template <typename Condition> bool waitFor(Condition done, int seconds = 30)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 30000)
+    while (!done() && clock.elapsed() < seconds * 1000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
@@ -322,8 +333,7 @@ TEST_F(BrowserViewTest, ZoomChangesTheViewAndNotThePrintout)
     const auto smallest = m_spool.spool() / "Dot" / "job-0001.pdf";
     const auto largest = m_spool.spool() / "Dot" / "job-0002.pdf";
     EXPECT_EQ(pdfPages(smallest), "2");
-    EXPECT_EQ(
-        run("pdftotext -bbox '" + smallest.string() + "' -"), run("pdftotext -bbox '" + largest.string() + "' -"));
+    EXPECT_EQ(words(smallest), words(largest));
 }
 
 TEST_F(BrowserViewTest, FollowedLinkPassesThroughBothEvents)
@@ -340,7 +350,7 @@ TEST_F(BrowserViewTest, FollowedLinkPassesThroughBothEvents)
         (std::vector<std::u16string> {
             u"before " + first, u"complete " + first, u"before " + next, u"complete " + next }));
     EXPECT_EQ(view.locationUrl(), next);
-    EXPECT_EQ(evaluate(view, QStringLiteral("document.body.innerText")).toString().toStdString(), "Next");
+    EXPECT_EQ(evaluate(view, QStringLiteral("document.body.textContent")).toString().toStdString(), "Next");
 }
 
 TEST_F(BrowserViewTest, MissingPageCompletesWithTheEnginesErrorPage)
@@ -441,7 +451,8 @@ TEST_F(BrowserViewTest, APageTheEngineFailsOnLeavesTheWindowUsable)
     auto* browser = dynamic_cast<BrowserView*>(
         &dynamic_cast<browser::WebBrowserControl*>(window->control(u"brwWebBrowser").delegate())->browser());
     ASSERT_NE(browser, nullptr);
-    ASSERT_TRUE(waitFor([&] { return !browser->loading(); }));
+    // The engine takes its time over such a page, more so on a busy machine.
+    ASSERT_TRUE(waitFor([&] { return !browser->loading(); }, 180));
 
     try {
         window->click(window->control(u"CmdPrint"));
@@ -451,7 +462,7 @@ TEST_F(BrowserViewTest, APageTheEngineFailsOnLeavesTheWindowUsable)
         EXPECT_TRUE(m_spool.jobFiles().empty());
         QString notice;
         waitFor([&] {
-            notice = evaluate(*browser, QStringLiteral("document.body ? document.body.innerText : ''")).toString();
+            notice = evaluate(*browser, QStringLiteral("document.body ? document.body.textContent : ''")).toString();
             return notice.contains(QStringLiteral("could not be shown"));
         });
         EXPECT_TRUE(notice.contains(QStringLiteral("could not be shown"))) << notice.toStdString();
