@@ -64,6 +64,10 @@ printf 'x\f%.0s' $(seq 10) > "$work/ten.prn"
 pdf uk '\x1bR\x03#5 \xda\xc4\xbf'
 grep -q '£5 ┌─┐' <(pdftotext "$work/uk.pdf" -) || fail "ESC R 3 and boxes: $(pdftotext "$work/uk.pdf" -)"
 
+# Characters Liberation Mono lacks (the won and peseta signs of ESC R 13 and 7) still print.
+pdf signs 'won \x1bR\x0d\\ peseta \x1bR\x07#'
+grep -q 'won ₩ peseta ₧' <(pdftotext "$work/signs.pdf" -) || fail "missing glyphs: $(pdftotext "$work/signs.pdf" -)"
+
 # The bundled bill: every line's text is on the page, the codes are not.
 "$vm003" pdf "$repo/examples/sample-bill.prn" -o "$work/bill.pdf" > "$work/bill.out" 2>&1 || fail "bill: $(cat "$work/bill.out")"
 text=$(pdftotext -layout "$work/bill.pdf" -)

@@ -1,8 +1,10 @@
 #include "frontend/qt/PaperPainter.h"
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
 
 #include "frontend/qt/QtText.h"
 
@@ -37,13 +39,35 @@ void paintRun(QPainter& painter, const escp::TextRun& run)
     const double stretch = run.advance / (AdvancePerSize * size);
 
     painter.save();
-    painter.setFont(faceFor(style, size));
     painter.translate(run.x, baseline);
     painter.scale(stretch, 1.0);
+    // Glyphs placed by us, one advance apart, without a text layout per run (twice as
+    // fast); a run with a character the face lacks is laid out by Qt, which finds it in
+    // another font.
+    const QFont font = faceFor(style, size);
+    const QRawFont raw = QRawFont::fromFont(font);
     const QString text = toQString(run.text);
-    painter.drawText(QPointF(0, 0), text);
-    if (style.doubleStrike)  // struck twice, a little apart
-        painter.drawText(QPointF(0.8 / stretch, 0), text);
+    const QList<quint32> indexes = raw.glyphIndexesForString(text);
+    const double step = run.advance / stretch;
+    const double strikeOffset = 0.8 / stretch;  // double strike: struck twice, a little apart
+    if (indexes.size() == text.size() && !indexes.contains(0)) {
+        QList<QPointF> positions;
+        positions.reserve(indexes.size());
+        for (qsizetype i = 0; i < indexes.size(); ++i)
+            positions.append(QPointF(static_cast<double>(i) * step, 0));
+        QGlyphRun glyphs;
+        glyphs.setRawFont(raw);
+        glyphs.setGlyphIndexes(indexes);
+        glyphs.setPositions(positions);
+        painter.drawGlyphRun(QPointF(0, 0), glyphs);
+        if (style.doubleStrike)
+            painter.drawGlyphRun(QPointF(strikeOffset, 0), glyphs);
+    } else {
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 0), text);
+        if (style.doubleStrike)
+            painter.drawText(QPointF(strikeOffset, 0), text);
+    }
     painter.restore();
 
     const double thickness = run.height / 30.0;
