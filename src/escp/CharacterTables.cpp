@@ -108,9 +108,12 @@ bool CharacterTables::printable(uint8_t byte) const
     if (byte < 0x20 || byte == 0x7F)
         return false;
     // In the italic table 128 to 159 mirror the control codes below 32.
-    if (byte >= 0x80 && byte < 0xA0)
-        return m_upperControlsPrintable && m_selected != 0;
-    return true;
+    if (byte >= 0x80 && byte < 0xA0 && (!m_upperControlsPrintable || m_selected == 0))
+        return false;
+    // A byte a table maps to a control character (the italic DEL, a code page's unused
+    // places) prints nothing.
+    const char16_t unit = glyph(byte).unit;
+    return unit >= 0x20 && (unit < 0x7F || unit >= 0xA0);
 }
 
 Glyph CharacterTables::glyph(uint8_t byte) const

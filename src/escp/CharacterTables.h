@@ -32,6 +32,8 @@ public:
     void selectInternational(int set);  // ESC R
     /// Bytes 128 to 159 print as characters (ESC 6) or are control codes (ESC 7).
     void setUpperControlsPrintable(bool printable) { m_upperControlsPrintable = printable; }
+    /// Whether the byte prints a character: not a control code, nor a byte the table maps
+    /// to a control character.
     bool printable(uint8_t byte) const;
 
     Glyph glyph(uint8_t byte) const;

@@ -277,18 +277,11 @@ TEST(InterpreterTest, NoByteOfACommandReachesThePage)
 {
     const std::string nul(1, '\0');
     const std::string commands[] = {
-        ESC + "@",
-        ESC + "x1",
-        ESC + "k\x02",
-        ESC + "X\x00\x0A\x00"s,
-        ESC + "(U\x01\x00\x0A"s,
+        ESC + "@", ESC + "x1", ESC + "k\x02", ESC + "X\x00\x0A\x00"s, ESC + "(U\x01\x00\x0A"s,
         ESC
             + "(z\x03\x00"s
               "abc",  // a command this printer does not know
-        ESC + "(c\x04\x00\x00\x00\x10\x0E"s,
-        ESC + "D\x08\x10" + nul,
-        ESC + "B\x02\x04" + nul,
-        ESC + "b\x01\x02" + nul,
+        ESC + "(c\x04\x00\x00\x00\x10\x0E"s, ESC + "D\x08\x10" + nul, ESC + "B\x02\x04" + nul, ESC + "b\x01\x02" + nul,
         ESC
             + "K\x02\x00"s
               "AB",
@@ -311,9 +304,8 @@ TEST(InterpreterTest, NoByteOfACommandReachesThePage)
         ESC
             + "\x19"
               "1",
-        ESC + "c\x10\x00"s,
-        ESC + "U1" + ESC + "s1" + ESC + "a1",
-        "\x07\x11\x13\x18\x7F" + nul,
+        ESC + "c\x10\x00"s, ESC + "U1" + ESC + "s1" + ESC + "a1", "\x07\x11\x13\x18\x7F" + nul,
+        ESC + "t" + nul + "\xFF" + ESC + "t\x01",  // the italic table's DEL
     };
     for (const std::string& command : commands) {
         const auto pages = interpret("[" + command + "]");

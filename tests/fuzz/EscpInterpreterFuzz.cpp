@@ -1,5 +1,6 @@
 // Printer data of any kind through the printer engine: it must never crash or hang, a
-// command's bytes must never reach a page as text (no control character is printed), and
+// command's bytes must never reach a page as text (no control character, C0 or C1, is
+// printed), and
 // the data read in two pieces, cut anywhere, must give the same pages as read whole.
 //
 // Input: the first byte chooses 9 or 24 pins (its low bit) and where the data is cut (the
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         for (const TextRun& run : whole[i].runs)
             for (char16_t unit : run.text)
-                if (unit < 0x20 || unit == 0x7F)
+                if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0))
                     std::abort();
     }
     return 0;

@@ -88,14 +88,14 @@ void checkLineReader(const std::filesystem::path& file, std::string_view bytes)
 }
 
 // Apart from the first edition, which changes the first line's end, the file goes out
-// `copies` times as its lines, each ended by CR LF unless it holds a form feed.
+// `copies` times as its lines, each ended by CR LF unless it ends with a form feed.
 std::string expectedText(std::string_view bytes, uint8_t copies)
 {
     std::string text;
     for (uint8_t copy = 0; copy < copies; ++copy) {
         for (const auto line : fuzz::printFileLines(bytes)) {
             text += line;
-            if (line.find('\f') == std::string_view::npos)
+            if (line.empty() || line.back() != '\f')
                 text += "\r\n";
         }
     }

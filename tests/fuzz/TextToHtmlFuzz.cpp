@@ -17,6 +17,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Files.h"
+#include "util/HtmlText.h"
 
 namespace {
 
@@ -42,8 +43,9 @@ std::string replaceAll(std::string text, std::string_view find, std::string_view
 class ReferenceConverter {
 public:
     ReferenceConverter(const HtmlLineConverter& converter, const util::DOSEFONTcHR& codes)
+        : m_codePage(platform::fs::systemCodePage())
     {
-        const auto& codePage = platform::fs::systemCodePage();
+        const auto& codePage = m_codePage;
         for (const std::u16string& code : { codes.BBon, codes.BBoff, codes.Bon, codes.Boff, codes.Con, codes.Coff,
                  codes.UnLOn, codes.UnLoff, codes.C80, std::u16string(u"\f") }) {
             const std::string bytes = codePage.encode(code);
@@ -61,10 +63,14 @@ public:
         text = replaceAll(text, " ", "&nbsp;");
         for (const auto& [find, replacement] : m_steps)
             text = replaceAll(text, find, replacement);
-        return text;
+        std::string page;
+        for (const char byte : text)
+            page += util::htmlUtf8(std::u16string(1, m_codePage.toUnit(static_cast<unsigned char>(byte))));
+        return page;
     }
 
 private:
+    const platform::fs::CodePage& m_codePage;
     std::vector<std::pair<std::string, std::string>> m_steps;
 };
 
