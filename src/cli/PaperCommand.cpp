@@ -30,13 +30,6 @@ std::string upper(std::string text)
     return text;
 }
 
-// "PC437" as the printer names it, "CP437" as iconv does; other names as they are.
-std::string iconvName(const std::string& codePage)
-{
-    const std::string name = upper(codePage);
-    return name.rfind("PC", 0) == 0 ? "CP" + name.substr(2) : name;
-}
-
 // The paper named, nothing for "form"; nullopt inside an optional when the name is bad.
 std::optional<std::optional<QPageSize>> paperNamed(const std::string& name)
 {
@@ -69,7 +62,7 @@ int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& 
     frontend::qt::PaperOptions& paper, std::ostream& err)
 {
     printer.pins = options.pins == 9 ? escp::Pins::Nine : escp::Pins::TwentyFour;
-    printer.codePage = iconvName(options.codePage);
+    printer.codePage = escp::CharacterTables::iconvName(options.codePage);
     printer.formLength = static_cast<int32_t>(options.formLength * escp::UnitsPerInch);
     paper.landscape = options.landscape;
     paper.fit = options.fit == "auto";

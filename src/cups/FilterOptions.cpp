@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 #include <regex>
 
+#include "escp/CharacterTables.h"
 #include "escp/PageRanges.h"
 #include "platform/fs/CodePage.h"
 
@@ -71,9 +72,7 @@ FilterSettings filterSettings(const std::string& options, std::string& problem)
             problem = "page-ranges " + pages + " is not a list of pages";
     }
     if (const std::string codePage = value("escp-codepage"); !codePage.empty()) {
-        std::string name = upper(codePage);
-        if (name.rfind("PC", 0) == 0)
-            name = "CP" + name.substr(2);
+        const std::string name = escp::CharacterTables::iconvName(codePage);
         try {
             platform::fs::CodePage check(name);
             settings.printer.codePage = name;

@@ -1,6 +1,7 @@
 #include "escp/CharacterTables.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string_view>
 
 #include "platform/fs/CodePage.h"
@@ -71,6 +72,14 @@ CharacterTables::CharacterTables(const std::string& codePage)
     m_slots[1] = graphic;
     m_slots[2] = graphic;
     m_slots[3] = graphic;
+}
+
+std::string CharacterTables::iconvName(const std::string& printerName)
+{
+    std::string name = printerName;
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name.rfind("PC", 0) == 0 ? "CP" + name.substr(2) : name;
 }
 
 std::string CharacterTables::codePageOfTable(int d2, int d3)

@@ -23,6 +23,10 @@ public:
     /// "CP850", "WINDOWS-1252", ...). Throws std::runtime_error for one iconv lacks.
     explicit CharacterTables(const std::string& codePage);
 
+    /// A table as the printer names it ("PC437", "pc850") as iconv names it ("CP437");
+    /// other names ("WINDOWS-1252") as they are, in capitals.
+    static std::string iconvName(const std::string& printerName);
+
     /// The code pages ESC ( t can assign, by the printer's table numbers; "" when the
     /// pair names none of them.
     static std::string codePageOfTable(int d2, int d3);

@@ -4,20 +4,9 @@
 
 #include "automation/Text.h"
 #include "platform/spool/CupsCatalogue.h"
+#include "platform/spool/CupsConnection.h"
 
 namespace vm::platform::spool {
-
-namespace {
-
-constexpr int ConnectTimeoutMs = 30000;
-
-SpoolStatus cupsError(const char* call)
-{
-    const char* text = cupsLastErrorString();
-    return SpoolStatus::failed(std::string(call) + ": " + (text && *text ? text : "the scheduler refused the request"));
-}
-
-}  // namespace
 
 CupsRawPrinter::~CupsRawPrinter()
 {
@@ -36,7 +25,7 @@ SpoolStatus CupsRawPrinter::openPrinter(std::u16string_view printerName)
 SpoolStatus CupsRawPrinter::beginJob(std::u16string_view documentName)
 {
     m_jobId = 0;
-    m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs, nullptr);
+    m_http = connectToScheduler();
     if (!m_http)
         return cupsError("connect");
     const std::string title = automation::toUtf8(documentName);

@@ -6,24 +6,16 @@
 #include <cups/cups.h>
 
 #include "automation/Text.h"
+#include "platform/spool/CupsConnection.h"
 #include "platform/spool/SpoolJobFile.h"
 
 namespace vm::platform::spool {
 
 namespace {
 
-constexpr int ConnectTimeoutMs = 30000;
-
-SpoolStatus cupsError(const char* call)
-{
-    const char* text = cupsLastErrorString();
-    return SpoolStatus::failed(std::string(call) + ": " + (text && *text ? text : "the scheduler refused the request"));
-}
-
 SpoolStatus submitToQueue(const std::string& queue, const std::string& title, std::string_view pdf, int copies)
 {
-    http_t* http
-        = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectTimeoutMs, nullptr);
+    http_t* http = connectToScheduler();
     if (!http)
         return cupsError("connect");
     SpoolStatus status = SpoolStatus::done();
