@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev libgl-dev fonts-liberation
-  libqpdf-dev
+  libqpdf-dev libharfbuzz-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core
   libcups2-dev cups cups-client cups-bsd cups-filters enscript ghostscript time
   xvfb xauth poppler-utils python3 chromium
   openbox xdotool wmctrl imagemagick x11-utils

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <optional>
 #include <ostream>
-#include <regex>
 
 #include <QGuiApplication>
 
@@ -12,7 +11,7 @@
 #include "automation/Text.h"
 #include "cli/ErrorLine.h"
 #include "escp/PageRanges.h"
-#include "frontend/qt/PaperPdf.h"
+#include "escp/PaperPdf.h"
 #include "frontend/qt/PaperPng.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Paths.h"
@@ -30,36 +29,21 @@ std::string upper(std::string text)
     return text;
 }
 
-// The paper named, nothing for "form"; nullopt inside an optional when the name is bad.
-std::optional<std::optional<QPageSize>> paperNamed(const std::string& name)
+// Pictures are drawn by the toolkit's painter, which needs its application.
+int writePngs(int argc, char** argv, const std::filesystem::path& input, const std::filesystem::path& prefix,
+    const escp::InterpreterOptions& printer, const escp::PaperOptions& paper, int dotsPerInch,
+    const std::function<void(double)>& progress)
 {
-    const std::string lower = upper(name);
-    if (lower.empty())
-        return std::optional<QPageSize>(frontend::qt::localePaper());
-    if (lower == "FORM")
-        return std::optional<QPageSize>();
-    if (lower == "A4")
-        return std::optional<QPageSize>(QPageSize(QPageSize::A4));
-    if (lower == "LETTER")
-        return std::optional<QPageSize>(QPageSize(QPageSize::Letter));
-    if (lower == "LEGAL")
-        return std::optional<QPageSize>(QPageSize(QPageSize::Legal));
-    static const std::regex size(R"(([0-9]+(?:\.[0-9]+)?)X([0-9]+(?:\.[0-9]+)?)(IN|MM))");
-    std::smatch match;
-    if (std::regex_match(lower, match, size)) {
-        const double width = std::stod(match[1]);
-        const double height = std::stod(match[2]);
-        if (width > 0 && height > 0 && width <= 2000 && height <= 2000)
-            return std::optional<QPageSize>(QPageSize(QSizeF(width, height),
-                match[3] == "IN" ? QPageSize::Inch : QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-    }
-    return std::nullopt;
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    return frontend::qt::writePaperPngs(input, prefix, printer, paper, dotsPerInch, progress);
 }
 
 }  // namespace
 
-int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& printer,
-    frontend::qt::PaperOptions& paper, std::ostream& err)
+int paperSettings(
+    const PaperCommandOptions& options, escp::InterpreterOptions& printer, escp::PaperOptions& paper, std::ostream& err)
 {
     printer.pins = options.pins == 9 ? escp::Pins::Nine : escp::Pins::TwentyFour;
     printer.codePage = escp::CharacterTables::iconvName(options.codePage);
@@ -91,13 +75,16 @@ int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& 
         err << "Error: --dpi must be from 10 to 1200, not " << options.dotsPerInch << '\n';
         return 2;
     }
-    const auto chosen = paperNamed(options.paper);
-    if (!chosen) {
-        err << "Error: --paper " << options.paper
-            << " is not a4, letter, legal, form or a size such as 8.5x12in or 210x305mm\n";
-        return 2;
+    if (options.paper.empty()) {
+        paper.paper = escp::localePaper();
+    } else if (upper(options.paper) != "FORM") {
+        paper.paper = escp::paperNamed(options.paper);
+        if (!paper.paper) {
+            err << "Error: --paper " << options.paper
+                << " is not a4, letter, legal, form or a size such as 8.5x12in or 210x305mm\n";
+            return 2;
+        }
     }
-    paper.paper = *chosen;
     if (!options.pages.empty()) {
         const auto ranges = escp::parsePageRanges(options.pages);
         if (!ranges) {
@@ -112,7 +99,7 @@ int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& 
 int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ostream& out, std::ostream& err)
 {
     escp::InterpreterOptions printer;
-    frontend::qt::PaperOptions paper;
+    escp::PaperOptions paper;
     if (const int bad = paperSettings(options, printer, paper, err))
         return bad;
 
@@ -120,9 +107,6 @@ int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ost
     std::filesystem::path output = options.output;
     if (output.empty())
         output = std::filesystem::path(options.file).replace_extension(options.kind == PaperOutput::Pdf ? ".pdf" : "");
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
     std::error_code ignored;
     const bool large = std::filesystem::file_size(input, ignored) > LargeInput;
     int lastShown = -1;
@@ -135,8 +119,8 @@ int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ost
             }
         };
         const int pages = options.kind == PaperOutput::Pdf
-            ? frontend::qt::writePaperPdf(input, output, printer, paper, progress)
-            : frontend::qt::writePaperPngs(input, output, printer, paper, options.dotsPerInch, progress);
+            ? escp::writePaperPdf(input, output, printer, paper, progress)
+            : writePngs(argc, argv, input, output, printer, paper, options.dotsPerInch, progress);
         if (large)
             err << '\n';
         out << "Wrote " << output.string() << (options.kind == PaperOutput::Png ? "-*.png" : "") << " (" << pages

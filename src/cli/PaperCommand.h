@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "escp/Interpreter.h"
-#include "frontend/qt/PaperPdf.h"
+#include "escp/Paper.h"
 
 namespace vm::cli {
 
@@ -31,8 +31,8 @@ struct PaperCommandOptions {
 
 /// The printer and the paper the options choose; 0, or 2 with the option that does not
 /// fit named on `err`.
-int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& printer,
-    frontend::qt::PaperOptions& paper, std::ostream& err);
+int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& printer, escp::PaperOptions& paper,
+    std::ostream& err);
 
 /// `vm003 pdf FILE [-o OUT]` and `vm003 png FILE [-o PREFIX] [--dpi N]`: the printed
 /// page of a file of printer data, one PDF page or PNG per form, as the printer engine

@@ -1,10 +1,9 @@
 #include "cli/PrintCommand.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdlib>
 
-#include "frontend/qt/PaperPdf.h"
+#include "escp/PaperPdf.h"
 #include "frontend/qt/QtText.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
@@ -25,10 +24,10 @@ using namespace automation;
 
 namespace {
 
-int runRenderedPrint(int argc, char** argv, const PrintOptions& options, std::ostream& out, std::ostream& err)
+int runRenderedPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
 {
     escp::InterpreterOptions printer;
-    frontend::qt::PaperOptions paper;
+    escp::PaperOptions paper;
     if (const int bad = paperSettings(options.paper, printer, paper, err))
         return bad;
     if (options.copies < 1 || options.copies > 999) {
@@ -43,9 +42,6 @@ int runRenderedPrint(int argc, char** argv, const PrintOptions& options, std::os
         err << "Error: there is no printer named \"" << toUtf8(wanted) << "\"\n";
         return 1;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
     QTemporaryDir staging;
     if (!staging.isValid()) {
         err << "Error: no temporary folder for the rendered pages\n";
@@ -56,7 +52,7 @@ int runRenderedPrint(int argc, char** argv, const PrintOptions& options, std::os
     const std::filesystem::path input = platform::fs::toPath(fromUtf8(options.file));
     int pages = 0;
     try {
-        pages = frontend::qt::writePaperPdf(input, pdf, printer, paper);
+        pages = escp::writePaperPdf(input, pdf, printer, paper);
     } catch (const AutomationError& error) {
         err << errorLine(error) << '\n';
         return 1;
@@ -79,10 +75,10 @@ int runRenderedPrint(int argc, char** argv, const PrintOptions& options, std::os
 
 }  // namespace
 
-int runPrint(int argc, char** argv, const PrintOptions& options, std::ostream& out, std::ostream& err)
+int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
 {
     if (options.render)
-        return runRenderedPrint(argc, argv, options, out, err);
+        return runRenderedPrint(options, out, err);
     // ESC C NUL n sets a page length of 1 to 22 inches; 0 sends no length of its own.
     if (options.pageLength < 0 || options.pageLength > 22) {
         err << "Error: --page-length must be a whole number of inches from 1 to 22, or 0 for none\n";

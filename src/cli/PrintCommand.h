@@ -27,6 +27,6 @@ struct PrintOptions {
 /// job of application/pdf with its copies, so any printer CUPS drives prints the page as
 /// the dot-matrix printer would. Returns 0 when the job was handed to the spooler; 1 with
 /// the failure on `err`; 2 for options that do not fit.
-int runPrint(int argc, char** argv, const PrintOptions& options, std::ostream& out, std::ostream& err);
+int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vm::cli

@@ -207,7 +207,7 @@ int main(int argc, char** argv)
     }
 
     if (*print)
-        return vm::cli::runPrint(argc, argv, printOptions, std::cout, std::cerr);
+        return vm::cli::runPrint(printOptions, std::cout, std::cerr);
     if (*html)
         return vm::cli::runHtml(htmlOptions, std::cout, std::cerr);
     if (*pdf || *png) {

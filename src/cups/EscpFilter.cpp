@@ -7,19 +7,18 @@
 // Reads the file, or standard input without one; writes the PDF to standard output;
 // messages go to standard error with CUPS's prefixes. Exit 0 when the PDF is written,
 // 1 when the job cannot be converted.
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
+#include <string>
 #include <unistd.h>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "cups/FilterOptions.h"
-#include "frontend/qt/PaperPdf.h"
+#include "escp/PaperPdf.h"
 #include "platform/fs/Files.h"
 
 namespace {
@@ -42,6 +41,24 @@ bool copyStream(int from, int to)
     }
 }
 
+// A private folder for the job's files, removed with them at the end.
+struct WorkFolder {
+    std::filesystem::path path;
+    WorkFolder()
+    {
+        const char* temp = std::getenv("TMPDIR");
+        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/vm003-escp-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~WorkFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -51,16 +68,14 @@ int main(int argc, char** argv)
         std::cerr << "Usage: " << argv[0] << " job user title copies options [file]\n";
         return 1;
     }
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication application(argc, argv);
-    QTemporaryDir work;
-    if (!work.isValid()) {
+    const WorkFolder work;
+    if (work.path.empty()) {
         std::cerr << "ERROR: no temporary folder for the job\n";
         return 1;
     }
     std::filesystem::path input = argc == 7 ? std::filesystem::path(argv[6]) : std::filesystem::path();
     if (input.empty()) {
-        input = work.filePath(QStringLiteral("job.prn")).toStdString();
+        input = work.path / "job.prn";
         const int fd = ::open(input.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         if (fd < 0 || !copyStream(STDIN_FILENO, fd)) {
             std::cerr << "ERROR: the job's data could not be read\n";
@@ -73,9 +88,9 @@ int main(int argc, char** argv)
     if (!problem.empty())
         std::cerr << "WARNING: " << problem << "; its default is used\n";
 
-    const std::filesystem::path pdf = work.filePath(QStringLiteral("job.pdf")).toStdString();
+    const std::filesystem::path pdf = work.path / "job.pdf";
     try {
-        const int pages = frontend::qt::writePaperPdf(input, pdf, settings.printer, settings.paper);
+        const int pages = escp::writePaperPdf(input, pdf, settings.printer, settings.paper);
         std::cerr << "INFO: " << pages << (pages == 1 ? " page" : " pages") << " rendered\n";
     } catch (const automation::AutomationError& error) {
         std::cerr << "ERROR: " << automation::toUtf8(error.description()) << '\n';

@@ -1,6 +1,5 @@
 #include "cups/FilterOptions.h"
 
-#include <QSizeF>
 #include <algorithm>
 #include <cctype>
 #include <cups/cups.h>
@@ -20,26 +19,22 @@ std::string upper(std::string text)
     return text;
 }
 
-std::optional<QPageSize> mediaNamed(const std::string& media)
+// CUPS's names of sizes: "A4", "iso_a4_210x297mm", "Letter", "na_letter_8.5x11in",
+// "Custom.8.5x12in" (inches unless it says mm).
+std::optional<escp::PaperSize> mediaNamed(const std::string& media)
 {
     const std::string name = upper(media);
-    if (name == "A4" || name.rfind("ISO_A4", 0) == 0)
-        return QPageSize(QPageSize::A4);
-    if (name == "LETTER" || name.rfind("NA_LETTER", 0) == 0)
-        return QPageSize(QPageSize::Letter);
-    if (name == "LEGAL" || name.rfind("NA_LEGAL", 0) == 0)
-        return QPageSize(QPageSize::Legal);
-    static const std::regex custom(R"(CUSTOM\.([0-9.]+)X([0-9.]+)(IN|MM)?)");
+    if (name.rfind("ISO_A4", 0) == 0)
+        return escp::paperNamed("A4");
+    if (name.rfind("NA_LETTER", 0) == 0)
+        return escp::paperNamed("LETTER");
+    if (name.rfind("NA_LEGAL", 0) == 0)
+        return escp::paperNamed("LEGAL");
+    static const std::regex custom(R"(CUSTOM\.([0-9.]+X[0-9.]+)(IN|MM)?)");
     std::smatch match;
-    if (std::regex_match(name, match, custom)) {
-        const double width = std::stod(match[1]);
-        const double height = std::stod(match[2]);
-        const bool millimetres = match[3] == "MM";
-        if (width > 0 && height > 0)
-            return QPageSize(QSizeF(width, height), millimetres ? QPageSize::Millimeter : QPageSize::Inch, QString(),
-                QPageSize::ExactMatch);
-    }
-    return std::nullopt;
+    if (std::regex_match(name, match, custom))
+        return escp::paperNamed(match[1].str() + (match[2].matched ? match[2].str() : "IN"));
+    return escp::paperNamed(name);
 }
 
 }  // namespace
@@ -47,7 +42,7 @@ std::optional<QPageSize> mediaNamed(const std::string& media)
 FilterSettings filterSettings(const std::string& options, std::string& problem)
 {
     FilterSettings settings;
-    settings.paper.paper = frontend::qt::localePaper();
+    settings.paper.paper = escp::localePaper();
     cups_option_t* parsed = nullptr;
     const int count = cupsParseOptions(options.c_str(), 0, &parsed);
     const auto value = [&](const char* name) -> std::string {

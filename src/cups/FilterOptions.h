@@ -3,7 +3,7 @@
 #include <string>
 
 #include "escp/Interpreter.h"
-#include "frontend/qt/PaperPdf.h"
+#include "escp/Paper.h"
 
 namespace vm::cups {
 
@@ -13,7 +13,7 @@ namespace vm::cups {
 /// "escp-pins" (24 or 9). Options it does not know are left to the other filters.
 struct FilterSettings {
     escp::InterpreterOptions printer;
-    frontend::qt::PaperOptions paper;
+    escp::PaperOptions paper;
 };
 
 /// The settings of the job's option text, as CUPS hands it to a filter; `problem` says

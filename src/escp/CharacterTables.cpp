@@ -72,6 +72,7 @@ CharacterTables::CharacterTables(const std::string& codePage)
     m_slots[1] = graphic;
     m_slots[2] = graphic;
     m_slots[3] = graphic;
+    refresh();
 }
 
 std::string CharacterTables::iconvName(const std::string& printerName)
@@ -96,12 +97,14 @@ void CharacterTables::select(int slot)
         m_selected = slot;
     else if (slot >= '0' && slot <= '3')
         m_selected = slot - '0';
+    refresh();
 }
 
 void CharacterTables::assign(int slot, const std::string& codePage)
 {
     if (slot >= 1 && slot <= 3)
         m_slots[static_cast<size_t>(slot)] = tableOf(codePage);
+    refresh();
 }
 
 void CharacterTables::selectInternational(int set)
@@ -110,31 +113,36 @@ void CharacterTables::selectInternational(int set)
         [set](const InternationalSet& candidate) { return candidate.number == set; });
     if (known != InternationalSets.end())
         m_international = set;
+    refresh();
 }
 
-bool CharacterTables::printable(uint8_t byte) const
+void CharacterTables::setUpperControlsPrintable(bool printable)
 {
-    if (byte < 0x20 || byte == 0x7F)
-        return false;
-    // In the italic table 128 to 159 mirror the control codes below 32.
-    if (byte >= 0x80 && byte < 0xA0 && (!m_upperControlsPrintable || m_selected == 0))
-        return false;
-    // A byte a table maps to a control character (the italic DEL, a code page's unused
-    // places) prints nothing.
-    const char16_t unit = glyph(byte).unit;
-    return unit >= 0x20 && (unit < 0x7F || unit >= 0xA0);
+    m_upperControlsPrintable = printable;
+    refresh();
 }
 
-Glyph CharacterTables::glyph(uint8_t byte) const
+void CharacterTables::refresh()
 {
-    Glyph glyph { m_slots[static_cast<size_t>(m_selected)][byte], m_selected == 0 && byte >= 0x80 };
-    const auto replaced = std::find(ReplacedBytes.begin(), ReplacedBytes.end(), byte & 0x7F);
-    if (replaced != ReplacedBytes.end() && (byte < 0x80 || m_selected == 0)) {
-        for (const auto& set : InternationalSets)
-            if (set.number == m_international)
-                glyph.unit = set.characters[static_cast<size_t>(replaced - ReplacedBytes.begin())];
+    for (int byte = 0; byte < 256; ++byte) {
+        Glyph glyph { m_slots[static_cast<size_t>(m_selected)][static_cast<size_t>(byte)],
+            m_selected == 0 && byte >= 0x80 };
+        const auto replaced = std::find(ReplacedBytes.begin(), ReplacedBytes.end(), byte & 0x7F);
+        if (replaced != ReplacedBytes.end() && (byte < 0x80 || m_selected == 0)) {
+            for (const auto& set : InternationalSets)
+                if (set.number == m_international)
+                    glyph.unit = set.characters[static_cast<size_t>(replaced - ReplacedBytes.begin())];
+        }
+        m_current[static_cast<size_t>(byte)] = glyph;
+
+        // In the italic table 128 to 159 mirror the control codes below 32; a byte a table
+        // maps to a control character (the italic DEL, a code page's unused places) prints
+        // nothing.
+        const bool control = byte < 0x20 || byte == 0x7F
+            || (byte >= 0x80 && byte < 0xA0 && (!m_upperControlsPrintable || m_selected == 0));
+        m_printable[static_cast<size_t>(byte)]
+            = !control && glyph.unit >= 0x20 && (glyph.unit < 0x7F || glyph.unit >= 0xA0);
     }
-    return glyph;
 }
 
 }  // namespace vm::escp

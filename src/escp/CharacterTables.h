@@ -35,18 +35,22 @@ public:
     void assign(int slot, const std::string& codePage);  // ESC ( t
     void selectInternational(int set);  // ESC R
     /// Bytes 128 to 159 print as characters (ESC 6) or are control codes (ESC 7).
-    void setUpperControlsPrintable(bool printable) { m_upperControlsPrintable = printable; }
+    void setUpperControlsPrintable(bool printable);
     /// Whether the byte prints a character: not a control code, nor a byte the table maps
     /// to a control character.
-    bool printable(uint8_t byte) const;
+    bool printable(uint8_t byte) const { return m_printable[byte]; }
 
-    Glyph glyph(uint8_t byte) const;
+    Glyph glyph(uint8_t byte) const { return m_current[byte]; }
 
 private:
+    void refresh();  // the bytes' glyphs in the tables now chosen
+
     std::array<std::array<char16_t, 256>, 4> m_slots {};
     int m_selected = 1;
     int m_international = 0;
     bool m_upperControlsPrintable = true;
+    std::array<Glyph, 256> m_current {};
+    std::array<bool, 256> m_printable {};
 };
 
 }  // namespace vm::escp

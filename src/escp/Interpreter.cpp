@@ -139,10 +139,7 @@ size_t Interpreter::step(std::string_view data)
     case 0x14: m_style.doubleWidthOneLine = false; return 1;  // DC4
     case 0x0F: m_style.condensed = true; return 1;  // SI
     case 0x12: m_style.condensed = false; return 1;  // DC2
-    default:
-        if (m_tables.printable(byte))
-            print(byte);
-        return 1;  // NUL, BEL, DC1, DC3, CAN, DEL and the like print nothing
+    default: return printText(data);
     }
 }
 

@@ -54,6 +54,8 @@ private:
         int rows, int dotsPerInchY);
     void reset();
 
+    /// Prints the characters at the start of `data` and returns how many bytes it took.
+    size_t printText(std::string_view data);
     void print(uint8_t byte);
     void carriageReturn();
     void lineFeed(int32_t distance);

@@ -5,6 +5,31 @@
 
 namespace vm::escp {
 
+size_t Interpreter::printText(std::string_view data)
+{
+    const auto first = static_cast<uint8_t>(data[0]);
+    if (!m_tables.printable(first))
+        return 1;  // NUL, BEL, DC1, DC3, CAN, DEL and the like print nothing
+    print(first);
+    // The characters after it that join its run, in one go: bytes of a command or a
+    // control code, a change of slant or the right margin end the stretch.
+    TextRun& run = m_page.runs.back();
+    const int32_t width = run.advance;
+    const bool italic = m_style.text.italic;
+    size_t taken = 1;
+    for (; taken < data.size(); ++taken) {
+        const auto byte = static_cast<uint8_t>(data[taken]);
+        if (byte < 0x20 || !m_tables.printable(byte) || m_x + width > m_rightMargin)
+            break;
+        const Glyph glyph = m_tables.glyph(byte);
+        if ((italic || glyph.italic) != run.style.italic)
+            break;
+        run.text.push_back(glyph.unit);
+        m_x += width;
+    }
+    return taken;
+}
+
 void Interpreter::print(uint8_t byte)
 {
     const int32_t width = advance();

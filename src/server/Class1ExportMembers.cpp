@@ -1,4 +1,4 @@
-#include "escp/PaperPdfWriter.h"
+#include "escp/PaperPdf.h"
 #include "export/ExpHtml.h"
 #include "platform/fs/Paths.h"
 #include "server/Class1Members.h"

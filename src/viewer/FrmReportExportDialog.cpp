@@ -4,7 +4,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
-#include "escp/PaperPdfWriter.h"
+#include "escp/PaperPdf.h"
 #include "export/ColumnExport.h"
 #include "export/ExpHtml.h"
 #include "platform/fs/Files.h"

@@ -31,7 +31,7 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
         options.printer = c.printer;
         options.pageLength = c.pageLength;
         std::ostringstream out, err;
-        EXPECT_EQ(vm::cli::runPrint(0, nullptr, options, out, err), c.exitCode) << c.printer;
+        EXPECT_EQ(vm::cli::runPrint(options, out, err), c.exitCode) << c.printer;
         EXPECT_EQ(err.str().rfind(c.errorStart, 0), 0u) << err.str();
         if (c.exitCode != 0) {
             EXPECT_FALSE(err.str().empty()) << c.file;
@@ -42,7 +42,7 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
     bothPitches.printer = "Dot";
     bothPitches.cpi12 = bothPitches.cpi17 = true;
     std::ostringstream out, err;
-    EXPECT_EQ(vm::cli::runPrint(0, nullptr, bothPitches, out, err), 2);
+    EXPECT_EQ(vm::cli::runPrint(bothPitches, out, err), 2);
     EXPECT_EQ(err.str().rfind("Error: --cpi12 and --cpi17", 0), 0u) << err.str();
     // Only the three good calls made jobs, all on the one printer there is.
     EXPECT_EQ(spool.jobFiles(),

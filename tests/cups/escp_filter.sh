@@ -13,7 +13,7 @@ export HOME="$work" TMPDIR="$work"
 status=0
 fail() { echo "FAIL: $*"; status=1; }
 pages() { pdfinfo "$1" | sed -n 's/^Pages: *//p'; }
-size() { pdfinfo "$1" | sed -n 's/^Page size: *\([0-9.]* x [0-9.]*\).*/\1/p'; }
+size() { pdfinfo "$1" | awk '/^Page size:/ { printf "%.0f x %.0f", $3, $5 }'; }  # in whole points
 show=$repo/examples/escp-showcase.prn
 
 # From a file: every form a page, the text as printed, no control byte.

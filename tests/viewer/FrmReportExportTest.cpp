@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "automation/Text.h"
-#include "escp/PaperPdfWriter.h"
 #include "forms/Application.h"
 #include "platform/fs/Files.h"
+#include "platform/pdf/PdfOverlay.h"
 #include "platform/ui/HeadlessUi.h"
 #include "state/ModuleState.h"
 #include "support/XlsxDump.h"
@@ -247,32 +247,23 @@ TEST_F(ReportExport, RangeNearTheLimitsOfALongExportsWhatLiesInTheReport)
 }
 
 // The printed page as a PDF: the window asks where, offering the file's name with .pdf,
-// and hands the loaded file to the installed painter; a cancelled dialog paints nothing.
+// and writes the loaded file's forms there; a cancelled dialog writes nothing.
 TEST_F(ReportExport, SaveAsPdfPaintsTheLoadedFileWhereTheUserSays)
 {
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> painted;
-    escp::setPaperPdfWriter(
-        [&](const std::filesystem::path& input, const std::filesystem::path& pdf, const escp::InterpreterOptions&) {
-            painted.emplace_back(input, pdf);
-            return 2;
-        });
     auto w = open(twoPages);
     EXPECT_TRUE(w->control(u"CmdSavePdf").visible());
     EXPECT_EQ(w->control(u"CmdSavePdf").caption(), u"Save as P&DF...");
 
     cancelNext(ShownItem::Kind::Save);
     w->click(w->control(u"CmdSavePdf"));
-    EXPECT_TRUE(painted.empty());
+    EXPECT_FALSE(std::filesystem::exists(out("bill.pdf")));
     const auto asked = platform::ui::headlessUi().takeShown();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].filter, u" PDF (*.pdf)|*.pdf");
 
     answer(ShownItem::Kind::Save, out("bill.pdf"));
     w->click(w->control(u"CmdSavePdf"));
-    ASSERT_EQ(painted.size(), 1u);
-    EXPECT_EQ(painted[0].second, out("bill.pdf"));
-    EXPECT_EQ(read(painted[0].first), twoPages);
-    escp::setPaperPdfWriter(nullptr);
+    EXPECT_EQ(platform::pdf::pageCount(read(out("bill.pdf"))), 2);
 }
 
 TEST_F(ReportExport, SaveAsPdfGoesWithTheExportSwitch)

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "escp/PaperPdfWriter.h"
-#include "frontend/qt/PaperPdf.h"
 #include "frontend/qt/QtPagePrinter.h"
 #include "viewer/PagePrinter.h"
 
@@ -40,15 +38,6 @@ bool displayAvailable()
 
 void installOffscreenPrinting()
 {
-    escp::setPaperPdfWriter([](const std::filesystem::path& input, const std::filesystem::path& pdf,
-                                const escp::InterpreterOptions& printer) {
-        if (!QCoreApplication::instance()) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-            ensureApplication();
-        }
-        installPaperPdfWriter();
-        return escp::savePaperPdf(input, pdf, printer);
-    });
     viewer::setPagePrinterFactory([](std::u16string_view printer, std::u16string_view document) {
         if (!QCoreApplication::instance()) {
             qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -7,7 +7,6 @@
 #include "forms/Application.h"
 #include "frontend/qt/BrowserView.h"
 #include "frontend/qt/FormWindow.h"
-#include "frontend/qt/PaperPdf.h"
 #include "frontend/qt/QtPagePrinter.h"
 #include "frontend/qt/QtUi.h"
 #include "platform/ui/Screen.h"
@@ -61,7 +60,6 @@ void installDesktop()
     platform::ui::setScreenSize(desktop.screenSize());
     presentShownForms();
     installQtPagePrinter();
-    installPaperPdfWriter();
     installBrowserView();
     clock();
 }

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRawFont>
 
+#include "escp/RunGeometry.h"
 #include "frontend/qt/QtText.h"
 
 namespace vm::frontend::qt {
@@ -15,7 +16,6 @@ namespace {
 // Liberation Mono's advance is 0.6 of its size: at a size of 60 units (1/6 inch, 12
 // points) a character is 36 units wide, 10 to the inch.
 constexpr double AdvancePerSize = 0.6;
-constexpr double BaselinePerSize = 0.8;  // from the top of the cell
 
 QFont faceFor(const escp::TextStyle& style, double size)
 {
@@ -30,16 +30,12 @@ QFont faceFor(const escp::TextStyle& style, double size)
 void paintRun(QPainter& painter, const escp::TextRun& run)
 {
     const escp::TextStyle& style = run.style;
-    const bool shifted = style.superscript || style.subscript;
-    const double size = shifted ? run.height * 2.0 / 3.0 : run.height;
-    double baseline = run.y + run.height * BaselinePerSize;
-    if (style.superscript)
-        baseline = run.y + size * BaselinePerSize;
-    const double width = static_cast<double>(run.advance) * static_cast<double>(run.text.size());
+    const escp::RunGeometry geometry = escp::runGeometry(run);
+    const double size = geometry.size;
     const double stretch = run.advance / (AdvancePerSize * size);
 
     painter.save();
-    painter.translate(run.x, baseline);
+    painter.translate(run.x, geometry.baseline);
     painter.scale(stretch, 1.0);
     // Glyphs placed by us, one advance apart, without a text layout per run (twice as
     // fast); a run with a character the face lacks is laid out by Qt, which finds it in
@@ -49,7 +45,7 @@ void paintRun(QPainter& painter, const escp::TextRun& run)
     const QString text = toQString(run.text);
     const QList<quint32> indexes = raw.glyphIndexesForString(text);
     const double step = run.advance / stretch;
-    const double strikeOffset = 0.8 / stretch;  // double strike: struck twice, a little apart
+    const double strikeOffset = geometry.strikeOffset / stretch;
     if (indexes.size() == text.size() && !indexes.contains(0)) {
         QList<QPointF> positions;
         positions.reserve(indexes.size());
@@ -70,14 +66,8 @@ void paintRun(QPainter& painter, const escp::TextRun& run)
     }
     painter.restore();
 
-    const double thickness = run.height / 30.0;
-    const auto line = [&](double y) { painter.fillRect(QRectF(run.x, y, width, thickness), Qt::black); };
-    if (style.underline)
-        line(baseline + thickness);
-    if (style.strikeThrough)
-        line(baseline - size * 0.3);
-    if (style.overscore)
-        line(run.y + thickness);
+    for (const escp::Bar& bar : geometry.lines)
+        painter.fillRect(QRectF(bar.x, bar.y, bar.width, bar.height), Qt::black);
 }
 
 void paintImage(QPainter& painter, const escp::BitImage& image)

@@ -17,8 +17,6 @@ namespace vm::frontend::qt {
 
 namespace {
 
-constexpr double PointsPerUnit = 72.0 / escp::UnitsPerInch;
-
 std::filesystem::path numbered(const std::filesystem::path& prefix, int page, int digits, const char* ending)
 {
     std::string number = std::to_string(page);
@@ -43,26 +41,23 @@ struct Staged {
 }  // namespace
 
 int writePaperPngs(const std::filesystem::path& input, const std::filesystem::path& prefix,
-    const escp::InterpreterOptions& printer, const PaperOptions& paper, int dotsPerInch,
+    const escp::InterpreterOptions& printer, const escp::PaperOptions& paper, int dotsPerInch,
     const std::function<void(double)>& progress)
 {
     Staged staged;
     const auto writePage = [&](const escp::Page& page) {
-        const QSizeF form(page.width, page.height);
-        QSizeF sheet = form;
-        if (paper.paper) {
-            sheet = paper.paper->size(QPageSize::Point) / PointsPerUnit;
-            if (paper.landscape)
-                sheet.transpose();
-        }
+        const escp::PaperSize sheet = escp::sheetFor(page, paper);
         const double pixelsPerUnit = static_cast<double>(dotsPerInch) / escp::UnitsPerInch;
-        QImage picture((sheet * pixelsPerUnit).toSize(), QImage::Format_Grayscale8);
+        QImage picture(
+            QSizeF(sheet.width * pixelsPerUnit, sheet.height * pixelsPerUnit).toSize(), QImage::Format_Grayscale8);
         picture.fill(Qt::white);
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const QRectF place = formPlace(sheet, form, paper.fit);
-        paintPaperPage(painter, page, QRectF(place.topLeft() * pixelsPerUnit, place.size() * pixelsPerUnit));
+        const escp::Placement place = escp::formPlace(sheet, page, paper.fit);
+        const double scale = place.scale * pixelsPerUnit;
+        paintPaperPage(painter, page,
+            QRectF(place.x * pixelsPerUnit, place.y * pixelsPerUnit, page.width * scale, page.height * scale));
         painter.end();
         const auto file = numbered(prefix, static_cast<int>(staged.files.size()) + 1, 0, ".partial.png");
         staged.files.push_back(file);

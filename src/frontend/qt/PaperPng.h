@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "escp/Interpreter.h"
-#include "frontend/qt/PaperPdf.h"
+#include "escp/Paper.h"
 
 namespace vm::frontend::qt {
 
@@ -16,7 +16,7 @@ namespace vm::frontend::qt {
 /// an empty input is one blank page. Returns the number of pages. Raises
 /// AutomationError naming the file that cannot be read or written.
 int writePaperPngs(const std::filesystem::path& input, const std::filesystem::path& prefix,
-    const escp::InterpreterOptions& printer, const PaperOptions& paper, int dotsPerInch,
+    const escp::InterpreterOptions& printer, const escp::PaperOptions& paper, int dotsPerInch,
     const std::function<void(double)>& progress = {});
 
 }  // namespace vm::frontend::qt

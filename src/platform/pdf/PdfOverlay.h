@@ -1,16 +1,11 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace vm::platform::pdf {
+#include "platform/pdf/PdfError.h"
 
-/// A PDF that cannot be read or written.
-class PdfError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace vm::platform::pdf {
 
 /// The number of pages of a PDF document.
 int pageCount(std::string_view document);

@@ -1,0 +1,276 @@
+#include "escp/PaperPdf.h"
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "automation/AutomationError.h"
+#include "automation/Text.h"
+#include "escp/InterpretFile.h"
+#include "escp/RunGeometry.h"
+#include "platform/fs/AtomicFile.h"
+#include "platform/fs/Paths.h"
+#include "platform/pdf/PdfDocument.h"
+#include "platform/pdf/PdfError.h"
+#include "platform/pdf/PdfFonts.h"
+
+namespace vm::escp {
+
+namespace {
+
+using platform::pdf::appendNumber;
+
+constexpr double PointsPerUnit = 72.0 / UnitsPerInch;
+constexpr char Family[] = "Liberation Mono";
+// For characters Liberation Mono lacks; another monospaced face with a wider repertoire.
+constexpr char FallbackFamily[] = "DejaVu Sans Mono";
+
+// UTF-16 with its byte-order mark, as a PDF text string: names in any language.
+std::string textString(std::u16string_view text)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string out = "<FEFF";
+    for (const char16_t unit : text)
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += Digits[(unit >> shift) & 0xF];
+    return out + ">";
+}
+
+/// The printed forms as PDF pages, one after another.
+class PaperPdfWriter {
+public:
+    PaperPdfWriter(platform::fs::AtomicFile& file, const PaperOptions& paper)
+        : m_document([&file](std::string_view bytes) { file.write(bytes); })
+        , m_fonts(m_document)
+        , m_paper(paper)
+        , m_pagesObject(m_document.reserve())
+        , m_fontsObject(m_document.reserve())
+    { }
+
+    void page(const Page& form)
+    {
+        const PaperSize sheet = sheetFor(form, m_paper);
+        const Placement place = formPlace(sheet, form, m_paper.fit);
+        m_content.clear();
+        // From here on in the form's units, upwards from its bottom edge.
+        const double scale = place.scale * PointsPerUnit;
+        m_content += "q ";
+        appendMatrix(scale, scale, place.x * PointsPerUnit,
+            (sheet.height - place.y - form.height * place.scale) * PointsPerUnit);
+        m_content += " cm\n";
+        std::string images;
+        for (const BitImage& image : form.images)
+            images += paintImage(image, form.height);
+        paintText(form);
+        m_content += "Q\n";
+
+        const int contents = m_document.reserve();
+        m_document.stream(contents, "", m_content);
+        // One font dictionary for all pages, written at the end with every font in it.
+        std::string resources = "<< /Font " + std::to_string(m_fontsObject) + " 0 R";
+        if (!images.empty())
+            resources += " /XObject <<" + images + " >>";
+        resources += " >>";
+        const int page = m_document.reserve();
+        std::string box;
+        appendNumber(box, sheet.width * PointsPerUnit);
+        box += ' ';
+        appendNumber(box, sheet.height * PointsPerUnit);
+        m_document.object(page,
+            "<< /Type /Page /Parent " + std::to_string(m_pagesObject) + " 0 R /MediaBox [0 0 " + box + "] /Resources "
+                + resources + " /Contents " + std::to_string(contents) + " 0 R >>");
+        m_kids += std::to_string(page) + " 0 R ";
+        ++m_pageCount;
+    }
+
+    int pageCount() const { return m_pageCount; }
+
+    void finish(const std::u16string& title)
+    {
+        m_fonts.finish();
+        m_document.object(m_fontsObject, m_fonts.dictionary());
+        m_document.object(
+            m_pagesObject, "<< /Type /Pages /Kids [" + m_kids + "] /Count " + std::to_string(m_pageCount) + " >>");
+        const int catalog = m_document.reserve();
+        m_document.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R >>");
+        const int info = m_document.reserve();
+        m_document.object(info, "<< /Title " + textString(title) + " /Creator (vm003) /Producer (vm003) >>");
+        m_document.finish(catalog, info);
+    }
+
+private:
+    void appendMatrix(double a, double d, double e, double f)
+    {
+        appendNumber(m_content, a);
+        m_content += " 0 0 ";
+        appendNumber(m_content, d);
+        m_content += ' ';
+        appendNumber(m_content, e);
+        m_content += ' ';
+        appendNumber(m_content, f);
+    }
+
+    // Starts a line of text at (x, y) with characters `width` wide and `size` high: from
+    // the last line's start when the scale is the same (a short "Td"), else a new matrix.
+    void moveText(double width, double size, double x, double y)
+    {
+        if (m_line.width == width && m_line.size == size) {
+            // The position as the reader will compute it, so rounding never adds up.
+            const double dx = rounded((x - m_line.x) / width);
+            const double dy = rounded((y - m_line.y) / size);
+            appendNumber(m_content, dx);
+            m_content += ' ';
+            appendNumber(m_content, dy);
+            m_content += " Td";
+            m_line.x += dx * width;
+            m_line.y += dy * size;
+            return;
+        }
+        appendMatrix(width, size, x, y);
+        m_content += " Tm";
+        m_line = { width, size, x, y };
+    }
+
+    static double rounded(double value) { return std::round(value * 1000) / 1000; }
+
+    int faceFor(const TextStyle& style)
+    {
+        const size_t which = (style.bold ? 1 : 0) + (style.italic ? 2 : 0);
+        if (!m_faces[which]) {
+            const auto load = [&](const char* family) {
+                const auto file = platform::pdf::findFontFile(family, style.bold, style.italic);
+                if (file.empty())
+                    throw platform::pdf::PdfError(std::string("no font of the family ") + family + " is installed");
+                return std::pair { file, m_fonts.addFace(file) };
+            };
+            const auto [file, face] = load(Family);
+            if (const auto other = platform::pdf::findFontFile(FallbackFamily, style.bold, style.italic);
+                !other.empty() && other != file)
+                m_fonts.setFallback(face, m_fonts.addFace(other));
+            m_faces[which] = face;
+        }
+        return *m_faces[which];
+    }
+
+    void paintText(const Page& form)
+    {
+        if (form.runs.empty())
+            return;
+        std::vector<Bar> bars;
+        m_content += "BT\n";
+        m_line = {};
+        int currentFont = -1;
+        for (const TextRun& run : form.runs) {
+            const RunGeometry geometry = runGeometry(run);
+            bars.insert(bars.end(), geometry.lines.begin(), geometry.lines.end());
+            m_pieces.clear();
+            m_fonts.encode(faceFor(run.style), run.text, m_pieces);
+            const int strikes = run.style.doubleStrike ? 2 : 1;
+            for (const auto& piece : m_pieces) {
+                if (piece.font != currentFont) {
+                    currentFont = piece.font;
+                    m_content += '/' + platform::pdf::PdfFonts::resourceName(piece.font) + " 1 Tf\n";
+                }
+                const double x = run.x + static_cast<double>(piece.first) * run.advance;
+                for (int strike = 0; strike < strikes; ++strike) {
+                    // Each character exactly its advance wide: the face is stretched to the pitch.
+                    moveText(run.advance * 1000.0 / piece.advance, geometry.size, x + strike * geometry.strikeOffset,
+                        form.height - geometry.baseline);
+                    platform::pdf::appendLiteral(m_content, piece.codes);
+                    m_content += "Tj\n";
+                }
+            }
+        }
+        m_content += "ET\n";
+        for (const Bar& bar : bars) {
+            appendNumber(m_content, bar.x);
+            m_content += ' ';
+            appendNumber(m_content, form.height - bar.y - bar.height);
+            m_content += ' ';
+            appendNumber(m_content, bar.width);
+            m_content += ' ';
+            appendNumber(m_content, bar.height);
+            m_content += " re\n";
+        }
+        if (!bars.empty())
+            m_content += "f\n";
+    }
+
+    // Draws the image and returns its entry in the page's resources.
+    std::string paintImage(const BitImage& image, int32_t formHeight)
+    {
+        const int object = m_document.reserve();
+        // A set bit is a printed dot: painted through the mask in the fill colour, black.
+        m_document.stream(object,
+            "/Type /XObject /Subtype /Image /Width " + std::to_string(image.columns) + " /Height "
+                + std::to_string(image.rows) + " /ImageMask true /BitsPerComponent 1 /Decode [1 0]",
+            std::string_view(reinterpret_cast<const char*>(image.bits.data()), image.bits.size()));
+        const std::string name = "Im" + std::to_string(object);
+        const double width = image.columns * double(UnitsPerInch) / image.dotsPerInchX;
+        const double height = image.rows * double(UnitsPerInch) / image.dotsPerInchY;
+        m_content += "q ";
+        appendMatrix(width, height, image.x, formHeight - image.y - height);
+        m_content += " cm /" + name + " Do Q\n";
+        return " /" + name + " " + std::to_string(object) + " 0 R";
+    }
+
+    platform::pdf::PdfDocument m_document;
+    platform::pdf::PdfFonts m_fonts;
+    const PaperOptions& m_paper;
+    const int m_pagesObject;
+    const int m_fontsObject;
+    std::array<std::optional<int>, 4> m_faces;  // regular, bold, italic, bold italic
+    std::string m_content;
+    std::vector<platform::pdf::PdfFonts::Piece> m_pieces;
+    struct {
+        double width = 0;
+        double size = 0;
+        double x = 0;
+        double y = 0;
+    } m_line;  // the start of the last line of text, and its scale
+    std::string m_kids;
+    int m_pageCount = 0;
+};
+
+}  // namespace
+
+int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,
+    const InterpreterOptions& printer, const PaperOptions& paper, const std::function<void(double)>& progress)
+{
+    platform::fs::AtomicFile file(output);
+    int forms = 0;
+    int written = 0;
+    try {
+        PaperPdfWriter writer(file, paper);
+        interpretFile(
+            input, printer,
+            [&](Page&& page) {
+                if (paper.wanted(++forms))
+                    writer.page(page);
+            },
+            progress);
+        written = writer.pageCount();
+        if (written == 0) {  // a PDF has at least one page: a blank one, as a printer feeds for no data
+            Page blank;
+            blank.width = printer.carriageWidth;
+            blank.height = printer.formLength;
+            writer.page(blank);
+        }
+        writer.finish(platform::fs::fromPath(input.filename()));
+    } catch (const platform::pdf::PdfError& error) {
+        throw automation::AutomationError(automation::err::AutomationFailure,
+            automation::fromUtf8(error.what()) + u" (writing " + platform::fs::fromPath(output) + u")");
+    }
+    file.commit();
+    return written == 0 && forms == 0 ? 1 : written;
+}
+
+int savePaperPdf(
+    const std::filesystem::path& input, const std::filesystem::path& pdf, const InterpreterOptions& printer)
+{
+    PaperOptions paper;
+    paper.paper = localePaper();
+    return writePaperPdf(input, pdf, printer, paper);
+}
+
+}  // namespace vm::escp
