@@ -49,6 +49,7 @@ int paperSettings(
     printer.codePage = escp::CharacterTables::iconvName(options.codePage);
     printer.formLength = static_cast<int32_t>(options.formLength * escp::UnitsPerInch);
     paper.landscape = options.landscape;
+    paper.overlay = platform::fs::toPath(automation::fromUtf8(options.overlay));
     paper.fit = options.fit == "auto";
 
     if (options.pins != 9 && options.pins != 24) {

@@ -97,6 +97,7 @@ int main(int argc, char** argv)
     print->add_option("--fit", printOptions.paper.fit, "auto or none (rendered)")->capture_default_str();
     print->add_option("--form-length", printOptions.paper.formLength, "Form length in inches (rendered)")
         ->capture_default_str();
+    print->add_option("--overlay", printOptions.paper.overlay, "A PDF or PNG drawn under every page (rendered)");
 
     auto* report = app.add_subcommand("report", "Make a report from a recordset and its column format");
     report->require_subcommand(1);
@@ -148,6 +149,9 @@ int main(int argc, char** argv)
     pdf->add_option("-o,--output", paperOptions.output, "The PDF to write (default: FILE with .pdf; replaced)");
     png->add_option("-o,--output", paperOptions.output, "The pictures' prefix (default: FILE without extension)");
     png->add_option("--dpi", paperOptions.dotsPerInch, "Dots per inch, 10 to 1200")->capture_default_str();
+    pdf->add_option("--overlay", paperOptions.overlay,
+        "A letterhead or pre-printed form drawn under every page: a PNG stretched over the paper, or the first page "
+        "of a PDF, scaled down to fit");
     for (auto* kind : { pdf, png }) {
         kind->add_option("file", paperOptions.file, "The printer data (a .prn file)")->required();
         kind->add_option("--pins", paperOptions.pins, "24 (ESC/P 2, LQ) or 9: the units of line spacing and graphics")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ struct PaperOptions {
     bool landscape = false;
     bool fit = true;  // a form larger than the paper is scaled down, uniformly, to fit
     std::vector<std::pair<int, int>> pages;  // the forms to print, first to last from 1; empty: all
+    std::filesystem::path overlay;  // a PDF or PNG drawn under every page (a letterhead); empty: none
     bool wanted(int form) const;
 };
 

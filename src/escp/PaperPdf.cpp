@@ -9,10 +9,13 @@
 #include "escp/InterpretFile.h"
 #include "escp/RunGeometry.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfFonts.h"
+#include "platform/pdf/PdfOverlay.h"
+#include "platform/pdf/PngImage.h"
 
 namespace vm::escp {
 
@@ -39,26 +42,42 @@ std::string textString(std::u16string_view text)
 /// The printed forms as PDF pages, one after another.
 class PaperPdfWriter {
 public:
-    PaperPdfWriter(platform::fs::AtomicFile& file, const PaperOptions& paper)
-        : m_document([&file](std::string_view bytes) { file.write(bytes); })
+    PaperPdfWriter(platform::pdf::PdfDocument::Sink sink, const PaperOptions& paper)
+        : m_document(std::move(sink))
         , m_fonts(m_document)
         , m_paper(paper)
         , m_pagesObject(m_document.reserve())
         , m_fontsObject(m_document.reserve())
     { }
 
+    /// Draws `picture` over the whole of every page, under the forms.
+    void setBackground(const platform::pdf::RgbImage& picture)
+    {
+        m_background = m_document.reserve();
+        m_document.stream(m_background,
+            "/Type /XObject /Subtype /Image /Width " + std::to_string(picture.width) + " /Height "
+                + std::to_string(picture.height) + " /ColorSpace /DeviceRGB /BitsPerComponent 8",
+            picture.pixels);
+    }
+
     void page(const Page& form)
     {
         const PaperSize sheet = sheetFor(form, m_paper);
         const Placement place = formPlace(sheet, form, m_paper.fit);
         m_content.clear();
+        std::string images;
+        if (m_background) {
+            m_content += "q ";
+            appendMatrix(sheet.width * PointsPerUnit, sheet.height * PointsPerUnit, 0, 0);
+            m_content += " cm /Bg Do Q\n";
+            images += " /Bg " + std::to_string(m_background) + " 0 R";
+        }
         // From here on in the form's units, upwards from its bottom edge.
         const double scale = place.scale * PointsPerUnit;
         m_content += "q ";
         appendMatrix(scale, scale, place.x * PointsPerUnit,
             (sheet.height - place.y - form.height * place.scale) * PointsPerUnit);
         m_content += " cm\n";
-        std::string images;
         for (const BitImage& image : form.images)
             images += paintImage(image, form.height);
         paintText(form);
@@ -219,6 +238,7 @@ private:
     const PaperOptions& m_paper;
     const int m_pagesObject;
     const int m_fontsObject;
+    int m_background = 0;  // the overlay picture's object; 0: none
     std::array<std::optional<int>, 4> m_faces;  // regular, bold, italic, bold italic
     std::string m_content;
     std::vector<platform::pdf::PdfFonts::Piece> m_pieces;
@@ -237,11 +257,39 @@ private:
 int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,
     const InterpreterOptions& printer, const PaperOptions& paper, const std::function<void(double)>& progress)
 {
+    // A PDF overlay is put under the pages once they are all written, so they are kept
+    // in memory; without one they go straight to the file.
+    std::string overlayDocument;
+    std::optional<platform::pdf::RgbImage> background;
+    if (!paper.overlay.empty()) {
+        overlayDocument = platform::fs::readBytes(paper.overlay);
+        try {
+            if (platform::pdf::isPng(overlayDocument)) {
+                background = platform::pdf::readPng(paper.overlay);
+                overlayDocument.clear();
+            } else {
+                platform::pdf::pageCount(overlayDocument);  // a PDF, or the error that says why not
+            }
+        } catch (const platform::pdf::PdfError& error) {
+            throw automation::AutomationError(automation::err::BadFileNameOrNumber,
+                u"The overlay " + platform::fs::fromPath(paper.overlay) + u" is not a PDF or PNG that can be read ("
+                    + automation::fromUtf8(error.what()) + u")");
+        }
+    }
     platform::fs::AtomicFile file(output);
+    std::string pages;
+    const auto sink = [&](std::string_view bytes) {
+        if (overlayDocument.empty())
+            file.write(bytes);
+        else
+            pages.append(bytes);
+    };
     int forms = 0;
     int written = 0;
     try {
-        PaperPdfWriter writer(file, paper);
+        PaperPdfWriter writer(sink, paper);
+        if (background)
+            writer.setBackground(*background);
         interpretFile(
             input, printer,
             [&](Page&& page) {
@@ -257,6 +305,8 @@ int writePaperPdf(const std::filesystem::path& input, const std::filesystem::pat
             writer.page(blank);
         }
         writer.finish(platform::fs::fromPath(input.filename()));
+        if (!overlayDocument.empty())
+            file.write(platform::pdf::underlayEveryPage(pages, overlayDocument));
     } catch (const platform::pdf::PdfError& error) {
         throw automation::AutomationError(automation::err::AutomationFailure,
             automation::fromUtf8(error.what()) + u" (writing " + platform::fs::fromPath(output) + u")");

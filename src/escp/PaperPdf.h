@@ -11,12 +11,14 @@ namespace vm::escp {
 /// Reads the printer data of `input` and writes each form as one page of a PDF at
 /// `output`, streaming (pages are not kept): text in Liberation Mono, embedded as subsets
 /// with each character's Unicode value so the text can be searched and copied; bit
-/// images as 1-bit lossless images at their own resolution. The PDF goes to a temporary
+/// images as 1-bit lossless images at their own resolution; the paper's overlay under
+/// every page (a PNG stretched over the sheet, a PDF's first page scaled down to fit it).
+/// The PDF goes to a temporary
 /// file renamed over `output` at the end, so a failure leaves an earlier file as it was.
 /// `progress` hears the share of the input read, 0 to 1. Only the forms `paper` wants are
 /// written; returns the number of them. An empty input is one blank page (1), and forms
 /// of which none is wanted give a blank page and 0. Raises AutomationError naming the file
-/// when the input cannot be read or the output cannot be written.
+/// when the input or the overlay cannot be read or the output cannot be written.
 int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,
     const InterpreterOptions& printer, const PaperOptions& paper, const std::function<void(double)>& progress = {});
 

@@ -131,4 +131,29 @@ code=$?
     || fail "a missing file: exit $code, said $(cat "$work/missing.out")"
 cmp -s "$work/pitch.pdf" "$work/kept.pdf" || fail "a failed conversion changed the earlier PDF"
 
+# An overlay under every page: a PDF's first page (its text stays text) or a PNG (a picture
+# on each page); a file that is neither is refused, naming it, and the earlier PDF is kept.
+printf 'PRE-PRINTED FORM\n' | enscript -B -q -p - 2> /dev/null | ps2pdf - "$work/form.pdf"
+"$vm003" pdf "$repo/examples/sample-bill.prn" -o "$work/over.pdf" --overlay "$work/form.pdf" > /dev/null 2>&1 \
+    || fail "a PDF overlay did not convert"
+[ "$(pdftotext "$work/over.pdf" - | grep -o 'PRE-PRINTED' | wc -l)" = 2 ] && pdftotext "$work/over.pdf" - | grep -q "Carbon rolls" \
+    || fail "the PDF overlay is not under both pages: $(pdftotext "$work/over.pdf" - | head -3)"
+python3 -c "
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+rows = b''.join(b'\\0' + b'\\xff\\x00\\x00' * 4 for _ in range(4))
+sys.stdout.buffer.write(b'\\x89PNG\\r\\n\\x1a\\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', 4, 4, 8, 2, 0, 0, 0))
+    + chunk(b'IDAT', zlib.compress(rows)) + chunk(b'IEND', b''))" > "$work/red.png"
+"$vm003" pdf "$repo/examples/sample-bill.prn" -o "$work/red.pdf" --overlay "$work/red.png" > /dev/null 2>&1 \
+    || fail "a PNG overlay did not convert"
+[ "$(pdfimages -list "$work/red.pdf" | grep -c ' rgb ')" = 2 ] || fail "the PNG is not under both pages: $(pdfimages -list "$work/red.pdf")"
+pdftoppm -r 10 -f 1 -l 1 -x 0 -y 0 -W 1 -H 1 "$work/red.pdf" | tail -c 3 | od -An -tu1 | grep -q "255 *0 *0" \
+    || fail "the page's corner is not the overlay's red"
+cp "$work/red.pdf" "$work/kept.pdf"
+"$vm003" pdf "$repo/examples/sample-bill.prn" -o "$work/kept.pdf" --overlay "$work/pitch.prn" > "$work/overlay.out" 2>&1
+code=$?
+[ "$code" = 1 ] && grep -q "pitch.prn" "$work/overlay.out" && cmp -s "$work/red.pdf" "$work/kept.pdf" \
+    || fail "a bad overlay: exit $code, said $(cat "$work/overlay.out")"
+
 exit $status

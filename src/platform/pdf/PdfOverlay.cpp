@@ -26,11 +26,9 @@ std::unique_ptr<QPDF> read(std::string_view document, const char* description)
     return pdf;
 }
 
-// The overlay page as a form drawn over the whole of `page`, its own drawing kept apart
-// from the page's (which may leave its graphics state changed).
-void drawOnTop(QPDF& pdf, QPDFPageObjectHelper& page, QPDFPageObjectHelper& overlayPage)
+// Names `form` in the page's resources and returns the drawing that places it on the page.
+std::string placed(QPDFPageObjectHelper& page, QPDFObjectHandle form)
 {
-    QPDFObjectHandle form = pdf.copyForeignObject(overlayPage.getFormXObjectForPage());
     QPDFObjectHandle resources = page.getAttribute("/Resources", true);
     if (!resources.isDictionary()) {
         resources = QPDFObjectHandle::newDictionary();
@@ -41,9 +39,26 @@ void drawOnTop(QPDF& pdf, QPDFPageObjectHelper& page, QPDFPageObjectHelper& over
     int suffix = 0;
     const std::string name = resources.getUniqueResourceName("/Fx", suffix);
     resources.getKey("/XObject").replaceKey(name, form);
-    const std::string placed = page.placeFormXObject(form, name, page.getTrimBox().getArrayAsRectangle());
+    return page.placeFormXObject(form, name, page.getTrimBox().getArrayAsRectangle());
+}
+
+// The overlay page as a form drawn over the whole of `page`, its own drawing kept apart
+// from the page's (which may leave its graphics state changed).
+void drawOnTop(QPDF& pdf, QPDFPageObjectHelper& page, QPDFPageObjectHelper& overlayPage)
+{
+    const std::string drawing = placed(page, pdf.copyForeignObject(overlayPage.getFormXObjectForPage()));
     page.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), true);
-    page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\nq\n" + placed + "\nQ\n"), false);
+    page.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\nq\n" + drawing + "\nQ\n"), false);
+}
+
+std::string written(QPDF& pdf)
+{
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.setObjectStreamMode(qpdf_o_generate);
+    writer.write();
+    const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(bytes->getBuffer()), bytes->getSize());
 }
 
 }  // namespace
@@ -66,11 +81,31 @@ std::string overlayPages(std::string_view document, std::string_view overlay)
         const size_t shared = std::min(bodyPages.size(), overlayPages.size());
         for (size_t i = 0; i < shared; ++i)
             drawOnTop(*pdf, bodyPages[i], overlayPages[i]);
-        QPDFWriter writer(*pdf);
-        writer.setOutputMemory();
-        writer.write();
-        const std::shared_ptr<Buffer> written = writer.getBufferSharedPointer();
-        return std::string(reinterpret_cast<const char*>(written->getBuffer()), written->getSize());
+        return written(*pdf);
+    } catch (const std::exception& error) {
+        throw PdfError(std::string("the pages could not be put together: ") + error.what());
+    }
+}
+
+std::string underlayEveryPage(std::string_view document, std::string_view underlay)
+{
+    auto pdf = read(document, "document");
+    auto under = read(underlay, "overlay");
+    try {
+        auto underPages = QPDFPageDocumentHelper(*under).getAllPages();
+        if (underPages.empty())
+            throw PdfError("the overlay has no page");
+        QPDFPageDocumentHelper pages(*pdf);
+        pages.pushInheritedAttributesToPage();
+        // One copy of the form, shared by every page.
+        const QPDFObjectHandle form = pdf->copyForeignObject(underPages.front().getFormXObjectForPage());
+        for (auto& page : pages.getAllPages()) {
+            const std::string drawing = placed(page, form);
+            page.addPageContents(QPDFObjectHandle::newStream(pdf.get(), "q\n" + drawing + "\nQ\n"), true);
+        }
+        return written(*pdf);
+    } catch (const PdfError&) {
+        throw;
     } catch (const std::exception& error) {
         throw PdfError(std::string("the pages could not be put together: ") + error.what());
     }

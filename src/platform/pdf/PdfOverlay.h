@@ -14,4 +14,9 @@ int pageCount(std::string_view document);
 /// have; the text of both stays text. Throws PdfError when either cannot be read.
 std::string overlayPages(std::string_view document, std::string_view overlay);
 
+/// `document` with the first page of `underlay` (a letterhead, a pre-printed form) drawn
+/// under every page, scaled down to fit a smaller page and centred. Throws PdfError when
+/// either cannot be read.
+std::string underlayEveryPage(std::string_view document, std::string_view underlay);
+
 }  // namespace vm::platform::pdf

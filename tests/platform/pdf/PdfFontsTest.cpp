@@ -94,8 +94,8 @@ TEST(PdfFontsTest, MoreThanTwoHundredFiftySixCharactersKeepTheirText)
 {
     std::vector<std::u16string> lines;
     std::string expected;
-    for (char16_t first : { u'A', u'\u00C0', u'\u0100', u'\u0180', u'\u0391', u'\u0410', u'\u0450', u'\u2500',
-             u'\u2550', u'\u2580' }) {
+    for (char16_t first :
+        { u'A', u'\u00C0', u'\u0100', u'\u0180', u'\u0391', u'\u0410', u'\u0450', u'\u2500', u'\u2550', u'\u2580' }) {
         std::u16string line;
         for (char16_t c = first; c < first + 48; ++c)
             if (c != u'\u03A2')  // no Greek final sigma capital: the block has a hole there
