@@ -1,18 +1,15 @@
 #include "cli/PaperCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
 #include <ostream>
-
-#include <QGuiApplication>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "cli/ErrorLine.h"
 #include "escp/PageRanges.h"
 #include "escp/PaperPdf.h"
-#include "frontend/qt/PaperPng.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Paths.h"
 
@@ -27,17 +24,6 @@ std::string upper(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
-}
-
-// Pictures are drawn by the toolkit's painter, which needs its application.
-int writePngs(int argc, char** argv, const std::filesystem::path& input, const std::filesystem::path& prefix,
-    const escp::InterpreterOptions& printer, const escp::PaperOptions& paper, int dotsPerInch,
-    const std::function<void(double)>& progress)
-{
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
-    return frontend::qt::writePaperPngs(input, prefix, printer, paper, dotsPerInch, progress);
 }
 
 }  // namespace
@@ -97,7 +83,7 @@ int paperSettings(
     return 0;
 }
 
-int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ostream& out, std::ostream& err)
+int runPaper(const PaperCommandOptions& options, const PaperWriter& write, std::ostream& out, std::ostream& err)
 {
     escp::InterpreterOptions printer;
     escp::PaperOptions paper;
@@ -119,9 +105,7 @@ int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ost
                 lastShown = percent;
             }
         };
-        const int pages = options.kind == PaperOutput::Pdf
-            ? escp::writePaperPdf(input, output, printer, paper, progress)
-            : writePngs(argc, argv, input, output, printer, paper, options.dotsPerInch, progress);
+        const int pages = write(input, output, printer, paper, progress);
         if (large)
             err << '\n';
         out << "Wrote " << output.string() << (options.kind == PaperOutput::Png ? "-*.png" : "") << " (" << pages
@@ -133,6 +117,50 @@ int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ost
         return 1;
     }
     return 0;
+}
+
+int runPdf(const PaperCommandOptions& options, std::ostream& out, std::ostream& err)
+{
+    return runPaper(options, escp::writePaperPdf, out, err);
+}
+
+CLI::App* addPaperCommand(CLI::App& app, PaperOutput kind, PaperCommandOptions& options)
+{
+    CLI::App* command = nullptr;
+    if (kind == PaperOutput::Pdf) {
+        command = app.add_subcommand("pdf",
+            "Print a file of ESC/P printer data to PDF as the printer would print it: one page per form, the text "
+            "searchable; on failure print \"Error N: description\" to standard error and exit 1");
+        command->add_option("-o,--output", options.output, "The PDF to write (default: FILE with .pdf; replaced)");
+        command->add_option("--overlay", options.overlay,
+            "A letterhead or pre-printed form drawn under every page: a PNG stretched over the paper, or the first "
+            "page of a PDF, scaled down to fit");
+    } else {
+        command = app.add_subcommand("png",
+            "Print a file of ESC/P printer data to PNG pictures of the paper, PREFIX-1.png, PREFIX-2.png, ... as "
+            "pdftoppm names them; on failure print \"Error N: description\" to standard error and exit 1");
+        command->add_option("-o,--output", options.output, "The pictures' prefix (default: FILE without extension)");
+        command->add_option("--dpi", options.dotsPerInch, "Dots per inch, 10 to 1200")->capture_default_str();
+    }
+    command->add_option("file", options.file, "The printer data (a .prn file)")->required();
+    command->add_option("--pins", options.pins, "24 (ESC/P 2, LQ) or 9: the units of line spacing and graphics")
+        ->capture_default_str();
+    command
+        ->add_option("--codepage", options.codePage,
+            "The printer's character table: PC437, PC850, PC852, PC858, PC860, PC863, PC865, PC866, WINDOWS-1252")
+        ->capture_default_str();
+    command->add_option("--paper", options.paper,
+        "a4, letter, legal, form (each page its form's size) or a size such as 8.5x12in or 210x305mm "
+        "(default: the locale's paper, LC_PAPER)");
+    command->add_flag("--landscape", options.landscape, "Turn the paper across");
+    command->add_option("--fit", options.fit, "auto: a form larger than the paper is scaled down to fit; none: 1:1")
+        ->capture_default_str();
+    command->add_option("--pages", options.pages, "The forms to write, such as 1-3,5,8- (default: all)");
+    command
+        ->add_option(
+            "--form-length", options.formLength, "Form length in inches until the data sets one (ESC C), 0 to 22")
+        ->capture_default_str();
+    return command;
 }
 
 }  // namespace vm::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -9,6 +11,10 @@
 
 #include "escp/Interpreter.h"
 #include "escp/Paper.h"
+
+namespace CLI {
+class App;
+}
 
 namespace vm::cli {
 
@@ -35,11 +41,22 @@ struct PaperCommandOptions {
 int paperSettings(const PaperCommandOptions& options, escp::InterpreterOptions& printer, escp::PaperOptions& paper,
     std::ostream& err);
 
+/// Writes the printed page of `input` to `output` and returns the number of pages.
+using PaperWriter = std::function<int(const std::filesystem::path& input, const std::filesystem::path& output,
+    const escp::InterpreterOptions& printer, const escp::PaperOptions& paper,
+    const std::function<void(double)>& progress)>;
+
 /// `vm003 pdf FILE [-o OUT]` and `vm003 png FILE [-o PREFIX] [--dpi N]`: the printed
 /// page of a file of printer data, one PDF page or PNG per form, as the printer engine
-/// lays it out. 0 and "Wrote OUT (N pages)" on `out`; 1 with "Error N: description" on
-/// `err` when the file cannot be converted (earlier output is left as it was); 2 for
-/// options that do not fit, naming them. Progress on `err` for files over 4 MB.
-int runPaper(int argc, char** argv, const PaperCommandOptions& options, std::ostream& out, std::ostream& err);
+/// lays it out, through `write`. 0 and "Wrote OUT (N pages)" on `out`; 1 with "Error N:
+/// description" on `err` when the file cannot be converted (earlier output is left as it
+/// was); 2 for options that do not fit, naming them. Progress on `err` for files over 4 MB.
+int runPaper(const PaperCommandOptions& options, const PaperWriter& write, std::ostream& out, std::ostream& err);
+
+/// `vm003 pdf`.
+int runPdf(const PaperCommandOptions& options, std::ostream& out, std::ostream& err);
+
+/// The `pdf` or `png` command and its options.
+CLI::App* addPaperCommand(CLI::App& app, PaperOutput kind, PaperCommandOptions& options);
 
 }  // namespace vm::cli

@@ -8,6 +8,7 @@
 #include "cli/HostCommand.h"
 #include "cli/HtmlCommand.h"
 #include "cli/PaperCommand.h"
+#include "cli/PngCommand.h"
 #include "cli/PreviewCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReportCommand.h"
@@ -139,39 +140,9 @@ int main(int argc, char** argv)
     html->add_option("--progid", htmlOptions.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
         ->capture_default_str();
 
-    auto* pdf = app.add_subcommand("pdf",
-        "Print a file of ESC/P printer data to PDF as the printer would print it: one page per form, the text "
-        "searchable; on failure print \"Error N: description\" to standard error and exit 1");
-    auto* png = app.add_subcommand("png",
-        "Print a file of ESC/P printer data to PNG pictures of the paper, PREFIX-1.png, PREFIX-2.png, ... as "
-        "pdftoppm names them; on failure print \"Error N: description\" to standard error and exit 1");
     vm::cli::PaperCommandOptions paperOptions;
-    pdf->add_option("-o,--output", paperOptions.output, "The PDF to write (default: FILE with .pdf; replaced)");
-    png->add_option("-o,--output", paperOptions.output, "The pictures' prefix (default: FILE without extension)");
-    png->add_option("--dpi", paperOptions.dotsPerInch, "Dots per inch, 10 to 1200")->capture_default_str();
-    pdf->add_option("--overlay", paperOptions.overlay,
-        "A letterhead or pre-printed form drawn under every page: a PNG stretched over the paper, or the first page "
-        "of a PDF, scaled down to fit");
-    for (auto* kind : { pdf, png }) {
-        kind->add_option("file", paperOptions.file, "The printer data (a .prn file)")->required();
-        kind->add_option("--pins", paperOptions.pins, "24 (ESC/P 2, LQ) or 9: the units of line spacing and graphics")
-            ->capture_default_str();
-        kind->add_option("--codepage", paperOptions.codePage,
-                "The printer's character table: PC437, PC850, PC852, PC858, PC860, PC863, PC865, PC866, "
-                "WINDOWS-1252")
-            ->capture_default_str();
-        kind->add_option("--paper", paperOptions.paper,
-            "a4, letter, legal, form (each page its form's size) or a size such as 8.5x12in or 210x305mm "
-            "(default: the locale's paper, LC_PAPER)");
-        kind->add_flag("--landscape", paperOptions.landscape, "Turn the paper across");
-        kind->add_option(
-                "--fit", paperOptions.fit, "auto: a form larger than the paper is scaled down to fit; none: 1:1")
-            ->capture_default_str();
-        kind->add_option("--pages", paperOptions.pages, "The forms to write, such as 1-3,5,8- (default: all)");
-        kind->add_option("--form-length", paperOptions.formLength,
-                "Form length in inches until the data sets one (ESC C), 0 to 22")
-            ->capture_default_str();
-    }
+    auto* pdf = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Pdf, paperOptions);
+    auto* png = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Png, paperOptions);
 
     // Arguments that do not fit exit 2, as the README says; help and --version exit 0.
     if (argc > 1 && argv[1][0] != '-') {
@@ -214,9 +185,13 @@ int main(int argc, char** argv)
         return vm::cli::runPrint(printOptions, std::cout, std::cerr);
     if (*html)
         return vm::cli::runHtml(htmlOptions, std::cout, std::cerr);
-    if (*pdf || *png) {
-        paperOptions.kind = *png ? vm::cli::PaperOutput::Png : vm::cli::PaperOutput::Pdf;
-        return vm::cli::runPaper(argc, argv, paperOptions, std::cout, std::cerr);
+    if (*pdf) {
+        paperOptions.kind = vm::cli::PaperOutput::Pdf;
+        return vm::cli::runPdf(paperOptions, std::cout, std::cerr);
+    }
+    if (*png) {
+        paperOptions.kind = vm::cli::PaperOutput::Png;
+        return vm::cli::runPng(argc, argv, paperOptions, std::cout, std::cerr);
     }
 
     if (*host)

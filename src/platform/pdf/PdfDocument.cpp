@@ -18,8 +18,15 @@ constexpr int ObjectsPerStream = 200;
 
 }  // namespace
 
+struct PdfDocument::Deflate {
+    Deflate();
+    ~Deflate();
+    z_stream stream {};
+};
+
 PdfDocument::PdfDocument(Sink sink)
     : m_sink(std::move(sink))
+    , m_deflate(std::make_unique<Deflate>())
 {
     // The comment's bytes above 127 tell transfer programs the file is binary.
     write("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
@@ -116,14 +123,35 @@ void PdfDocument::startObject(int number, std::string_view dictionary, size_t le
 
 std::string_view PdfDocument::compressed(std::string_view data)
 {
-    uLongf size = compressBound(static_cast<uLong>(data.size()));
-    m_compressed.resize(size);
-    if (compress2(reinterpret_cast<Bytef*>(m_compressed.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-            static_cast<uLong>(data.size()), CompressionLevel)
-        != Z_OK)
+    // One compressor for all streams: setting one up for each would map and fault in a
+    // quarter of a megabyte of tables every time.
+    z_stream& zlib = m_deflate->stream;
+    if (deflateReset(&zlib) != Z_OK)
         throw PdfError("cannot compress a PDF stream");
-    return std::string_view(m_compressed.data(), size);
+    const size_t bound = deflateBound(&zlib, static_cast<uLong>(data.size()));
+    if (m_compressed.size() < bound)  // only grown: a resize up fills the new part
+        m_compressed.resize(bound);
+    zlib.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    zlib.avail_in = static_cast<uInt>(data.size());
+    zlib.next_out = reinterpret_cast<Bytef*>(m_compressed.data());
+    zlib.avail_out = static_cast<uInt>(bound);
+    if (deflate(&zlib, Z_FINISH) != Z_STREAM_END)
+        throw PdfError("cannot compress a PDF stream");
+    return std::string_view(m_compressed.data(), zlib.total_out);
 }
+
+PdfDocument::Deflate::Deflate()
+{
+    if (deflateInit(&stream, CompressionLevel) != Z_OK)
+        throw PdfError("cannot start compressing a PDF");
+}
+
+PdfDocument::Deflate::~Deflate()
+{
+    deflateEnd(&stream);
+}
+
+PdfDocument::~PdfDocument() = default;
 
 void PdfDocument::write(std::string_view bytes)
 {

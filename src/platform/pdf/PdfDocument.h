@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ public:
     using Sink = std::function<void(std::string_view)>;
 
     explicit PdfDocument(Sink sink);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
 
     /// A number for an object written later.
     int reserve();
@@ -44,7 +48,9 @@ private:
     void write(std::string_view bytes);
     void flush();
 
+    struct Deflate;
     Sink m_sink;
+    std::unique_ptr<Deflate> m_deflate;
     std::string m_buffer;
     uint64_t m_offset = 0;  // of the buffer's first byte in the file
     std::vector<Place> m_places;  // of each object, by number - 1

@@ -25,8 +25,8 @@ RgbImage readPng(const std::filesystem::path& file)
         throw PdfError("cannot read the picture " + file.string() + ": " + image.message);
     if (image.width == 0 || image.height == 0 || image.width > LargestSide || image.height > LargestSide) {
         png_image_free(&image);
-        throw PdfError("the picture " + file.string() + " is larger than " + std::to_string(LargestSide)
-            + " pixels a side");
+        throw PdfError(
+            "the picture " + file.string() + " is larger than " + std::to_string(LargestSide) + " pixels a side");
     }
     image.format = PNG_FORMAT_RGB;
     RgbImage rgb { static_cast<int>(image.width), static_cast<int>(image.height), {} };
