@@ -101,6 +101,15 @@ ordered_json richText(const json& request)
     return response;
 }
 
+int16_t shortField(const json& request, const char* name, int16_t fallback)
+{
+    if (!request.contains(name) || request[name].is_null())
+        return fallback;
+    if (!request[name].is_number_integer())
+        badRequest(std::string("\"") + name + "\" must be a whole number");
+    return static_cast<int16_t>(request[name].get<int>());
+}
+
 ShownItem::Kind dialogKind(const std::string& kind)
 {
     if (kind == "msgbox")
@@ -111,6 +120,8 @@ ShownItem::Kind dialogKind(const std::string& kind)
         return ShownItem::Kind::Save;
     if (kind == "color")
         return ShownItem::Kind::Color;
+    if (kind == "print")
+        return ShownItem::Kind::Print;
     badRequest("unknown dialog kind \"" + kind + "\"");
 }
 
@@ -120,7 +131,17 @@ ordered_json answer(const json& request)
     queued.cancel = request.contains("cancel") && request["cancel"].is_boolean() && request["cancel"].get<bool>();
     if (!queued.cancel) {
         const json& value = field(request, "value");
-        if (queued.kind == ShownItem::Kind::Open || queued.kind == ShownItem::Kind::Save) {
+        if (queued.kind == ShownItem::Kind::Print) {
+            // The printer, and what else the dialog offers: copies, pages, both sides.
+            if (!value.is_string())
+                badRequest("a print dialog's answer is a printer's name");
+            queued.path = fromUtf8(value.get<std::string>());
+            queued.number = shortField(request, "copies", 1);
+            queued.fromPage = shortField(request, "from", 0);
+            queued.toPage = shortField(request, "to", 0);
+            queued.twoSided
+                = request.contains("twoSided") && request["twoSided"].is_boolean() && request["twoSided"].get<bool>();
+        } else if (queued.kind == ShownItem::Kind::Open || queued.kind == ShownItem::Kind::Save) {
             if (!value.is_string())
                 badRequest("a file dialog's answer is a path");
             queued.path = fromUtf8(value.get<std::string>());
@@ -150,20 +171,12 @@ ordered_json shown()
             break;
         case ShownItem::Kind::Color: list.push_back({ { "kind", "color" } }); break;
         case ShownItem::Kind::Run: list.push_back({ { "kind", "run" }, { "program", toUtf8(item.prompt) } }); break;
+        case ShownItem::Kind::Print: list.push_back({ { "kind", "print" }, { "printer", toUtf8(item.prompt) } }); break;
         }
     }
     ordered_json response = ok();
     response["shown"] = std::move(list);
     return response;
-}
-
-int16_t shortField(const json& request, const char* name, int16_t fallback)
-{
-    if (!request.contains(name) || request[name].is_null())
-        return fallback;
-    if (!request[name].is_number_integer())
-        badRequest(std::string("\"") + name + "\" must be a whole number");
-    return static_cast<int16_t>(request[name].get<int>());
 }
 
 }  // namespace

@@ -207,6 +207,7 @@ void FrmReport::wireHandlers()
         control(name).onClick([this] { showAsHtml(); });
     control(u"JeweledButton1").onClick([this] { exportDialog(); });
     control(u"CmdSavePdf").onClick([this] { savePdfDialog(); });
+    control(u"CmdPrintPaper").onClick([this] { printPaperDialog(); });
     control(u"CmdExelExp").onClick([this] { columnExport(); });
     control(u"CmdImport").onClick([this] { importFile(); });
 }

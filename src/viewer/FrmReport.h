@@ -115,6 +115,7 @@ private:
     std::u16string chosenPagesText() const;
     void exportDialog();
     void savePdfDialog();
+    void printPaperDialog();
     void columnExport();
     /// Cuts the print file at the marks into the workbook chosen in the export dialog,
     /// under the hourglass; the reason when it could not be written, else empty.

@@ -95,6 +95,8 @@ void FrmReport::designBottomBar()
     // Checked, the front end shows the page as the printer engine prints it.
     captioned(
         place(add(ControlKind::CheckBox, u"ChPaper", std::nullopt, &bar), 12800, 160, 1500, 300), texts::PaperView);
+    captioned(place(add(ControlKind::CommandButton, u"CmdPrintPaper", std::nullopt, &bar), 14400, 120, 2000, 375),
+        texts::PrintAsOnPaper);
     place(add(ControlKind::Label, u"LbPageNo", std::nullopt, &bar), 26000, 160, 2000, 300);
 }
 

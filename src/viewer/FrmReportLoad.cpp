@@ -100,6 +100,7 @@ void FrmReport::applyFeatureFlags()
     }
     if (features.Print == 0) {
         control(u"CmdPrint").setVisible(false);
+        control(u"CmdPrintPaper").setVisible(false);
         if (m_edition != settings::Edition::First)
             control(u"Label8").setVisible(false);
     }

@@ -107,5 +107,8 @@ inline constexpr std::u16string_view PrinterGoneAfter = u") is no longer install
 inline constexpr std::u16string_view SaveAsPdf = u"Save as P&DF...";
 inline constexpr std::u16string_view PdfFilter = u" PDF (*.pdf)|*.pdf";
 inline constexpr std::u16string_view PaperView = u"Paper vie&w";
+inline constexpr std::u16string_view PrintAsOnPaper = u"Print as on p&aper...";
+inline constexpr std::u16string_view PrintAsOnPaperTitle = u"Print as on paper";
+inline constexpr std::u16string_view PaperNotPrinted = u"The pages were not printed: ";
 
 }  // namespace vm::viewer::texts

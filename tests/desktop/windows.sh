@@ -101,6 +101,13 @@ pdftotext "$work/window.pdf" - 2> /dev/null | grep -q "VELMORA TRADERS" \
     || fail "Save as PDF... did not write the printed bill to the file typed"
 xdotool windowactivate --sync "$report"
 
+# Alt+A: Print as on paper... opens the desktop's print dialog; Escape cancels it.
+xdotool key --window "$report" alt+a
+printing=$(window "^Print$") || fail "Print as on paper... did not open the print dialog"
+shot report-print-as-on-paper
+[ -n "$printing" ] && xdotool windowactivate --sync "$printing" && xdotool key Escape
+xdotool windowactivate --sync "$report"
+
 # Alt+P opens the print panel over the page.
 xdotool key --window "$report" alt+p
 shot report-print-panel

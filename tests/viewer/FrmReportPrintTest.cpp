@@ -6,6 +6,7 @@
 #include "forms/Application.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "platform/pdf/PdfOverlay.h"
 #include "platform/ui/HeadlessUi.h"
 #include "state/ModuleState.h"
 #include "support/SpoolFixture.h"
@@ -267,4 +268,48 @@ TEST_F(PrintPanel, WindowsModeToAPrinterThatIsGoneSaysSoAndPrintsNothing)
             u"Printing.... |Are You Sure You Want To Print & Printer is Ready and Online ...",
             u"Printer Error Information|The Printer (Dot) is no longer installed. Nothing was printed." }));
     EXPECT_EQ(w->control(u"CmdOk").tag(), u"0");
+}
+
+// "Print as on paper...": the dialog's printer, copies, pages and sides reach one PDF job
+// of the printer engine's pages; a cancelled dialog prints nothing; a printer that is gone
+// is named; the button goes with the print switch.
+TEST_F(PrintPanel, PrintAsOnPaperSendsTheChosenFormsAsOnePdfJob)
+{
+    auto w = open(pages(3));
+    EXPECT_EQ(w->control(u"CmdPrintPaper").caption(), u"Print as on p&aper...");
+
+    platform::ui::QueuedAnswer cancel { ShownItem::Kind::Print };
+    cancel.cancel = true;
+    platform::ui::headlessUi().queue(cancel);
+    w->click(w->control(u"CmdPrintPaper"));
+    EXPECT_TRUE(spool.jobFiles().empty());
+    const auto asked = platform::ui::headlessUi().takeShown();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, ShownItem::Kind::Print);
+
+    platform::ui::QueuedAnswer chosen { ShownItem::Kind::Print, 2, u"Dot" };
+    chosen.fromPage = 2;
+    chosen.toPage = 2;
+    chosen.twoSided = true;
+    platform::ui::headlessUi().queue(chosen);
+    w->click(w->control(u"CmdPrintPaper"));
+    const auto said = test::SpoolFixture::messages();
+    ASSERT_EQ(spool.jobFiles(), (std::vector<std::string> { "job-0001.json", "job-0001.pdf" })) << toUtf8(said.back());
+    const std::string info = spool.job(1, "json");
+    EXPECT_NE(info.find("\"copies\": 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("\"sides\": \"two-sided-long-edge\""), std::string::npos) << info;
+    const std::string pdf = spool.job(1, "pdf");
+    EXPECT_EQ(platform::pdf::pageCount(pdf), 1);
+    EXPECT_EQ(said.size(), 1u);  // the dialog alone
+
+    platform::ui::headlessUi().queue({ ShownItem::Kind::Print, 1, u"Gone" });
+    w->click(w->control(u"CmdPrintPaper"));
+    const auto shown = test::SpoolFixture::messages();
+    ASSERT_EQ(shown.size(), 2u);  // the dialog, then the message naming the printer
+    EXPECT_NE(shown[1].find(u"Gone"), std::u16string::npos);
+    EXPECT_EQ(spool.jobFiles().size(), 2u);
+
+    w->unload();
+    state::moduleState().Features.Print = 0;
+    EXPECT_FALSE(open(pages(1))->control(u"CmdPrintPaper").visible());
 }

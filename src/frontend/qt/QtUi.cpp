@@ -5,6 +5,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -105,6 +107,28 @@ std::optional<int32_t> QtUi::chooseColor(int32_t initial)
     if (!chosen.isValid())
         return std::nullopt;
     return chosen.red() + 256 * chosen.green() + 65536 * chosen.blue();
+}
+
+std::optional<platform::ui::PrintChoice> QtUi::choosePrint(const platform::ui::PrintDialogRequest& request)
+{
+    QPrinter printer;
+    if (!request.printer.empty())
+        printer.setPrinterName(toQString(request.printer));
+    printer.setFromTo(0, 0);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setMinMax(1, std::max(1, request.pageCount));
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    platform::ui::PrintChoice choice;
+    choice.printer = toU16(printer.printerName());
+    choice.copies = std::max(1, printer.copyCount());
+    if (printer.printRange() == QPrinter::PageRange) {
+        choice.fromPage = printer.fromPage();
+        choice.toPage = printer.toPage();
+    }
+    choice.twoSided = printer.duplex() != QPrinter::DuplexNone;
+    return choice;
 }
 
 bool QtUi::startProgram(std::u16string_view program)

@@ -14,6 +14,7 @@ public:
     platform::ui::FileDialogOutcome fileDialog(
         platform::ui::FileDialogKind kind, const platform::ui::FileDialogRequest& request) override;
     std::optional<int32_t> chooseColor(int32_t initial) override;
+    std::optional<platform::ui::PrintChoice> choosePrint(const platform::ui::PrintDialogRequest& request) override;
     bool startProgram(std::u16string_view program) override;
     std::u16string clipboardText() override;
     void setClipboardText(std::u16string_view text) override;

@@ -13,7 +13,10 @@ namespace vm::platform::spool {
 
 namespace {
 
-SpoolStatus submitToQueue(const std::string& queue, const std::string& title, std::string_view pdf, int copies)
+constexpr char TwoSided[] = "two-sided-long-edge";  // the IPP "sides" of a book-like page turn
+
+SpoolStatus submitToQueue(
+    const std::string& queue, const std::string& title, std::string_view pdf, int copies, bool twoSided)
 {
     http_t* http = connectToScheduler();
     if (!http)
@@ -23,6 +26,8 @@ SpoolStatus submitToQueue(const std::string& queue, const std::string& title, st
     int optionCount = 0;
     if (copies != 1)
         optionCount = cupsAddOption("copies", std::to_string(copies).c_str(), optionCount, &options);
+    if (twoSided)
+        optionCount = cupsAddOption("sides", TwoSided, optionCount, &options);
     const int job = cupsCreateJob(http, queue.c_str(), title.c_str(), optionCount, options);
     cupsFreeOptions(optionCount, options);
     if (job <= 0)
@@ -41,14 +46,15 @@ SpoolStatus submitToQueue(const std::string& queue, const std::string& title, st
 
 }  // namespace
 
-SpoolStatus submitPdf(const DriverTarget& target, std::u16string_view documentName, std::string_view pdf, int copies)
+SpoolStatus submitPdf(
+    const DriverTarget& target, std::u16string_view documentName, std::string_view pdf, int copies, bool twoSided)
 {
     if (!target.pdfFolder)
-        return submitToQueue(automation::toUtf8(target.queue), automation::toUtf8(documentName), pdf, copies);
+        return submitToQueue(automation::toUtf8(target.queue), automation::toUtf8(documentName), pdf, copies, twoSided);
     try {
         SpoolJobFile job(*target.pdfFolder, "pdf");
         job.write(pdf);
-        job.publish(documentName, copies);
+        job.publish(documentName, copies, twoSided ? TwoSided : "");
     } catch (const std::exception& error) {
         return SpoolStatus::failed(error.what());
     }

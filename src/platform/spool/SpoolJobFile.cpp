@@ -133,7 +133,7 @@ void SpoolJobFile::flush()
     m_buffer.clear();
 }
 
-int SpoolJobFile::publish(std::u16string_view documentName, int copies)
+int SpoolJobFile::publish(std::u16string_view documentName, int copies, std::string_view sides)
 {
     flush();
     if (::fsync(m_fd) != 0)
@@ -156,6 +156,8 @@ int SpoolJobFile::publish(std::u16string_view documentName, int copies)
     nlohmann::json info = { { "document", automation::toUtf8(documentName) } };
     if (copies != 1)
         info["copies"] = copies;
+    if (!sides.empty())
+        info["sides"] = sides;
     try {
         writeFileAtomically(m_folder / jobFileName(number, "json"), info.dump(2) + "\n");
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "platform/ui/HeadlessUi.h"
 
+#include <algorithm>
+
 namespace vm::platform::ui {
 
 namespace {
@@ -89,6 +91,16 @@ std::optional<int32_t> HeadlessUi::chooseColor(int32_t)
     if (!answer || answer->cancel)
         return std::nullopt;
     return answer->number;
+}
+
+std::optional<PrintChoice> HeadlessUi::choosePrint(const PrintDialogRequest& request)
+{
+    m_shown.push_back({ ShownItem::Kind::Print, request.printer, 0, {}, {} });
+    const auto answer = nextAnswer(ShownItem::Kind::Print);
+    if (!answer || answer->cancel)
+        return std::nullopt;
+    return PrintChoice { answer->path.empty() ? request.printer : answer->path, std::max(1, answer->number),
+        answer->fromPage, answer->toPage, answer->twoSided };
 }
 
 bool HeadlessUi::startProgram(std::u16string_view program)

@@ -13,9 +13,9 @@ namespace vm::platform::ui {
 
 /// What the headless desktop was asked to show, in order.
 struct ShownItem {
-    enum class Kind { MessageBox, Open, Save, Color, Run };
+    enum class Kind { MessageBox, Open, Save, Color, Run, Print };
     Kind kind;
-    std::u16string prompt;  // message box text, or the program for Run
+    std::u16string prompt;  // message box text, the program for Run, the printer offered for Print
     int buttons = 0;  // message box
     std::u16string title;  // message box, file dialogs
     std::u16string filter;  // file dialogs
@@ -32,10 +32,13 @@ struct ShownItem {
 /// A queued answer for the next dialog of its kind; `cancel` answers Cancel.
 struct QueuedAnswer {
     ShownItem::Kind kind;
-    int number = 0;  // message box button, colour
-    std::u16string path;  // file dialogs
+    int number = 0;  // message box button, colour, a print's copies
+    std::u16string path;  // file dialogs, a print's printer
     bool cancel = false;
     int32_t extendedError = 0;  // file dialogs: fail with this code (a cancel to openFile/saveFile)
+    int fromPage = 0;  // a print's pages: 0 to 0 for all
+    int toPage = 0;
+    bool twoSided = false;  // a print on both sides
 };
 
 /// A desktop without a display: dialogs take their answers from a queue (a message box
@@ -50,6 +53,7 @@ public:
     std::optional<std::u16string> saveFile(const FileDialogRequest& request) override;
     FileDialogOutcome fileDialog(FileDialogKind kind, const FileDialogRequest& request) override;
     std::optional<int32_t> chooseColor(int32_t initial) override;
+    std::optional<PrintChoice> choosePrint(const PrintDialogRequest& request) override;
     bool startProgram(std::u16string_view program) override;
     std::u16string clipboardText() override { return m_clipboard; }
     void setClipboardText(std::u16string_view text) override { m_clipboard = text; }

@@ -81,6 +81,22 @@ struct FileDialogOutcome {
 /// when the path and its NUL do not fit the request's file buffer.
 FileDialogOutcome chosenPath(std::u16string path, const FileDialogRequest& request);
 
+/// A print dialog's request: the printer chosen first and the number of pages to choose from.
+struct PrintDialogRequest {
+    std::u16string printer;
+    int pageCount = 1;
+};
+
+/// What the user chose in a print dialog: the printer, copies, the pages (0 to 0: all)
+/// and whether to print on both sides of the paper.
+struct PrintChoice {
+    std::u16string printer;
+    int copies = 1;
+    int fromPage = 0;
+    int toPage = 0;
+    bool twoSided = false;
+};
+
 class Ui {
 public:
     virtual ~Ui() = default;
@@ -94,6 +110,8 @@ public:
     virtual FileDialogOutcome fileDialog(FileDialogKind kind, const FileDialogRequest& request) = 0;
     /// The chosen colour (red + 256 x green + 65536 x blue), or nothing when cancelled.
     virtual std::optional<int32_t> chooseColor(int32_t initial) = 0;
+    /// The print dialog; nothing when it is cancelled.
+    virtual std::optional<PrintChoice> choosePrint(const PrintDialogRequest& request) = 0;
     /// Starts a program without waiting for it; false when it could not be started.
     virtual bool startProgram(std::u16string_view program) = 0;
     virtual std::u16string clipboardText() = 0;
