@@ -1,0 +1,18 @@
+# Writes vm003.pc for the prefix being installed to and installs it beside the libraries.
+# Runs at install time with the VM003_PC_* values set by src/capi/CMakeLists.txt.
+set(prefix "${CMAKE_INSTALL_PREFIX}")
+foreach(kind IN ITEMS LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${VM003_PC_${kind}}")
+    set(dir "${VM003_PC_${kind}}")
+  else()
+    set(dir "\${prefix}/${VM003_PC_${kind}}")
+  endif()
+  string(TOLOWER ${kind} name)
+  set(${name} "${dir}")
+endforeach()
+configure_file("${VM003_PC_TEMPLATE}" "${VM003_PC_OUTPUT}" @ONLY)
+set(destination "${VM003_PC_LIBDIR}")
+if(NOT IS_ABSOLUTE "${destination}")
+  set(destination "${CMAKE_INSTALL_PREFIX}/${destination}")
+endif()
+file(INSTALL "${VM003_PC_OUTPUT}" DESTINATION "${destination}/pkgconfig")
