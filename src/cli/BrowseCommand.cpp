@@ -15,14 +15,14 @@ using namespace automation;
 
 int runBrowse(int argc, char** argv, const BrowseOptions& options, std::ostream& out, std::ostream& err)
 {
-    const WindowCommandOptions window { options.file, options.png, "-browser.png", "the preview of",
+    const WindowCommandOptions window { { options.file }, options.png, "-browser.png", "the preview of",
         options.forceOffscreen };
     return runWindowCommand(
         argc, argv, window,
-        [&](bool offscreen) {
+        [&](const std::string& file, bool offscreen) {
             auto object = server::createObject(fromUtf8(options.progId));
             // The browser resolves the page's links and pictures from its full path.
-            std::vector<Variant> args { fromUtf8(std::filesystem::absolute(options.file).string()) };
+            std::vector<Variant> args { fromUtf8(std::filesystem::absolute(file).string()) };
             if (!equalsIgnoreCase(fromUtf8(options.progId), settings::progId(settings::Edition::First))) {
                 // Offscreen nobody could answer the page-setup dialog that landscape opens.
                 args.emplace_back(offscreen ? std::u16string() : fromUtf8(options.orientation));

@@ -4,22 +4,48 @@
 
 #include "automation/Text.h"
 #include "cli/WindowCommand.h"
+#include "frontend/qt/DesktopSession.h"
+#include "platform/ui/Ui.h"
 #include "server/ObjectFactory.h"
 
 namespace vm::cli {
 
 using namespace automation;
 
+namespace {
+
+// The open dialog of a person who started the viewer without a file (from the desktop's
+// menu): print files first, any file on request.
+constexpr std::u16string_view ChooseFilter = u"Print Files (*.prn)|*.prn|All Files (*)|*";
+constexpr std::u16string_view ChooseTitle = u"Open a Print File";
+
+}  // namespace
+
 int runPreview(int argc, char** argv, const PreviewOptions& options, std::ostream& out, std::ostream& err)
 {
-    const WindowCommandOptions window { options.file, options.png, "-page1.png", "page 1 of", options.forceOffscreen };
+    const bool choose = options.files.empty();
+    if (choose && (options.forceOffscreen || !frontend::qt::displayAvailable())) {
+        err << "Error: no print file given, and no display to choose one on\n";
+        return 2;
+    }
+    WindowCommandOptions window { choose ? std::vector<std::string> { "" } : options.files, options.png, "-page1.png",
+        "page 1 of", options.forceOffscreen };
     return runWindowCommand(
         argc, argv, window,
-        [&](bool) {
+        [&](const std::string& given, bool) {
+            std::u16string path = fromUtf8(given);
+            if (choose) {
+                platform::ui::FileDialogRequest request;
+                request.filter = ChooseFilter;
+                request.title = ChooseTitle;
+                const auto chosen = platform::ui::ui().openFile(request);
+                if (!chosen || chosen->empty())
+                    return;
+                path = *chosen;
+            }
             auto object = server::createObject(fromUtf8(options.progId));
             const auto& f = options.features;
-            std::vector<Variant> args { fromUtf8(options.file), f.Cont, f.Edit, f.Search, f.Import, f.Export, f.Color,
-                f.Print };
+            std::vector<Variant> args { path, f.Cont, f.Edit, f.Search, f.Import, f.Export, f.Color, f.Print };
             object->invoke(u"PreviewReport", InvokeKind::Method, args);
         },
         out, err);

@@ -2,24 +2,27 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "state/ModuleState.h"
 
 namespace vm::cli {
 
 struct PreviewOptions {
-    std::string file;
+    /// The print files, paths or file:// URIs; none: the person chooses one.
+    std::vector<std::string> files;
     std::string progId = "VM003.Class1";
     state::PreviewFeatures features { 1, 1, 1, 1, 1, 1, 1 };
-    /// Where page 1 goes as a picture when there is no display; empty: beside the
-    /// current folder, named after the print file.
+    /// Where page 1 goes as a picture when there is no display (one file only); empty:
+    /// in the current folder, named after the print file.
     std::string png;
     bool forceOffscreen = false;
 };
 
-/// `vm003 preview FILE`: opens the report window on the file and returns when the last
-/// window closes. Without a display it says so and renders page 1 to a PNG instead.
-/// Returns the exit code; errors go to `err` as "Error N: description".
+/// `vm003 preview [FILE...]`: opens a report window on each file and returns when the
+/// last window closes; without a file, the open dialog asks for one first. Without a
+/// display it says so and renders each file's page 1 to a PNG instead. Returns the exit
+/// code; errors go to `err` as "Error N: description".
 int runPreview(int argc, char** argv, const PreviewOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vm::cli

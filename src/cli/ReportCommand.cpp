@@ -154,7 +154,7 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
         return runBrowse(argc, argv, browse, out, err);
     }
     PreviewOptions preview;
-    preview.file = options.output;
+    preview.files = { options.output };
     return runPreview(argc, argv, preview, out, err);
 }
 

@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <set>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "cli/ErrorLine.h"
+#include "cli/FileArguments.h"
 #include "frontend/qt/DesktopSession.h"
 #include "frontend/qt/FormWindow.h"
 
@@ -16,15 +18,31 @@ namespace vm::cli {
 
 namespace {
 
-// The window just opened, as a picture of the whole window.
-bool renderFirstWindow(const std::string& path)
+std::set<QWidget*> formWindows()
 {
+    std::set<QWidget*> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = dynamic_cast<frontend::qt::FormWindow*>(widget)) {
-            window->resize(1280, 900);
-            frontend::qt::processPendingEvents();
-            return window->grab().toImage().save(QString::fromStdString(path), "PNG");
-        }
+        if (dynamic_cast<frontend::qt::FormWindow*>(widget))
+            windows.insert(widget);
+    }
+    return windows;
+}
+
+// The window opened since `before` was taken, as a picture of the whole window; it is
+// closed afterwards, so that the next file's window is the only new one.
+bool renderNewWindow(const std::set<QWidget*>& before, const std::string& path)
+{
+    frontend::qt::processPendingEvents();
+    for (QWidget* widget : formWindows()) {
+        if (before.contains(widget))
+            continue;
+        auto* window = static_cast<frontend::qt::FormWindow*>(widget);
+        window->resize(1280, 900);
+        frontend::qt::processPendingEvents();
+        const bool saved = window->grab().toImage().save(QString::fromStdString(path), "PNG");
+        window->form().unload();
+        frontend::qt::processPendingEvents();
+        return saved;
     }
     return false;
 }
@@ -32,31 +50,51 @@ bool renderFirstWindow(const std::string& path)
 }  // namespace
 
 int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
-    const std::function<void(bool offscreen)>& open, std::ostream& out, std::ostream& err)
+    const std::function<void(const std::string& path, bool offscreen)>& open, std::ostream& out, std::ostream& err)
 {
+    std::vector<std::string> paths;
+    for (const auto& file : options.files) {
+        const auto path = localPathOfArgument(file);
+        if (!path) {
+            err << "Error: " << file << " is not a local file\n";
+            return 2;
+        }
+        paths.push_back(*path);
+    }
+    if (!options.png.empty() && paths.size() > 1) {
+        err << "Error: --png names the picture of one file; without it each file's picture is named after the file\n";
+        return 2;
+    }
+
     const bool offscreen = options.forceOffscreen || !frontend::qt::displayAvailable();
     if (offscreen)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     frontend::qt::prepareApplication();
     QApplication application(argc, argv);
     frontend::qt::installDesktop();
-    try {
-        open(offscreen);
-    } catch (const automation::AutomationError& error) {
-        err << errorLine(error) << '\n';
-        return 1;
+    bool failed = false;
+    for (const auto& path : paths) {
+        const auto before = formWindows();
+        try {
+            open(path, offscreen);
+        } catch (const automation::AutomationError& error) {
+            err << errorLine(error) << '\n';
+            failed = true;
+            continue;
+        }
+        if (!offscreen)
+            continue;
+        const std::string picture
+            = options.png.empty() ? std::filesystem::path(path).stem().string() + options.pngSuffix : options.png;
+        if (!renderNewWindow(before, picture)) {
+            err << "No display, and the window could not be rendered to " << picture << '\n';
+            failed = true;
+            continue;
+        }
+        out << "No display found: " << options.shownAs << ' ' << path << " rendered to " << picture << '\n';
     }
-    if (!offscreen)
-        return frontend::qt::runUntilWindowsClose();
-
-    const std::string picture
-        = options.png.empty() ? std::filesystem::path(options.file).stem().string() + options.pngSuffix : options.png;
-    if (!renderFirstWindow(picture)) {
-        err << "No display, and the window could not be rendered to " << picture << '\n';
-        return 1;
-    }
-    out << "No display found: " << options.shownAs << ' ' << options.file << " rendered to " << picture << '\n';
-    return 0;
+    const int code = offscreen ? 0 : frontend::qt::runUntilWindowsClose();
+    return failed ? 1 : code;
 }
 
 }  // namespace vm::cli

@@ -41,20 +41,21 @@ int main(int argc, char** argv)
         "anything that is not JSON is taken as a String");
 
     auto* preview = app.add_subcommand("preview",
-        "Open the report window on a print file; returns when the last window closes. Without a display, "
-        "render page 1 to a PNG instead");
+        "Open a report window on each print file; returns when the last window closes. Without a file, ask for "
+        "one. Without a display, render each file's page 1 to a PNG instead");
     vm::cli::PreviewOptions options;
-    preview->add_option("file", options.file, "The print file")->required();
+    preview->add_option("files", options.files, "The print files: paths or file:// URIs");
     preview->add_option("--progid", options.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
         ->capture_default_str();
-    preview->add_option("--png", options.png, "Where page 1 goes when there is no display (default: FILE-page1.png)");
+    preview->add_option(
+        "--png", options.png, "Where page 1 goes when there is no display (default: FILE-page1.png; one file only)");
     preview->add_flag("--offscreen", options.forceOffscreen, "Render to the PNG even when a display is there");
     bool noCont = false, noEdit = false, noSearch = false, noImport = false, noExport = false, noColor = false,
          noPrint = false;
     preview->add_flag("--no-cont", noCont, "Hide the continuous view switch");
     preview->add_flag("--no-edit", noEdit, "Hide the Edit switch");
     preview->add_flag("--no-search", noSearch, "Hide the search box");
-    preview->add_flag("--no-import", noImport, "Hide the Import button");
+    preview->add_flag("--no-import", noImport, "Hide the Import and Recent buttons; dropped files are refused");
     preview->add_flag("--no-export", noExport, "Hide the Export button");
     preview->add_flag("--no-color", noColor, "Keep the colour panel out of reach");
     preview->add_flag("--no-print", noPrint, "Hide the Print button");
@@ -63,7 +64,7 @@ int main(int argc, char** argv)
         "Open the HTML preview window on an HTML file; returns when the window closes. Without a display, "
         "render the window to a PNG instead");
     vm::cli::BrowseOptions browseOptions;
-    browse->add_option("file", browseOptions.file, "The HTML file")->required();
+    browse->add_option("file", browseOptions.file, "The HTML file: a path or a file:// URI")->required();
     browse->add_option("--progid", browseOptions.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
         ->capture_default_str();
     browse->add_option("--orientation", browseOptions.orientation, "L for landscape pages (page setup on activation)");
