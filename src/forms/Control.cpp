@@ -72,6 +72,7 @@ std::vector<std::pair<std::u16string, Variant>> defaultProperties(ControlKind ki
         p.emplace_back(u"BorderStyle", BorderSizable);
         p.emplace_back(u"MinButton", true);
         p.emplace_back(u"MaxButton", true);
+        p.emplace_back(u"OLEDropMode", int16_t { 0 });
         break;
     case ControlKind::Label:
     case ControlKind::Label3D: p.emplace_back(u"Alignment", int16_t { 0 }); break;

@@ -23,7 +23,10 @@ public:
 /// Besides the common properties, self() has the window's WindowState (0 normal,
 /// 1 minimised, 2 maximised), BorderStyle (0 none, 1 fixed single, 2 sizable, the default,
 /// 3 fixed dialog, 4 fixed tool window, 5 sizable tool window; other values raise 380),
-/// MinButton and MaxButton (both True by default).
+/// MinButton and MaxButton (both True by default), and OLEDropMode: 1 (manual) lets a
+/// person drop files on the window, which raises the window's OLEDragDrop with the files'
+/// paths as an Array of String, then Effect, Button, Shift, X and Y; 0 (the default)
+/// refuses drops.
 /// Forms never block: show() returns once the window is loaded, shown and activated.
 class Form : public std::enable_shared_from_this<Form> {
 public:

@@ -210,6 +210,7 @@ void FrmReport::wireHandlers()
     control(u"CmdPrintPaper").onClick([this] { printPaperDialog(); });
     control(u"CmdExelExp").onClick([this] { columnExport(); });
     control(u"CmdImport").onClick([this] { importFile(); });
+    wireRecentFiles();
 }
 
 }  // namespace vm::viewer

@@ -122,6 +122,17 @@ private:
     std::u16string writeColumnWorkbook();
     void takeColumnMark(int32_t column);
     void importFile();
+    /// Replaces the report with the print file `path` (a DOS or POSIX path), as Import
+    /// does; when it cannot be loaded, the report on show stays and a message says why.
+    void replaceReport(const std::u16string& path);
+
+    // Files loaded lately and files dropped on the window.
+    void designRecentFiles();
+    void wireRecentFiles();
+    void rememberLoadedFile();
+    void showRecentFiles();
+    /// The window's OLEDragDrop: the first file dropped replaces the report.
+    void filesDropped(const automation::Variant& files);
 
     /// The print file as the window loaded it: its own path while the file on disk is
     /// unchanged, else a copy of the loaded bytes in the component's folder (under the

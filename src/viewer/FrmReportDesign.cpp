@@ -27,6 +27,7 @@ void FrmReport::design()
 
     designTopBar();
     designBottomBar();
+    designRecentFiles();
     designColourPanel();
     designPrintPanel();
 

@@ -150,14 +150,19 @@ void FrmReport::importFile()
     if (!chosen || chosen->empty())
         return;
     dialog.set(u"FileName", *chosen);
+    replaceReport(*chosen);
+}
+
+void FrmReport::replaceReport(const std::u16string& path)
+{
     const std::u16string previousPath = m_request.path;
     try {
-        m_request.path = platform::fs::fromPath(platform::fs::shortPath(platform::fs::mapPath(*chosen)));
+        m_request.path = platform::fs::fromPath(platform::fs::shortPath(platform::fs::mapPath(path)));
         loadSequence();
     } catch (const AutomationError& error) {
         // The report on show stays; the user hears why the file did not replace it.
         m_request.path = previousPath;
-        platform::ui::ui().messageBox(std::u16string(texts::ImportNotLoaded) + *chosen + u"\r\n" + error.description(),
+        platform::ui::ui().messageBox(std::u16string(texts::ImportNotLoaded) + path + u"\r\n" + error.description(),
             msgbox::Critical, settings::projectName(m_edition));
     }
 }

@@ -61,6 +61,7 @@ void FrmReport::loadSequence()
     m_pages = PageModel::load(file);
     m_filePath = path;
     m_loadedStamp = stamp;
+    rememberLoadedFile();
     m_rt1.setText(u"");
 
     CurrentPage = 0;
@@ -88,8 +89,12 @@ void FrmReport::applyFeatureFlags()
         control(u"Text4").setVisible(false);
         control(u"Label7").setVisible(false);
     }
-    if (features.Import == 0)
+    // Files loaded lately and files dropped replace the report as Import does.
+    self().set(u"OLEDropMode", static_cast<int16_t>(features.Import == 0 ? 0 : 1));
+    if (features.Import == 0) {
         control(u"CmdImport").setVisible(false);
+        control(u"CmdRecent").setVisible(false);
+    }
     if (features.Export == 0) {
         control(u"JeweledButton1").setVisible(false);
         control(u"CmdSavePdf").setVisible(false);

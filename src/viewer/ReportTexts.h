@@ -111,4 +111,8 @@ inline constexpr std::u16string_view PrintAsOnPaper = u"Print as on p&aper...";
 inline constexpr std::u16string_view PrintAsOnPaperTitle = u"Print as on paper";
 inline constexpr std::u16string_view PaperNotPrinted = u"The pages were not printed: ";
 
+// The files loaded lately, beside the original controls.
+inline constexpr std::u16string_view Recent = u"&Recent";
+inline constexpr std::u16string_view RecentToolTip = u"Open a print file shown lately";
+
 }  // namespace vm::viewer::texts

@@ -377,6 +377,7 @@ void FormWindow::refreshWindow(Control& self, std::u16string_view property)
 {
     const bool wasRefreshing = std::exchange(m_refreshing, true);
     setWindowTitle(toQString(self.caption()));
+    setAcceptDrops(CInt(self.get(u"OLEDropMode")) == 1);
     // A window always paints its background with the Window role.
     const QColor back = colour(CLng(self.get(u"BackColor")));
     if (palette().color(QPalette::Window) != back) {

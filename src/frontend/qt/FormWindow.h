@@ -48,6 +48,9 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    // Files dropped on a window whose OLEDropMode is 1 reach its OLEDragDrop.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void watch(QObject* widget, forms::Control* control);
