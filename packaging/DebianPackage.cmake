@@ -26,6 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 # name through fontconfig, so no library dependency names them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The printed page's face for characters Liberation Mono lacks (box lines and others).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 # The filter is of use with a CUPS server; printing itself talks to any CUPS through libcups.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups")
 include(CPack)
