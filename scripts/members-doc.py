@@ -54,16 +54,32 @@ def include_files(text):
     return re.sub(r"^<!-- include (\S+) -->$", replace, text, flags=re.M)
 
 
+# What converting an argument to a declared type raises (automation/Conversions.cpp).
+CONVERSION_ERRORS = {
+    "Boolean": "13 or 94", "Byte": "13, 6 or 94", "Integer": "13, 6 or 94", "Long": "13, 6 or 94",
+    "Single": "13, 6 or 94", "Double": "13, 6 or 94", "Currency": "13, 6 or 94", "Date": "13, 6 or 94",
+    "String": "13 or 94", "Object": "13", "Variant()": "13",
+}
+
+
+def conversion_errors(params):
+    """"13 or 94 for `A` (String); 13 for `B` (Object)": the errors of the typed parameters."""
+    by_errors = {}
+    for p in params:
+        if p["type"] in CONVERSION_ERRORS:
+            by_errors.setdefault(CONVERSION_ERRORS[p["type"]], []).append("`%s` (%s)" % (p["name"], p["type"]))
+    return ", ".join("%s for %s" % (errors, ", ".join(names)) for errors, names in by_errors.items())
+
+
 def dispatch_errors(member):
     params = member["params"]
     errors = ["450 for more arguments than parameters" if params else "450 for any argument"]
     if any(not p["optional"] for p in params):
         errors[0] = "450 for a wrong number of arguments"
         errors.append("449 for a required argument passed as Missing")
-    typed = [p for p in params if p["type"] != "Variant"]
+    typed = conversion_errors(params)
     if typed:
-        errors.append("13, 6 or 94 when an argument cannot take its declared type (" +
-                      ", ".join("`%s` %s" % (p["name"], p["type"]) for p in typed) + ")")
+        errors.append("converting the arguments raises " + typed)
     return "; ".join(errors)
 
 
@@ -94,6 +110,16 @@ def member_section(name, declarations, note):
     lines = ["### `%s`" % name, "", "| Edition | Declaration |", "|---|---|"]
     lines += ["| %s | `%s` |" % (", ".join("`%s`" % p for p in progids), signature) for progids, signature in rows]
     newest = declarations[0][1][0]
+    if newest["kind"] == "get":
+        assigned = [m for m in declarations[0][1] if m["kind"] == "put"]
+        lines += ["", "A property: read as %s%s." % (newest["result"], ", assigned a value of that type"
+                                                      if assigned else "")]
+        errors = "450 for an argument when read"
+        if assigned and conversion_errors(assigned[0]["params"][-1:]):
+            errors += "; %s for an assigned value that cannot take the type" % CONVERSION_ERRORS[
+                assigned[0]["params"][-1]["type"]]
+        lines += ["", "Errors of the call itself: %s." % errors, "", note, ""]
+        return "\n".join(lines)
     result = newest["result"]
     lines += ["", parameter_table(newest), "", "Result: %s." % (result if result else "none (a procedure)"), ""]
     lines += ["Errors of the call itself: %s." % dispatch_errors(newest), "", note, ""]
