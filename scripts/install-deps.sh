@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev qt6-pdf-dev libgl-dev fonts-liberation
   libqpdf-dev libharfbuzz-dev libfontconfig-dev zlib1g-dev fonts-dejavu-core
   libcups2-dev cups cups-client cups-bsd cups-filters enscript ghostscript time
-  xvfb xauth poppler-utils python3 chromium
+  xvfb xauth poppler-utils python3 python3-pytest python3-num2words chromium
   openbox xdotool wmctrl imagemagick x11-utils
   libsqlite3-dev sqlite3
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui

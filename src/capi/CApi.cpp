@@ -181,6 +181,37 @@ void vm_string_free(char* text)
     std::free(text);
 }
 
+void vm_variant_set_array(vm_variant* value, vm_variant* const* items, size_t count, int32_t lbound)
+{
+    SafeArray array { lbound, {} };
+    array.items.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        array.items.push_back(items[i] ? items[i]->value : Variant());
+    value->value = std::move(array);
+}
+
+size_t vm_variant_array_count(const vm_variant* value)
+{
+    return value->value.isArray() ? value->value.array().items.size() : 0;
+}
+
+int32_t vm_variant_array_lbound(const vm_variant* value)
+{
+    return value->value.isArray() ? value->value.array().lbound : 0;
+}
+
+int vm_variant_array_get(const vm_variant* value, size_t index, vm_variant* out)
+{
+    return guarded([&] {
+        if (!value->value.isArray())
+            raise(err::TypeMismatch);
+        const auto& items = value->value.array().items;
+        if (index >= items.size())
+            raise(err::SubscriptOutOfRange);
+        out->value = items[index];
+    });
+}
+
 int vm_last_error_number(void)
 {
     return lastError().number;

@@ -71,6 +71,16 @@ VM_API int vm_variant_get_string(const vm_variant* value, char** out); /* free w
 VM_API int vm_variant_get_object(const vm_variant* value, vm_object** out);
 VM_API void vm_string_free(char* text);
 
+/* Arrays: `value` becomes an array of copies of the `count` values, its lower bound
+ * `lbound` (a NULL item is Empty). vm_variant_array_count gives the number of elements
+ * (0 for a value that is no array), vm_variant_array_lbound the lower bound, and
+ * vm_variant_array_get copies element `index` (counted from 0, whatever the lower bound)
+ * into `out`; 13 when the value is no array, 9 for an index beyond it. */
+VM_API void vm_variant_set_array(vm_variant* value, vm_variant* const* items, size_t count, int32_t lbound);
+VM_API size_t vm_variant_array_count(const vm_variant* value);
+VM_API int32_t vm_variant_array_lbound(const vm_variant* value);
+VM_API int vm_variant_array_get(const vm_variant* value, size_t index, vm_variant* out);
+
 /* Errors of the calling thread's last failed call. The texts stay valid until the next
  * call of this library on the same thread. */
 VM_API int vm_last_error_number(void);

@@ -7,6 +7,7 @@
 #include "cli/CallCommand.h"
 #include "cli/HostCommand.h"
 #include "cli/HtmlCommand.h"
+#include "cli/MemberList.h"
 #include "cli/PaperCommand.h"
 #include "cli/PngCommand.h"
 #include "cli/PreviewCommand.h"
@@ -32,13 +33,23 @@ int main(int argc, char** argv)
         "to standard error and exit 1");
     std::string progId = "VM003.Class1";
     std::string member;
-    std::vector<std::string> args;
     call->add_option("--progid", progId, "Edition to create: VM003.Class1, vm.Class1 or VRepoD.Class1")
         ->capture_default_str();
-    call->add_option("member", member, "Member name, e.g. NumToText")->required();
-    call->add_option("args", args,
-        "Arguments in JSON shorthand: 12 is a Long, 1.5 a Double, \"text\" a String, [1,2] an Array; "
-        "anything that is not JSON is taken as a String");
+    bool listMembers = false;
+    std::string listFormat = "text";
+    call->add_flag("--list", listMembers, "Print the members of the class instead, one a line with its signature");
+    call->add_option("--format", listFormat, "Format of --list: text, markdown or json")
+        ->check(CLI::IsMember({ "text", "markdown", "json" }))
+        ->capture_default_str();
+    call->add_option("member", member,
+        "Member name, e.g. NumToText, then its arguments in JSON shorthand: 12 is a Long, 1.5 a Double, \"text\" a "
+        "String, [1,2] an Array; anything that is not JSON is taken as a String. Options go before the member");
+    call->callback([&] {
+        if (!listMembers && member.empty())
+            throw CLI::RequiredError("member");
+    });
+    // Everything after the member is an argument, taken as it stands (CLI11 would split "[1,2]").
+    call->prefix_command();
 
     auto* preview = app.add_subcommand("preview",
         "Open a report window on each print file; returns when the last window closes. Without a file, ask for "
@@ -204,5 +215,11 @@ int main(int argc, char** argv)
             uint8_t(!noExport), uint8_t(!noColor), uint8_t(!noPrint) };
         return vm::cli::runPreview(argc, argv, options, std::cout, std::cerr);
     }
-    return vm::cli::runCall(progId, member, args, std::cout, std::cerr);
+    if (listMembers) {
+        const auto format = listFormat == "json" ? vm::cli::MemberListFormat::Json
+            : listFormat == "markdown"           ? vm::cli::MemberListFormat::Markdown
+                                                 : vm::cli::MemberListFormat::Text;
+        return vm::cli::runMemberList(progId, format, std::cout, std::cerr);
+    }
+    return vm::cli::runCall(progId, member, call->remaining(), std::cout, std::cerr);
 }

@@ -1,4 +1,5 @@
 #include "server/Class1Members.h"
+#include "util/AmountWords.h"
 #include "util/KeyFilters.h"
 #include "util/NumberHelpers.h"
 #include "util/NumberWords.h"
@@ -26,6 +27,24 @@ void addNumberMembers(Class1Table& table, Edition edition)
         [](Class1&, CallArgs& a) { return Variant(util::MinimamValue(a[0].array())); } });
     table.add({ u"OnlyNum", MemberKind::Method, { byRef(u"KEY", ParamType::Integer) }, ParamType::Integer,
         [](Class1&, CallArgs& a) { return Variant(util::OnlyNum(a[0].integer())); } });
+    if (edition == Edition::Current) {
+        // NumToText keeps its words as hosts print them; this one says any amount of the
+        // range in plain English, with the host's currency words.
+        table.add({ u"AmountInWords", MemberKind::Method,
+            { byVal(u"Amount", ParamType::Any), optional(byVal(u"Rupees", ParamType::String), u"Rupees"),
+                optional(byVal(u"Paise", ParamType::String), u"Paise"),
+                optional(byVal(u"Only", ParamType::Boolean), true),
+                optional(byVal(u"Lakh", ParamType::String), u"Lakh"),
+                optional(byVal(u"Paisa", ParamType::String), u"Paisa") },
+            ParamType::String, [](Class1&, CallArgs& a) {
+                const util::AmountWordsOptions options { .rupees = a.string(1),
+                    .paise = a.string(2),
+                    .only = a[3].boolean(),
+                    .lakh = a.string(4),
+                    .paisa = a.string(5) };
+                return Variant(util::AmountInWords(util::amountInPaise(a[0]), options));
+            } });
+    }
 }
 
 }  // namespace vm::server

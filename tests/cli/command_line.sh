@@ -36,5 +36,9 @@ expect 2 "FORMAT file $root/missing.db does not exist" "$1" report text --format
     --data "$root/missing.db" --sql "SELECT 1" "$root/report.prn"
 expect 1 "Path not found: $root/no/report.prn" "$1" report text --format "$root/format.csv" \
     --data "$root/data.csv" "$root/no/report.prn"
+# call: the members listed, an array argument kept whole, a member required.
+expect 0 "Function NumToText(ByVal Num As Double) As String" "$1" call --list
+expect 0 "97" "$1" call MaximumValue "[31,97,4]"
+expect 2 "member is required" "$1" call
 [ "$status" -eq 0 ] && echo "ok: the command line answers as the README says"
 exit $status
