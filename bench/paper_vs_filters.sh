@@ -19,21 +19,7 @@ export QT_QPA_PLATFORM=offscreen VM003_ROOT="$work/root"
 tiny=${VM003_BENCH_TINY:-}
 
 # ledger FORMS FILE: a ledger with a bold heading and 52 lines of entries a form.
-ledger() {
-    python3 - "$1" "$2" <<'PY'
-import sys
-forms, path = int(sys.argv[1]), sys.argv[2]
-with open(path, "wb") as out:
-    out.write(b"\x1b@")
-    for form in range(forms):
-        lines = [b"\x1bELEDGER ACCOUNT %5d\x1bF\r\n" % (form + 1)]
-        for line in range(52):
-            number = form * 52 + line
-            lines.append(b"%3d %02d-04-2024  Ledger entry number %8d   %12.2f Dr\r\n"
-                         % (line + 1, number % 28 + 1, number, (number * 7919 % 9999900) / 100))
-        out.write(b"".join(lines) + b"\f")
-PY
-}
+ledger() { python3 "$repo/bench/make-ledger.py" "$1" "$2"; }
 
 # seconds COMMAND...: the wall time of a command, best of three.
 seconds() {

@@ -3,6 +3,7 @@
 #
 #   scripts/cups-test.sh [--queue NAME] [--filter BINARY MIMEDIR --ppd PPD]
 #                        [--pdf-pages N] [--pdf-size "W x H"] [--pdf-text] EXPECTED COMMAND [ARGS...]
+#   scripts/cups-test.sh [--queue NAME] --jobs COMMAND [ARGS...]
 #
 # Starts a private cupsd (its own configuration and state in a temporary folder,
 # listening only on a free loopback port, no browsing, no sharing), adds a raw queue
@@ -15,6 +16,9 @@
 # of W x H points when those are given. --filter installs the filter BINARY and the MIME
 # files of MIMEDIR into the scheduler's own ServerBin and DataDir (beside the system's
 # filters and types), and --ppd makes the queue one with that PPD instead of a raw one.
+# With --jobs the command itself judges what arrived: the listener keeps each connection
+# (each job) apart as a file in the folder VM003_TEST_JOBS names to the command, and the
+# command's exit status is the verdict.
 # Prints PASS or FAIL; exit status 0 on PASS. Everything it starts is stopped on exit.
 set -euo pipefail
 
@@ -25,6 +29,7 @@ pdf_size=
 filter=
 mime_dir=
 ppd=
+jobs=
 while [ $# -gt 0 ]; do
   case $1 in
     --queue) queue=$2; shift 2 ;;
@@ -33,15 +38,19 @@ while [ $# -gt 0 ]; do
     --pdf-text) pdf_text=1; shift ;;
     --pdf-pages) pdf_pages=$2; shift 2 ;;
     --pdf-size) pdf_size=$2; shift 2 ;;
+    --jobs) jobs=1; shift ;;
     *) break ;;
   esac
 done
-if [ $# -lt 2 ]; then
+if [ $# -lt $((jobs ? 1 : 2)) ]; then
   echo "usage: $0 [--queue NAME] EXPECTED COMMAND [ARGS...]" >&2
   exit 2
 fi
-expected=$1
-shift
+expected=
+if [ -z "$jobs" ]; then
+  expected=$1
+  shift
+fi
 
 cupsd_bin=$(command -v cupsd || echo /usr/sbin/cupsd)
 lpadmin_bin=$(command -v lpadmin || echo /usr/sbin/lpadmin)
@@ -80,9 +89,10 @@ port=$(free_port)
 
 # The printer: accept one connection at a time and append what arrives to a file; the
 # port goes to a file once the socket listens.
-python3 - "$work/received.bin" "$work/listener.port" > "$work/listener.log" 2>&1 <<'EOF' &
+mkdir "$work/jobs"
+python3 - "$work/received.bin" "$work/listener.port" "$work/jobs" > "$work/listener.log" 2>&1 <<'EOF' &
 import socket, sys
-out_path, port_path = sys.argv[1], sys.argv[2]
+out_path, port_path, jobs_path = sys.argv[1], sys.argv[2], sys.argv[3]
 server = socket.socket()
 server.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
 server.bind(("127.0.0.1", 0))
@@ -91,6 +101,7 @@ with open(port_path + ".tmp", "w") as f:
     f.write(str(server.getsockname()[1]))
 import os
 os.rename(port_path + ".tmp", port_path)
+count = 0
 while True:
     conn, _ = server.accept()
     received = bytearray()
@@ -102,6 +113,10 @@ while True:
     conn.close()
     with open(out_path, "ab") as f:
         f.write(received)
+    count += 1
+    with open("%s/.%04d.part" % (jobs_path, count), "wb") as f:
+        f.write(received)
+    os.rename("%s/.%04d.part" % (jobs_path, count), "%s/%04d.bin" % (jobs_path, count))
     open(out_path + ".done", "w").close()
 EOF
 listener_pid=$!
@@ -192,8 +207,12 @@ model=()
 "$lpadmin_bin" -h "$server" -d "$queue" >> "$work/lpadmin.log" 2>&1 || fail "lpadmin could not make $queue the default"
 
 status=0
-env -u VM003_SPOOL_DIR CUPS_SERVER="$server" VM003_ROOT="$work/root" "$@" || status=$?
+env -u VM003_SPOOL_DIR CUPS_SERVER="$server" VM003_ROOT="$work/root" VM003_TEST_JOBS="$work/jobs" "$@" || status=$?
 [ "$status" -eq 0 ] || fail "the command exited with status $status: $*"
+if [ -n "$jobs" ]; then
+  echo "PASS: $queue received $(ls "$work/jobs" | wc -l) jobs, as the command expected"
+  exit 0
+fi
 
 # The socket backend makes its first try as soon as the scheduler starts the job.
 for _ in $(seq 300); do

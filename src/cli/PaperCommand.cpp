@@ -132,9 +132,6 @@ CLI::App* addPaperCommand(CLI::App& app, PaperOutput kind, PaperCommandOptions& 
             "Print a file of ESC/P printer data to PDF as the printer would print it: one page per form, the text "
             "searchable; on failure print \"Error N: description\" to standard error and exit 1");
         command->add_option("-o,--output", options.output, "The PDF to write (default: FILE with .pdf; replaced)");
-        command->add_option("--overlay", options.overlay,
-            "A letterhead or pre-printed form drawn under every page: a PNG stretched over the paper, or the first "
-            "page of a PDF, scaled down to fit");
     } else {
         command = app.add_subcommand("png",
             "Print a file of ESC/P printer data to PNG pictures of the paper, PREFIX-1.png, PREFIX-2.png, ... as "
@@ -143,6 +140,16 @@ CLI::App* addPaperCommand(CLI::App& app, PaperOutput kind, PaperCommandOptions& 
         command->add_option("--dpi", options.dotsPerInch, "Dots per inch, 10 to 1200")->capture_default_str();
     }
     command->add_option("file", options.file, "The printer data (a .prn file)")->required();
+    addPaperOptions(command, options, kind == PaperOutput::Pdf ? Overlay::Taken : Overlay::NotTaken);
+    return command;
+}
+
+void addPaperOptions(CLI::App* command, PaperCommandOptions& options, Overlay overlay)
+{
+    if (overlay == Overlay::Taken)
+        command->add_option("--overlay", options.overlay,
+            "A letterhead or pre-printed form drawn under every page: a PNG stretched over the paper, or the first "
+            "page of a PDF, scaled down to fit");
     command->add_option("--pins", options.pins, "24 (ESC/P 2, LQ) or 9: the units of line spacing and graphics")
         ->capture_default_str();
     command
@@ -160,7 +167,6 @@ CLI::App* addPaperCommand(CLI::App& app, PaperOutput kind, PaperCommandOptions& 
         ->add_option(
             "--form-length", options.formLength, "Form length in inches until the data sets one (ESC C), 0 to 22")
         ->capture_default_str();
-    return command;
 }
 
 }  // namespace vm::cli

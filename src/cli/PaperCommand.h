@@ -59,4 +59,12 @@ int runPdf(const PaperCommandOptions& options, std::ostream& out, std::ostream& 
 /// The `pdf` or `png` command and its options.
 CLI::App* addPaperCommand(CLI::App& app, PaperOutput kind, PaperCommandOptions& options);
 
+/// Whether a command takes --overlay (it writes PDF pages).
+enum class Overlay { Taken, NotTaken };
+
+/// Adds the options of the printer and the paper (--pins, --codepage, --paper,
+/// --landscape, --fit, --pages, --form-length, and --overlay where taken) to a command
+/// that prints the page as on paper (`pdf`, `png`, `watch`).
+void addPaperOptions(CLI::App* command, PaperCommandOptions& options, Overlay overlay);
+
 }  // namespace vm::cli

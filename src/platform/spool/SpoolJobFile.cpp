@@ -133,7 +133,7 @@ void SpoolJobFile::flush()
     m_buffer.clear();
 }
 
-int SpoolJobFile::publish(std::u16string_view documentName, int copies, std::string_view sides)
+int SpoolJobFile::publish(std::u16string_view documentName, int copies, std::string_view sides, std::string_view ticket)
 {
     flush();
     if (::fsync(m_fd) != 0)
@@ -158,6 +158,8 @@ int SpoolJobFile::publish(std::u16string_view documentName, int copies, std::str
         info["copies"] = copies;
     if (!sides.empty())
         info["sides"] = sides;
+    if (!ticket.empty())
+        info["ticket"] = ticket;
     try {
         writeFileAtomically(m_folder / jobFileName(number, "json"), info.dump(2) + "\n");
     } catch (...) {

@@ -22,8 +22,11 @@ public:
 
     void write(std::string_view bytes);
     /// Publishes the job and returns its number; `copies` other than 1 is written into
-    /// its .json as "copies", and `sides` when there is one as "sides".
-    int publish(std::u16string_view documentName, int copies = 1, std::string_view sides = {});
+    /// its .json as "copies", `sides` when there is one as "sides", and `ticket` when
+    /// there is one as "ticket" (by which its submitter finds the job again, see
+    /// TrackedJob.h).
+    int publish(
+        std::u16string_view documentName, int copies = 1, std::string_view sides = {}, std::string_view ticket = {});
 
     /// The job file's name for a number: "job-0007.raw".
     static std::string jobFileName(int number, std::string_view extension);

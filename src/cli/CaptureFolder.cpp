@@ -1,0 +1,309 @@
+#include "cli/CaptureFolder.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs/Files.h"
+
+namespace vm::cli {
+
+namespace stdfs = std::filesystem;
+
+namespace {
+
+constexpr std::array TemporaryEndings { ".tmp", ".part", ".partial", ".crdownload", ".swp" };
+
+bool present(const stdfs::path& path)
+{
+    struct stat info { };
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string lower(std::string_view text)
+{
+    std::string result(text);
+    for (char& c : result)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return result;
+}
+
+// The k-th name for a file that arrived as `name`: name, name-2.ext, name-3.ext ...
+std::string numbered(const std::string& name, int k)
+{
+    if (k == 1)
+        return name;
+    const stdfs::path path(name);
+    return path.stem().string() + "-" + std::to_string(k) + path.extension().string();
+}
+
+// Moves `from` into `folder` as `name`, or as the first numbered name free there when
+// someone put a file of that name in the way; returns the name used.
+std::string moveInto(const stdfs::path& from, const stdfs::path& folder, const std::string& name)
+{
+    for (int k = 1;; ++k) {
+        const std::string candidate = numbered(name, k);
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, (folder / candidate).c_str(), RENAME_NOREPLACE) == 0)
+            return candidate;
+        if (errno != EEXIST)
+            throw CaptureError("cannot move " + from.string() + " to " + folder.string() + ": " + std::strerror(errno));
+    }
+}
+
+std::string readText(const stdfs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string result = text.str();
+    while (!result.empty() && result.back() == '\n')
+        result.pop_back();
+    return result;
+}
+
+std::vector<std::string> namesIn(const stdfs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : stdfs::directory_iterator(folder, error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// A PDF's temporary files that a killed writer left beside it (AtomicFile's names).
+void removeStaging(const stdfs::path& output)
+{
+    const std::string prefix = output.filename().string() + ".vm003-";
+    for (const auto& name : namesIn(output.parent_path())) {
+        if (name.rfind(prefix, 0) == 0)
+            ::unlink((output.parent_path() / name).c_str());
+    }
+}
+
+void syncFolder(const stdfs::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+CaptureFolder::CaptureFolder(stdfs::path folder)
+    : m_folder(std::move(folder))
+{
+    struct stat info { };
+    if (::stat(m_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw CaptureError(m_folder.string() + " is not a folder");
+    try {
+        for (const char* part :
+            { "done", "failed", ".work/claimed", ".work/tickets", ".work/reasons", ".work/scratch" })
+            platform::fs::ensureFolder(m_folder / part);
+    } catch (const std::exception&) {
+        throw CaptureError("cannot make the folders done/, failed/ and .work/ in " + m_folder.string());
+    }
+    const stdfs::path lock = m_folder / ".work" / "lock";
+    m_lock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_lock < 0)
+        throw CaptureError("cannot open " + lock.string() + ": " + std::strerror(errno));
+    if (::flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lock);
+        throw CaptureError("another process watches " + m_folder.string());
+    }
+    for (const auto& name : namesIn(scratch()))
+        ::unlink((scratch() / name).c_str());
+}
+
+CaptureFolder::~CaptureFolder()
+{
+    ::close(m_lock);
+}
+
+bool CaptureFolder::isJobName(std::string_view name)
+{
+    if (name.empty() || name.front() == '.' || name.back() == '~' || name == "done" || name == "failed")
+        return false;
+    const std::string folded = lower(name);
+    return std::none_of(TemporaryEndings.begin(), TemporaryEndings.end(), [&](std::string_view ending) {
+        return folded.size() > ending.size()
+            && folded.compare(folded.size() - ending.size(), ending.size(), ending) == 0;
+    });
+}
+
+stdfs::path CaptureFolder::work(std::string_view part, const std::string& job) const
+{
+    return m_folder / ".work" / part / job;
+}
+
+bool CaptureFolder::nameFree(const std::string& job, const JobHandler& handler) const
+{
+    for (const auto& taken : { work("claimed", job), work("tickets", job), work("reasons", job),
+             m_folder / "done" / job, m_folder / "failed" / job, m_folder / "failed" / (job + ".reason") }) {
+        if (present(taken))
+            return false;
+    }
+    const auto output = handler.output(job);
+    if (!output)
+        return true;
+    if (present(*output))
+        return false;
+    // A claimed job whose PDF is not written yet holds its name too (bill.prn, bill.txt).
+    const auto claimed = namesIn(m_folder / ".work" / "claimed");
+    return std::none_of(
+        claimed.begin(), claimed.end(), [&](const std::string& other) { return handler.output(other) == output; });
+}
+
+std::optional<std::string> CaptureFolder::claim(const std::string& name, const JobHandler& handler)
+{
+    for (int k = 1;; ++k) {
+        const std::string job = numbered(name, k);
+        if (!nameFree(job, handler))
+            continue;
+        if (::renameat2(AT_FDCWD, (m_folder / name).c_str(), AT_FDCWD, work("claimed", job).c_str(), RENAME_NOREPLACE)
+            == 0)
+            return job;
+        if (errno == ENOENT)
+            return std::nullopt;
+        if (errno != EEXIST)
+            throw CaptureError("cannot take " + (m_folder / name).string() + ": " + std::strerror(errno));
+    }
+}
+
+void CaptureFolder::take(const std::string& name, JobHandler& handler, std::ostream& log)
+{
+    struct stat info { };
+    if (!isJobName(name) || ::lstat((m_folder / name).c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return;
+    std::optional<std::string> job;
+    try {
+        job = claim(name, handler);
+    } catch (const CaptureError& error) {
+        log << name << ": left where it is: " << error.what() << std::endl;
+        return;
+    }
+    if (job)
+        handle(name, *job, handler, log, "");
+}
+
+void CaptureFolder::handle(
+    const std::string& arrived, const std::string& job, JobHandler& handler, std::ostream& log, std::string_view note)
+{
+    const stdfs::path file = work("claimed", job);
+    if (const auto output = handler.output(job))
+        removeStaging(*output);
+    const auto keep = [&](const std::string& reference) {
+        try {
+            platform::fs::writeBytesAtomically(work("tickets", job), reference + "\n");
+        } catch (const std::exception&) {
+            return false;
+        }
+        syncFolder(m_folder / ".work" / "tickets");
+        return true;
+    };
+    JobOutcome outcome;
+    try {
+        outcome = handler.handle(file, job, keep);
+    } catch (const std::exception& error) {
+        outcome = { false, error.what() };
+    }
+    // Messages name the file where its owner put it, not where it waits meanwhile.
+    replaceAll(outcome.said, file.string(), (m_folder / arrived).string());
+    const std::string shown = (arrived == job ? arrived : arrived + " (as " + job + ")") + std::string(note);
+    if (outcome.done) {
+        finishDone(job);
+        log << shown << ": " << outcome.said << "; moved to done/" << std::endl;
+    } else {
+        const std::string name = finishFailed(job, outcome.said);
+        log << shown << ": failed: " << outcome.said << "; moved to failed/ with " << name << ".reason" << std::endl;
+    }
+}
+
+void CaptureFolder::finishDone(const std::string& job)
+{
+    moveInto(work("claimed", job), m_folder / "done", job);
+    ::unlink(work("tickets", job).c_str());
+}
+
+std::string CaptureFolder::finishFailed(const std::string& job, const std::string& reason)
+{
+    if (!present(work("reasons", job))) {
+        try {
+            platform::fs::writeBytesAtomically(work("reasons", job), reason + "\n");
+        } catch (const std::exception& error) {
+            throw CaptureError("cannot write why " + job + " failed: " + error.what());
+        }
+    }
+    // The file and its reason go under one name, free for both.
+    const stdfs::path failed = m_folder / "failed";
+    int k = 1;
+    while (present(failed / numbered(job, k)) || present(failed / (numbered(job, k) + ".reason")))
+        ++k;
+    const std::string name = moveInto(work("claimed", job), failed, numbered(job, k));
+    moveInto(work("reasons", job), failed, name + ".reason");
+    ::unlink(work("tickets", job).c_str());
+    return name;
+}
+
+void CaptureFolder::recover(JobHandler& handler, std::ostream& log)
+{
+    for (const auto& job : namesIn(m_folder / ".work" / "claimed")) {
+        if (present(work("reasons", job))) {
+            const std::string reason = readText(work("reasons", job));
+            const std::string name = finishFailed(job, reason);
+            log << job << ": failed before the restart: " << reason << "; moved to failed/ with " << name << ".reason"
+                << std::endl;
+        } else if (present(work("tickets", job))) {
+            const std::string reference = readText(work("tickets", job));
+            std::string why;
+            switch (handler.fate(reference, why)) {
+            case platform::spool::JobFate::Received:
+                finishDone(job);
+                log << job << ": handed to the printer before the restart; moved to done/" << std::endl;
+                break;
+            case platform::spool::JobFate::NotReceived:
+                ::unlink(work("tickets", job).c_str());
+                handle(job, job, handler, log, " (its job never reached the printer before the restart)");
+                break;
+            case platform::spool::JobFate::Unknown: {
+                const std::string reason = "it may have been printed: the watcher stopped while handing it to the "
+                                           "printer, and "
+                    + why + "; to print it again, put it back into " + m_folder.string();
+                const std::string name = finishFailed(job, reason);
+                log << job << ": failed: " << reason << "; moved to failed/ with " << name << ".reason" << std::endl;
+                break;
+            }
+            }
+        } else {
+            handle(job, job, handler, log, " (unfinished before the restart)");
+        }
+    }
+    // What is left of jobs that moved on before the restart.
+    for (const auto& job : namesIn(m_folder / ".work" / "tickets"))
+        ::unlink(work("tickets", job).c_str());
+    for (const auto& job : namesIn(m_folder / ".work" / "reasons")) {
+        if (present(m_folder / "failed" / job) && !present(m_folder / "failed" / (job + ".reason")))
+            moveInto(work("reasons", job), m_folder / "failed", job + ".reason");
+        else
+            ::unlink(work("reasons", job).c_str());
+    }
+}
+
+}  // namespace vm::cli

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/fs/Files.h"
+
+namespace vm::cli {
+
+/// Thrown when a folder cannot be watched (any more); the text says why.
+class WatchError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Tells which files of one folder are written completely (inotify). A file is complete
+/// when no process has it open (a write lease can be taken; where the file system or
+/// the file's owner refuses leases this check is left out) and either its writer closed
+/// it or moved it in, or it has not changed for `quiet`: the last is how files that
+/// were there before the watch began, or that came by other means (a link, a copy that
+/// keeps it open), are judged. Folders, and names `wanted` refuses, are left out.
+class FolderWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// Starts watching, then counts every file already there as arrived. Throws
+    /// WatchError when the folder cannot be watched.
+    FolderWatch(std::filesystem::path folder, std::chrono::milliseconds quiet, bool (*wanted)(std::string_view name));
+    ~FolderWatch();
+    FolderWatch(const FolderWatch&) = delete;
+    FolderWatch& operator=(const FolderWatch&) = delete;
+
+    /// The descriptor to wait on (readable when events came).
+    int descriptor() const { return m_inotify; }
+    /// Reads the events that came; throws WatchError when the folder itself went away.
+    void readEvents();
+    /// The files complete at `now`, in the order they arrived; each is given once (until
+    /// it arrives again).
+    std::vector<std::string> takeComplete(Clock::time_point now);
+    /// How long until a waiting file should be looked at again; nullopt: none waits.
+    std::optional<std::chrono::milliseconds> nextLook() const;
+
+private:
+    struct Waiting {
+        uint64_t order = 0;
+        bool closed = false;  // its writer closed it, or it was moved in
+        std::optional<platform::fs::FileStamp> stamp;
+        Clock::time_point changed;
+    };
+    void arrived(const std::string& name, bool closed, Clock::time_point now);
+    void listAll(Clock::time_point now);
+
+    std::filesystem::path m_folder;
+    std::chrono::milliseconds m_quiet;
+    bool (*m_wanted)(std::string_view);
+    int m_inotify = -1;
+    uint64_t m_arrivals = 0;
+    std::map<std::string, Waiting> m_waiting;
+};
+
+/// Whether a process other than this one has the file open (a write lease cannot be
+/// taken); false when it cannot be told.
+bool openElsewhere(const std::filesystem::path& file);
+
+}  // namespace vm::cli

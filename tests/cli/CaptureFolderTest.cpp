@@ -1,0 +1,246 @@
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+#include "cli/CaptureFolder.h"
+#include "platform/fs/Files.h"
+#include "support/TempRoot.h"
+
+namespace {
+
+namespace stdfs = std::filesystem;
+using vm::cli::CaptureFolder;
+using vm::cli::JobOutcome;
+using vm::platform::spool::JobFate;
+
+// Handles every file as told, keeping the reference `reference` first when it is set,
+// and answers for earlier jobs from `fates`.
+class FakeHandler final : public vm::cli::JobHandler {
+public:
+    std::optional<stdfs::path> pdfs;
+    bool fails = false;
+    std::string reference;
+    std::map<std::string, JobFate> fates;
+    std::vector<std::string> handled;
+
+    JobOutcome handle(
+        const stdfs::path& file, const std::string& job, const vm::platform::spool::KeepJobReference& keep) override
+    {
+        handled.push_back(job);
+        if (!reference.empty() && !keep(reference))
+            return { false, "the reference was not kept" };
+        if (fails)
+            return { false, "Error 7: " + file.string() + " is larger than 2 GB" };
+        return { true, "wrote it" };
+    }
+    JobFate fate(const std::string& asked, std::string& why) override
+    {
+        why = "the spooler forgot it";
+        return fates.at(asked);
+    }
+    std::optional<stdfs::path> output(const std::string& job) const override
+    {
+        if (!pdfs)
+            return std::nullopt;
+        return *pdfs / stdfs::path(job).replace_extension(".pdf");
+    }
+};
+
+std::string read(const stdfs::path& path)
+{
+    return vm::platform::fs::readBytes(path);
+}
+
+void write(const stdfs::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+TEST(CaptureFolder, TellsFilesToHandleFromHiddenAndTemporaryOnes)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "bill.prn", true },
+        { "LPT1", true },
+        { "report.PRN", true },
+        { ".bill.prn", false },
+        { ".work", false },
+        { "bill.prn~", false },
+        { "bill.tmp", false },
+        { "bill.TMP", false },
+        { "bill.prn.part", false },
+        { "bill.partial", false },
+        { "bill.crdownload", false },
+        { ".bill.prn.swp", false },
+        { "done", false },
+        { "failed", false },
+        { "tmp", true },
+        { "", false },
+    };
+    for (const auto& [name, wanted] : cases)
+        EXPECT_EQ(CaptureFolder::isJobName(name), wanted) << name;
+}
+
+TEST(CaptureFolder, MovesEachFileOnOnceUnderANameNoEarlierJobTook)
+{
+    vm::test::TempRoot root;
+    const stdfs::path in = root.path() / "in";
+    stdfs::create_directories(in);
+    CaptureFolder folder(in);
+    FakeHandler handler;
+    std::ostringstream log;
+
+    write(in / "bill.prn", "one");
+    folder.take("bill.prn", handler, log);
+    write(in / "bill.prn", "two");
+    folder.take("bill.prn", handler, log);
+    folder.take("bill.prn", handler, log);  // gone: nothing happens
+    folder.take("notes.tmp", handler, log);  // not a file to handle
+
+    EXPECT_EQ(handler.handled, (std::vector<std::string> { "bill.prn", "bill-2.prn" }));
+    EXPECT_EQ(read(in / "done" / "bill.prn"), "one");
+    EXPECT_EQ(read(in / "done" / "bill-2.prn"), "two");
+    EXPECT_EQ(log.str(), "bill.prn: wrote it; moved to done/\nbill.prn (as bill-2.prn): wrote it; moved to done/\n");
+    EXPECT_TRUE(stdfs::is_empty(in / ".work" / "claimed"));
+}
+
+TEST(CaptureFolder, ChoosesAPdfNameThatNoOtherJobWrites)
+{
+    vm::test::TempRoot root;
+    const stdfs::path in = root.path() / "in";
+    const stdfs::path out = root.path() / "out";
+    stdfs::create_directories(in);
+    stdfs::create_directories(out);
+    CaptureFolder folder(in);
+    FakeHandler handler;
+    handler.pdfs = out;
+    std::ostringstream log;
+    write(out / "bill.pdf", "an earlier PDF");
+    write(in / ".work" / "claimed" / "bill-2.txt", "claimed, its PDF not written yet");
+    write(in / "bill.prn", "new");
+    folder.take("bill.prn", handler, log);
+    EXPECT_EQ(handler.handled, (std::vector<std::string> { "bill-3.prn" }));
+    EXPECT_EQ(read(out / "bill.pdf"), "an earlier PDF");
+}
+
+TEST(CaptureFolder, PutsAFileThatFailsInFailedWithItsReason)
+{
+    vm::test::TempRoot root;
+    const stdfs::path in = root.path() / "in";
+    stdfs::create_directories(in / "failed");
+    write(in / "failed" / "bad.prn.reason", "an older file's reason");
+    CaptureFolder folder(in);
+    FakeHandler handler;
+    handler.fails = true;
+    std::ostringstream log;
+    write(in / "bad.prn", "x");
+    folder.take("bad.prn", handler, log);
+    // The reason names the file where it was put, not where it waited.
+    EXPECT_EQ(
+        read(in / "failed" / "bad-2.prn.reason"), "Error 7: " + (in / "bad.prn").string() + " is larger than 2 GB\n");
+    EXPECT_EQ(read(in / "failed" / "bad-2.prn"), "x");
+    EXPECT_EQ(log.str(),
+        "bad.prn (as bad-2.prn): failed: Error 7: " + (in / "bad.prn").string()
+            + " is larger than 2 GB; moved to failed/ with bad-2.prn.reason\n");
+}
+
+TEST(CaptureFolder, KeepsAJobsReferenceOnlyWhileItIsBeingHandled)
+{
+    vm::test::TempRoot root;
+    const stdfs::path in = root.path() / "in";
+    stdfs::create_directories(in);
+    CaptureFolder folder(in);
+    FakeHandler handler;
+    handler.reference = R"({"cups":"q","job":7})";
+    std::ostringstream log;
+    write(in / "bill.prn", "x");
+    folder.take("bill.prn", handler, log);
+    EXPECT_TRUE(stdfs::exists(in / "done" / "bill.prn"));
+    EXPECT_TRUE(stdfs::is_empty(in / ".work" / "tickets"));
+}
+
+// A restart finds claims an earlier run left, each as it was at the kill, and finishes
+// them: handled again only where no job could have reached the printer.
+TEST(CaptureFolder, FinishesWhatAnEarlierRunLeftWithoutSendingAJobTwice)
+{
+    struct Case {
+        const char* left;  // "claim", "ticket" (claim and reference) or "reason" (claim and reason)
+        JobFate fate;
+        bool handledAgain;
+        const char* endsIn;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        { "claim", JobFate::Received, true, "done",
+            "bill.prn (unfinished before the restart): wrote it; moved to done/\n" },
+        { "ticket", JobFate::Received, false, "done",
+            "bill.prn: handed to the printer before the restart; moved to done/\n" },
+        { "ticket", JobFate::NotReceived, true, "done",
+            "bill.prn (its job never reached the printer before the restart): wrote it; moved to done/\n" },
+        { "ticket", JobFate::Unknown, false, "failed",
+            "bill.prn: failed: it may have been printed: the watcher stopped "
+            "while handing it to the printer, and the spooler forgot it; "
+            "to print it again, put it back into " },
+        { "reason", JobFate::Received, false, "failed",
+            "bill.prn: failed before the restart: Error 7: too large; moved "
+            "to failed/ with bill.prn.reason\n" },
+    };
+    for (const auto& c : cases) {
+        vm::test::TempRoot root;
+        const stdfs::path in = root.path() / "in";
+        stdfs::create_directories(in);
+        {
+            CaptureFolder first(in);
+        }
+        write(in / ".work" / "claimed" / "bill.prn", "the bill");
+        const std::string left = c.left;
+        if (left == "ticket")
+            write(in / ".work" / "tickets" / "bill.prn", "job 7\n");
+        if (left == "reason")
+            write(in / ".work" / "reasons" / "bill.prn", "Error 7: too large\n");
+        // What jobs that had moved on left behind.
+        write(in / ".work" / "tickets" / "gone.prn", "job 6\n");
+        write(in / "failed" / "old.prn", "old");
+        write(in / ".work" / "reasons" / "old.prn", "Error 5: old\n");
+
+        CaptureFolder folder(in);
+        FakeHandler handler;
+        handler.fates["job 7"] = c.fate;
+        std::ostringstream log;
+        folder.recover(handler, log);
+
+        EXPECT_EQ(handler.handled.size(), c.handledAgain ? 1u : 0u) << c.left;
+        EXPECT_EQ(read(in / c.endsIn / "bill.prn"), "the bill") << c.left;
+        EXPECT_EQ(log.str().rfind(c.logLine, 0), 0u) << log.str();
+        if (std::string(c.endsIn) == "failed") {
+            EXPECT_TRUE(stdfs::exists(in / "failed" / "bill.prn.reason")) << c.left;
+        }
+        EXPECT_EQ(read(in / "failed" / "old.prn.reason"), "Error 5: old\n");
+        for (const char* part : { "claimed", "tickets", "reasons" })
+            EXPECT_TRUE(stdfs::is_empty(in / ".work" / part)) << c.left << " " << part;
+    }
+}
+
+TEST(CaptureFolder, IsWatchedByOneProcessAndOnlyWhenItIsAFolder)
+{
+    vm::test::TempRoot root;
+    const stdfs::path in = root.path() / "in";
+    stdfs::create_directories(in);
+    write(root.path() / "file", "x");
+    const std::pair<stdfs::path, const char*> refused[] = {
+        { root.path() / "missing", " is not a folder" },
+        { root.path() / "file", " is not a folder" },
+    };
+    for (const auto& [path, why] : refused) {
+        try {
+            CaptureFolder folder(path);
+            ADD_FAILURE() << path;
+        } catch (const vm::cli::CaptureError& error) {
+            EXPECT_EQ(std::string(error.what()), path.string() + why);
+        }
+    }
+    CaptureFolder first(in);
+    EXPECT_THROW(CaptureFolder second(in), vm::cli::CaptureError);
+}
+
+}  // namespace
