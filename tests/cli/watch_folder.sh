@@ -87,8 +87,10 @@ for n in 22 23 24 25 26; do drop $n; done
 start
 for n in $(seq 27 29); do drop $n; done
 drop_slowly 31
-# A long job, killed while it is being handled: it must come out once all the same.
-bill 30 400 > "$in/.job-30.tmp" && mv "$in/.job-30.tmp" "$in/job-030.prn"
+# A long job, killed while it is being handled: it must come out once all the same. Long
+# enough (half a second of converting or more) for the kill to land in the middle.
+long_forms=40000
+bill 30 $long_forms > "$in/.job-30.tmp" && mv "$in/.job-30.tmp" "$in/job-030.prn"
 for _ in $(seq 200); do
     [ -e "$in/.work/claimed/job-030.prn" ] && break
     sleep 0.05
@@ -130,7 +132,7 @@ seq -f %03g 1 49 > "$root/wanted"
 if ! cmp -s "$root/numbers" "$root/wanted"; then
     fail "the bills that came out are not 1 to 49, each once: $(diff "$root/wanted" "$root/numbers" | grep '^[<>]' | tr '\n' ' ')"
 fi
-long=$(for pdf in "${made[@]}"; do pdftotext "$pdf" - | grep -q "Bill number 030 form 400$" && echo "$pdf"; done)
+long=$(for pdf in "${made[@]}"; do pdftotext "$pdf" - | grep -q "Bill number 030 form $long_forms$" && echo "$pdf"; done)
 [ -n "$long" ] || fail "the long job did not come out whole"
 
 # Where the files went: every good one in done/, the bad one in failed/ with its reason.
