@@ -10,6 +10,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
+#include "util/EnglishNumbers.h"
 
 namespace vm::util {
 
@@ -17,11 +18,8 @@ using namespace automation;
 
 namespace {
 
-constexpr std::array<std::u16string_view, 20> units
-    = { u"Zero", u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven", u"Eight", u"Nine", u"Ten", u"Eleven",
-          u"Twelve", u"Thirteen", u"Fourteen", u"Fifteen", u"Sixteen", u"Seventeen", u"Eighteen", u"Nineteen" };
-constexpr std::array<std::u16string_view, 10> tens
-    = { u"", u"Ten", u"Twenty", u"Thirty", u"Forty", u"Fifty", u"Sixty", u"Seventy", u"Eighty", u"Ninety" };
+using english::Tens;
+using english::Units;
 
 constexpr int64_t crore = 10'000'000;
 constexpr int64_t lakh = 100'000;
@@ -32,10 +30,10 @@ using Words = std::vector<std::u16string>;
 std::u16string belowHundred(int64_t n)
 {
     if (n < 20)
-        return std::u16string(units[n]);
-    std::u16string words(tens[n / 10]);
+        return std::u16string(Units[n]);
+    std::u16string words(Tens[n / 10]);
     if (n % 10 != 0)
-        words += u"-" + std::u16string(units[n % 10]);
+        words += u"-" + std::u16string(Units[n % 10]);
     return words;
 }
 
@@ -58,7 +56,7 @@ void belowCrore(int64_t n, const AmountWordsOptions& options, Words& out)
 void wholeNumber(int64_t n, const AmountWordsOptions& options, Words& out)
 {
     if (n == 0) {
-        out.emplace_back(units[0]);
+        out.emplace_back(english::Zero);
         return;
     }
     if (n >= crore) {

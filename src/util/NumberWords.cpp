@@ -5,16 +5,14 @@
 #include <cstdint>
 
 #include "automation/Conversions.h"
+#include "util/EnglishNumbers.h"
 
 namespace vm::util {
 
 namespace {
 
-constexpr std::array<std::u16string_view, 20> units
-    = { u"", u"One", u"Two", u"Three", u"Four", u"Five", u"Six", u"Seven", u"Eight", u"Nine", u"Ten", u"Eleven",
-          u"Twelve", u"Thirteen", u"Fourteen", u"Fifteen", u"Sixteen", u"Seventeen", u"Eighteen", u"Nineteen" };
-constexpr std::array<std::u16string_view, 10> tens
-    = { u"", u"Ten", u"Twenty", u"Thirty", u"Forty", u"Fifty", u"Sixty", u"Seventy", u"Eighty", u"Ninety" };
+using english::Tens;
+using english::Units;
 
 constexpr int64_t largestWithCrore = 999'999'999;
 constexpr int64_t largestWithoutCrore = 9'999'999;
@@ -23,8 +21,8 @@ constexpr int64_t largestWithoutCrore = 9'999'999;
 std::u16string name2(int64_t n)
 {
     if (n < 20)
-        return std::u16string(units[n]);
-    return std::u16string(tens[n / 10]) + u"-" + std::u16string(units[n % 10]);
+        return std::u16string(Units[n]);
+    return std::u16string(Tens[n / 10]) + u"-" + std::u16string(Units[n % 10]);
 }
 
 std::u16string rupeeWords(int64_t rupees)
@@ -34,7 +32,7 @@ std::u16string rupeeWords(int64_t rupees)
     if (rupees > 99) {
         const int64_t h = rupees % 1000 / 100;
         if (h > 0)
-            hundreds = std::u16string(units[h]) + u" Hundred ";
+            hundreds = std::u16string(Units[h]) + u" Hundred ";
     }
     std::u16string thousands;
     if (rupees > 999) {
