@@ -33,29 +33,7 @@ for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > "$work/openbox.log" 2>&1 &
 pids+=($!)
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# window NAME: the id of the first window whose title contains NAME, waiting up to 20 s.
-window() {
-    for _ in $(seq 200); do
-        id=$(xdotool search --name "$1" 2> /dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-    echo "no window named $1" >&2
-    return 1
-}
-shot() {
-    sleep 0.8
-    import -window root "$shots/$1.png"
-}
-# same_page A B: whether two screenshots show the same page (the text area only).
-same_page() {
-    convert "$shots/$1.png" -crop 1270x690+2+55 "$work/a.rgb"
-    convert "$shots/$2.png" -crop 1270x690+2+55 "$work/b.rgb"
-    cmp -s "$work/a.rgb" "$work/b.rgb"
-}
+. "$(dirname "$0")/helpers.sh"
 # recent N: File N of the settings file's RecentFiles section.
 # (With no settings name given, the file is c:\temp1\.ini.)
 recent() {

@@ -33,33 +33,7 @@ trap cleanup EXIT
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > "$work/openbox.log" 2>&1 &
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-# window NAME: the id of the first window whose title contains NAME, waiting up to 20 s.
-window() {
-    for _ in $(seq 200); do
-        id=$(xdotool search --name "$1" 2> /dev/null | head -1 || true)
-        [ -n "$id" ] && { echo "$id"; return; }
-        sleep 0.1
-    done
-    echo "no window named $1" >&2
-    return 1
-}
-
-# shot NAME: a screenshot of the whole screen as NAME.png, after the window has drawn.
-shot() {
-    sleep 0.8
-    import -window root "$shots/$1.png"
-}
-
-# same_page A B: whether two screenshots of the report window show the same page (the text
-# area only: a button's focus frame may differ).
-same_page() {
-    convert "$shots/$1.png" -crop 1270x690+2+55 "$work/a.rgb"
-    convert "$shots/$2.png" -crop 1270x690+2+55 "$work/b.rgb"
-    cmp -s "$work/a.rgb" "$work/b.rgb"
-}
+. "$(dirname "$0")/helpers.sh"
 
 # geometry ID: "WIDTHxHEIGHT" of a window.
 geometry() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
