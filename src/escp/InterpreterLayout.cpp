@@ -32,12 +32,13 @@ size_t Interpreter::printText(std::string_view data)
 
 void Interpreter::print(uint8_t byte)
 {
-    const int32_t width = advance();
-    if (m_x + width > m_rightMargin && m_x > m_leftMargin) {
-        // A character past the right margin goes to the start of the next line.
+    if (m_x + advance() > m_rightMargin && m_x > m_leftMargin) {
+        // A character past the right margin goes to the start of the next line, where
+        // one-line double width no longer holds: its width is taken there.
         carriageReturn();
         lineFeed(m_lineSpacing);
     }
+    const int32_t width = advance();
     const Glyph glyph = m_tables.glyph(byte);
     TextStyle style = m_style.text;
     style.italic = style.italic || glyph.italic;

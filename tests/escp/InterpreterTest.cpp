@@ -81,6 +81,12 @@ TEST(InterpreterTest, CharactersAndLinesLandWhereTheReferenceSaysTheyDo)
             "\x0E"
             "AB\r\nCD",
             { 72, 60 } },
+        { "SO ends where a character wraps past the right margin",
+            ESC
+                + "Q\x08"
+                  "ABCDEFG\x0E"
+                  "Y",
+            { 36, 60 } },
         { "ESC SP adds space after each character",
             ESC
                 + " \x12"
