@@ -76,7 +76,7 @@ exporters::HtmlColours FrmReport::htmlColours() const
 
 void FrmReport::showAsHtml()
 {
-    state::moduleState().BrowserPath = exporters::writeHtmlView(m_filePath, htmlColours(), m_codes);
+    state::moduleState().BrowserPath = exporters::writeHtmlView(loadedFile(), htmlColours(), m_codes);
     browser::FrmBrowser::present(m_edition, u"", /*RPrint=*/1);
 }
 
@@ -109,6 +109,7 @@ void FrmReport::wireHandlers()
     control(u"Timer1").onTimer([this] {
         if (control(u"Timer1").tag() != u"1")
             UpdateStatus();
+        noticeFileChange();
     });
     control(u"Image1").onClick([this] { startCalculator(); });
     control(u"Image1").onMouseMove([this](int16_t, int16_t, float, float) {

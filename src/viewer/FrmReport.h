@@ -138,6 +138,11 @@ private:
     /// unchanged, else a copy of the loaded bytes in the component's folder (under the
     /// same file name, so jobs keep their document name).
     std::u16string loadedFile() const;
+    /// The pages as the window loaded them; raises 75 when the file was written over in
+    /// place since, which leaves no copy of them to print or export.
+    const PageModel& loadedPages() const;
+    /// Shows or hides the notice that the file changed on disk since it was loaded.
+    void noticeFileChange();
 
     // Print job.
     bool validateRange();

@@ -33,7 +33,7 @@ FrmReport::PageSpan FrmReport::chosenPages() const
 std::u16string FrmReport::chosenPagesText() const
 {
     const PageSpan pages = chosenPages();
-    return pageRangeText(m_pages, pages.first, pages.last);
+    return pageRangeText(loadedPages(), pages.first, pages.last);
 }
 
 void FrmReport::PrintExport()
@@ -53,7 +53,7 @@ void FrmReport::printPagesThroughDriver(const std::u16string& printer, PageSpan 
     }
     const double copies = Val(control(u"Text3").text());
     for (int64_t page = pages.first; page <= pages.last; ++page) {
-        m_rtBox.setText(m_pages.pageText(static_cast<int32_t>(page)));
+        m_rtBox.setText(loadedPages().pageText(static_cast<int32_t>(page)));
         renderRange(m_rtBox, m_codes, renderOptions());
         m_rtBox.setSelStart(0);
         m_rtBox.setSelLength(static_cast<int32_t>(m_rtBox.text().size()));

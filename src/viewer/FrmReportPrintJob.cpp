@@ -2,6 +2,7 @@
 // dispatch to raw printing, local port printing or printing through the driver.
 #include <cmath>
 
+#include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "platform/fs/Files.h"
@@ -71,7 +72,7 @@ void FrmReport::printJob()
     } else if (control(u"Op", 2).value() != 0) {
         const int64_t first = typedPageNumber(control(u"Tst").text());
         const int64_t last = typedPageNumber(control(u"Tend").text());
-        m_rt3.setText(pageRangeText(m_pages, first - 1, last - 1));
+        m_rt3.setText(pageRangeText(loadedPages(), first - 1, last - 1));
         const auto file = platform::fs::appFolder() / platform::fs::toPath(texts::RangeFile);
         platform::fs::ensureFolder(file.parent_path());
         m_rt3.saveFile(file, richtext::FileKind::Text);
@@ -83,13 +84,33 @@ void FrmReport::printJob()
     DosPrint(prepared);
 }
 
+const PageModel& FrmReport::loadedPages() const
+{
+    if (m_pages.file().changedInPlace() || m_pages.file().damaged())
+        throw AutomationError(err::PathFileAccessError, std::u16string(texts::LoadedReportGone));
+    return m_pages;
+}
+
+void FrmReport::noticeFileChange()
+{
+    auto& notice = control(u"LbFileChanged");
+    if (m_pages.file().changedInPlace() || m_pages.file().damaged())
+        notice.setCaption(texts::FileWrittenOver);
+    else if (platform::fs::fileStamp(platform::fs::mapPath(m_filePath)) != m_loadedStamp)
+        notice.setCaption(texts::FileReplaced);
+    else
+        notice.setCaption(u"");
+    notice.setVisible(!notice.caption().empty());
+}
+
 std::u16string FrmReport::loadedFile() const
 {
+    const PageModel& pages = loadedPages();
     if (platform::fs::fileStamp(platform::fs::mapPath(m_filePath)) == m_loadedStamp)
         return m_filePath;
     const auto copy = platform::fs::appFolder() / "loaded" / platform::fs::toPath(util::ParseFileName(m_filePath));
     platform::fs::ensureFolder(copy.parent_path());
-    platform::fs::writeBytesAtomically(copy, m_pages.bytes());
+    platform::fs::writeBytesAtomically(copy, pages.bytes());
     return platform::fs::fromPath(copy);
 }
 

@@ -1,5 +1,6 @@
 #include "viewer/PageModel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -17,15 +18,15 @@ constexpr char formFeed = '\f';
 }  // namespace
 
 PageModel::PageModel()
-    : PageModel(std::string())
+    : PageModel(platform::fs::MappedFile::hold({}))
 { }
 
-PageModel::PageModel(std::string bytes, std::u16string text)
-    : m_bytes(std::move(bytes))
+PageModel::PageModel(std::shared_ptr<const platform::fs::MappedFile> file, std::u16string text)
+    : m_file(std::move(file))
     , m_text(std::move(text))
 {
-    const char* data = m_bytes.data();
-    const size_t size = m_bytes.size();
+    const char* data = m_file->bytes().data();
+    const size_t size = m_file->bytes().size();
     size_t start = 0;
     while (const void* found = size > start ? std::memchr(data + start, formFeed, size - start) : nullptr) {
         const size_t at = static_cast<size_t>(static_cast<const char*>(found) - data);
@@ -42,26 +43,26 @@ PageModel::PageModel(std::string bytes, std::u16string text)
 
 PageModel PageModel::fromBytes(std::string bytes)
 {
-    return PageModel(std::move(bytes));
+    return PageModel(platform::fs::MappedFile::hold(std::move(bytes)));
 }
 
 PageModel PageModel::load(const std::filesystem::path& path)
 {
-    std::string bytes = platform::fs::readBytes(path);
-    if (bytes.starts_with("{\\rtf"))
-        return fromText(richtext::readRtf(bytes, richtext::CharFormat {}).text);
-    return PageModel(std::move(bytes));
+    auto file = platform::fs::MappedFile::open(path);
+    if (file->bytes().starts_with("{\\rtf"))
+        return fromText(richtext::readRtf(file->bytes(), richtext::CharFormat {}).text);
+    return PageModel(std::move(file));
 }
 
 PageModel PageModel::fromText(std::u16string_view text)
 {
-    return PageModel(platform::fs::systemCodePage().encode(text), std::u16string(text));
+    return PageModel(platform::fs::MappedFile::hold(platform::fs::systemCodePage().encode(text)), std::u16string(text));
 }
 
 std::string_view PageModel::pageBytes(int32_t index) const
 {
     const Slice& s = slice(index);
-    return std::string_view(m_bytes).substr(s.offset, s.length);
+    return m_file->bytes().substr(s.offset, s.length);
 }
 
 std::u16string PageModel::pageText(int32_t index) const
@@ -69,7 +70,7 @@ std::u16string PageModel::pageText(int32_t index) const
     const Slice& s = slice(index);
     if (!m_text.empty())
         return m_text.substr(s.offset, s.length);
-    return platform::fs::systemCodePage().decode(std::string_view(m_bytes).substr(s.offset, s.length));
+    return platform::fs::systemCodePage().decode(m_file->bytes().substr(s.offset, s.length));
 }
 
 std::u16string PageModel::shownPageText(int32_t index) const
@@ -83,7 +84,15 @@ std::u16string PageModel::wholeText() const
 {
     if (!m_text.empty())
         return m_text;
-    return platform::fs::systemCodePage().decode(m_bytes);
+    return platform::fs::systemCodePage().decode(m_file->bytes());
+}
+
+int32_t PageModel::pageOfOffset(size_t offset) const
+{
+    // The first page whose end (its form feed) lies at or after the offset.
+    const auto after = std::partition_point(
+        m_pages.begin(), m_pages.end() - 1, [&](const Slice& page) { return page.offset + page.length < offset; });
+    return static_cast<int32_t>(after - m_pages.begin());
 }
 
 const PageModel::Slice& PageModel::slice(int32_t index) const

@@ -3,14 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/MappedFile.h"
+
 namespace vm::viewer {
 
-/// The pages of a print file (`Pages`): the file's bytes, kept once, cut at form feeds
-/// into slices. With at least one form feed the pages are the pieces between them
+/// The pages of a print file (`Pages`): the file's bytes, mapped (see MappedFile), cut
+/// at form feeds into slices; a page becomes text only when it is asked for. With at least one form feed the pages are the pieces between them
 /// (empty pieces included) and the page count is the number of form feeds; without one
 /// the pages are the whole text and an empty piece, and the count is 1. The last piece
 /// is never shown as a page but can be read.
@@ -24,8 +27,8 @@ public:
     PageModel();
 
     static PageModel fromBytes(std::string bytes);
-    /// Reads the file with one allocation of its size. A file starting with "{\rtf" is
-    /// rich text: its plain text is what is cut. Missing file 53, missing folder 76,
+    /// Maps the file. A file starting with "{\rtf" is rich text: its plain text is what
+    /// is cut. Missing file 53, missing folder 76,
     /// unreadable 70 or 75; a file or a page count beyond 2^31 − 1 raises 7.
     static PageModel load(const std::filesystem::path& path);
     /// The pages of text already in a view; units are kept exactly, and bytes() holds
@@ -40,7 +43,13 @@ public:
     std::u16string shownPageText(int32_t index) const;
     /// The whole text, form feeds included (the continuous view).
     std::u16string wholeText() const;
-    const std::string& bytes() const { return m_bytes; }
+    std::string_view bytes() const { return m_file->bytes(); }
+    /// The bytes as loaded; the file may have changed since (see MappedFile).
+    const platform::fs::MappedFile& file() const { return *m_file; }
+    /// The page holding byte `offset` of bytes() (the last element for the end).
+    int32_t pageOfOffset(size_t offset) const;
+    /// Where page `index` starts in bytes().
+    size_t pageOffset(int32_t index) const { return slice(index).offset; }
 
 private:
     struct Slice {
@@ -48,10 +57,10 @@ private:
         size_t length;
     };
 
-    explicit PageModel(std::string bytes, std::u16string text = {});
+    explicit PageModel(std::shared_ptr<const platform::fs::MappedFile> file, std::u16string text = {});
     const Slice& slice(int32_t index) const;
 
-    std::string m_bytes;
+    std::shared_ptr<const platform::fs::MappedFile> m_file;
     std::u16string m_text;  // only for fromText: the units, which the code page may not hold
     std::vector<Slice> m_pages;
 };

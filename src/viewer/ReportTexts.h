@@ -111,6 +111,15 @@ inline constexpr std::u16string_view PrintAsOnPaper = u"Print as on p&aper...";
 inline constexpr std::u16string_view PrintAsOnPaperTitle = u"Print as on paper";
 inline constexpr std::u16string_view PaperNotPrinted = u"The pages were not printed: ";
 
+// A print file that changes on disk while its window is open, beside the original controls.
+inline constexpr std::u16string_view FileReplaced
+    = u"The print file has changed on disk. This window shows, prints and exports the report as it was opened.";
+inline constexpr std::u16string_view FileWrittenOver
+    = u"The print file was written over while open: the report as it was opened is gone. Open the file again.";
+inline constexpr std::u16string_view LoadedReportGone
+    = u"The print file was written over while this window had it open, so the report as it was opened is gone "
+      u"and nothing was printed or exported. Open the file again.";
+
 // The files loaded lately, beside the original controls.
 inline constexpr std::u16string_view Recent = u"&Recent";
 inline constexpr std::u16string_view RecentToolTip = u"Open a print file shown lately";

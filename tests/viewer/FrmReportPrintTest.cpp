@@ -143,6 +143,45 @@ TEST_F(PrintPanel, AllPagesPrintsWhatWasLoadedEvenWhenTheFileChanged)
     EXPECT_EQ(platform::fs::readBytes(path), "CHANGED ON DISK\r\n") << "the user's file is left alone";
 }
 
+// A file written over in place (or cut short) while open takes the loaded report with
+// it: the window says so, and printing refuses rather than send a mix of old and new.
+TEST_F(PrintPanel, AFileWrittenOverWhileOpenIsNoticedAndNotPrinted)
+{
+    std::string big;
+    for (int i = 1; i <= 400; ++i)
+        big += "Ledger line " + std::to_string(i) + std::string(80, '.') + "\r\n" + (i % 50 == 0 ? "\f" : "");
+    auto w = open(big);
+    const auto path = platform::fs::toPath(state::moduleState().ReportPath);
+    forms::Application::current().tick(300);
+    EXPECT_FALSE(w->control(u"LbFileChanged").visible());
+
+    std::filesystem::resize_file(path, 10);
+    w->click(w->control(u"CmdLast"));
+    forms::Application::current().tick(300);
+    EXPECT_TRUE(w->control(u"LbFileChanged").visible());
+    EXPECT_NE(w->control(u"LbFileChanged").caption().find(u"written over"), std::u16string::npos);
+
+    w->click(w->control(u"Op", 0));
+    answer(6);
+    try {
+        w->click(w->control(u"CmdOk"));
+        ADD_FAILURE() << "a report written over was printed";
+    } catch (const AutomationError& error) {
+        EXPECT_EQ(error.number(), 75);
+        EXPECT_NE(error.description().find(u"nothing was printed"), std::u16string::npos);
+    }
+    EXPECT_EQ(spool.jobFiles(), std::vector<std::string> {});
+}
+
+TEST_F(PrintPanel, AFileReplacedWhileOpenIsNoticed)
+{
+    auto w = open(pages(2));
+    spool.file("report.prn", "CHANGED ON DISK\r\n");
+    forms::Application::current().tick(300);
+    EXPECT_TRUE(w->control(u"LbFileChanged").visible());
+    EXPECT_NE(w->control(u"LbFileChanged").caption().find(u"as it was opened"), std::u16string::npos);
+}
+
 // The first page less one once overflowed a Long for a first page of -2147483648.
 TEST_F(PrintPanel, FirstPageAtTheLimitOfALongIsRefusedNotWrapped)
 {

@@ -151,5 +151,48 @@ TEST(PageModel, WholeTextIsTheFileDecoded)
     EXPECT_EQ(model.wholeText(), u"a\f€\f");
 }
 
+TEST(PageModel, AFileChangedWhileOpenNeverCrashesTheReader)
+{
+    test::TempRoot root;
+    const stdfs::path file = root.path() / "ledger.prn";
+    const std::string page(20000, 'x');
+    std::ofstream(file, std::ios::binary) << page << '\f' << page << '\f' << page << '\f';
+    const PageModel model = PageModel::load(file);
+    ASSERT_EQ(model.pageCount(), 3);
+    ASSERT_TRUE(model.file().mapped());
+    EXPECT_FALSE(model.file().changedInPlace());
+
+    // Cut short in place: the lost pages read as zeros, and the model knows.
+    stdfs::resize_file(file, 100);
+    const std::string last(model.pageBytes(2));
+    EXPECT_EQ(last, std::string(page.size(), '\0'));
+    EXPECT_EQ(model.pageBytes(0).substr(0, 100), page.substr(0, 100));
+    EXPECT_TRUE(model.file().damaged());
+    EXPECT_TRUE(model.file().changedInPlace());
+}
+
+TEST(PageModel, AFileReplacedWhileOpenKeepsWhatWasLoaded)
+{
+    test::TempRoot root;
+    const stdfs::path file = root.path() / "ledger.prn";
+    std::ofstream(file, std::ios::binary) << "old one\fold two\f";
+    const PageModel model = PageModel::load(file);
+    std::ofstream(root.path() / "new.prn", std::ios::binary) << "new\f";
+    stdfs::rename(root.path() / "new.prn", file);
+    stdfs::remove(file);
+    EXPECT_EQ(model.bytes(), "old one\fold two\f");
+    EXPECT_FALSE(model.file().changedInPlace());
+    EXPECT_FALSE(model.file().damaged());
+}
+
+TEST(PageModel, PageOfAnOffsetCountsTheFormFeedWithItsPage)
+{
+    const PageModel model = PageModel::fromBytes("ab\fcd\f\fe");
+    const std::pair<size_t, int32_t> cases[] = { { 0, 0 }, { 2, 0 }, { 3, 1 }, { 5, 1 }, { 6, 2 }, { 7, 3 }, { 8, 3 } };
+    for (const auto& [offset, page] : cases)
+        EXPECT_EQ(model.pageOfOffset(offset), page) << offset;
+    EXPECT_EQ(model.pageOffset(1), 3u);
+}
+
 }  // namespace
 }  // namespace vm::viewer

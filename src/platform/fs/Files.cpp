@@ -167,6 +167,14 @@ std::optional<FileStamp> fileStamp(const std::filesystem::path& path)
     return FileStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec };
 }
 
+std::optional<FileStamp> fileStamp(int fd)
+{
+    struct stat info { };
+    if (::fstat(fd, &info) != 0)
+        return std::nullopt;
+    return FileStamp { info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec };
+}
+
 void writeBytesAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
     AtomicFile file(path);

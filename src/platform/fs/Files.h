@@ -78,6 +78,9 @@ struct FileStamp {
 
 /// The stamp of the file `path` names now; none when it cannot be looked at.
 std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
+/// The stamp of the open file `fd`, wherever its path now leads; none when it cannot be
+/// looked at.
+std::optional<FileStamp> fileStamp(int fd);
 
 /// Last-modification time of an existing file or folder; a missing one raises 53.
 std::filesystem::file_time_type lastModified(const std::filesystem::path& path);

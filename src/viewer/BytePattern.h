@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vm::viewer {
+
+/// A search text as bytes of the system code page, found in bytes of a print file, so
+/// that a whole report is searched without being converted to text. Ignoring letter
+/// case, two bytes match when their characters lower-case alike (as the view's Find
+/// compares them).
+class BytePattern {
+public:
+    /// None for an empty text or one with a character the code page lacks: it can
+    /// occur nowhere in a file of that code page.
+    static std::optional<BytePattern> of(std::u16string_view text, bool matchCase);
+
+    size_t size() const { return m_bytes.size(); }
+    /// Where the first match starting at or after `from` begins; npos for none.
+    size_t find(std::string_view haystack, size_t from) const;
+
+private:
+    BytePattern(std::string bytes, bool matchCase);
+
+    std::string m_bytes;  // folded when letter case is ignored
+    bool m_matchCase;
+    std::array<unsigned char, 256> m_fold {};  // each byte to the byte of its lower case
+    std::array<size_t, 256> m_shift {};  // how far a window may move, by its last byte
+};
+
+}  // namespace vm::viewer
