@@ -167,6 +167,8 @@ bool Form::setFocus(Control& control)
     }
     m_active = &control;
     control.raise(u"GotFocus");
+    if (m_observer)
+        m_observer->focusMoved(control);
     return true;
 }
 

@@ -16,6 +16,8 @@ public:
     virtual ~FormObserver() = default;
     virtual void propertyChanged(Control& control, std::u16string_view property) = 0;
     virtual void popupRequested(Control& menu, double xTwips, double yTwips) = 0;
+    /// The focus moved to `control` (by code, or following the front end's own move).
+    virtual void focusMoved(Control& control) { (void)control; }
 };
 
 /// A window: its own properties and events (Load, Activate, Resize, Unload, and the

@@ -31,8 +31,8 @@ BytePattern::BytePattern(std::string bytes, bool matchCase)
         const char16_t lower = automation::toLower(codePage.toUnit(static_cast<unsigned char>(byte)));
         const char folded = codePage.toByte(lower);
         // A lower case the code page lacks leaves the byte as it is.
-        m_fold[byte] = (folded == '?' && lower != u'?') ? static_cast<unsigned char>(byte)
-                                                       : static_cast<unsigned char>(folded);
+        m_fold[byte]
+            = (folded == '?' && lower != u'?') ? static_cast<unsigned char>(byte) : static_cast<unsigned char>(folded);
     }
     if (!m_matchCase)
         for (char& byte : m_bytes)

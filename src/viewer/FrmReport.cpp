@@ -128,10 +128,12 @@ void FrmReport::wireHandlers()
         if (button == forms::mouse::Right)
             showViewMenu(x, y);
     });
-    rt1.onKeyDown([this](int16_t& keyCode, int16_t) {
+    rt1.onKeyDown([this](int16_t& keyCode, int16_t shift) {
         if (keyCode == 17)
             m_rt1.setMousePointer(99);
         control(u"Timer1").setTag(u"0");
+        if (findKey(keyCode, shift))
+            keyCode = 0;
     });
     rt1.onKeyUp([this](int16_t&, int16_t) { m_rt1.setMousePointer(0); });
     rt1.onClick([this] { control(u"Timer1").setTag(u"0"); });
@@ -212,6 +214,7 @@ void FrmReport::wireHandlers()
     control(u"CmdExelExp").onClick([this] { columnExport(); });
     control(u"CmdImport").onClick([this] { importFile(); });
     wireRecentFiles();
+    wireFindBar();
 }
 
 }  // namespace vm::viewer

@@ -17,6 +17,7 @@
 #include "viewer/PageModel.h"
 #include "viewer/Rendering.h"
 #include "viewer/ReportRequest.h"
+#include "viewer/ReportSearch.h"
 #include "viewer/RichTextControl.h"
 
 namespace vm::viewer {
@@ -50,6 +51,11 @@ public:
     /// Builds the page range chosen in the print panel in RT3 and renders it for export.
     void PrintExport();
     richtext::RichText& rangeBox() { return m_rt3; }
+    /// The find bar (Ctrl+F): shows it with its text selected and the focus in it.
+    void openFindBar();
+    /// F3 and Shift+F3: the next or previous match in the whole report, turning the page
+    /// to it and selecting it; the bar says which match it is of how many.
+    void findAgain(bool forward);
 
     FrmReport(settings::Edition edition, ReportRequest request);  // use create()
 
@@ -87,6 +93,17 @@ private:
     void highlight();
     void showViewMenu(float x, float y);
     void switchEditing();
+    // The find bar.
+    void designFindBar();
+    void wireFindBar();
+    void closeFindBar();
+    /// The open bar takes its height from the page's, under it; closed, it gives it back.
+    void placeFindBar();
+    /// Handles the find bar's keys (Ctrl+F, F3, Shift+F3); true when `keyCode` was one.
+    bool findKey(int16_t keyCode, int16_t shift);
+    /// The search of the bar's text, counted to the end with its progress shown.
+    /// None when the text changed meanwhile.
+    ReportSearch* countedSearch();
 
     // Colour panel.
     void chooseColour(int index);
@@ -160,6 +177,8 @@ private:
     std::u16string m_filePath;
     std::optional<platform::fs::FileStamp> m_loadedStamp;
     PageModel m_pages;
+    std::optional<ReportSearch> m_search;  // of the find bar's text; dropped when it changes
+    std::optional<ReportSearch::Match> m_lastMatch;
     util::DOSEFONTcHR m_codes;
     exporters::ColumnMarks m_columnMarks;
     bool m_returningFromContinuous = false;

@@ -28,6 +28,7 @@ void FrmReport::design()
     designTopBar();
     designBottomBar();
     designRecentFiles();
+    designFindBar();
     designColourPanel();
     designPrintPanel();
 
@@ -69,7 +70,7 @@ void FrmReport::designTopBar()
     auto& calculator = place(add(ControlKind::Image, u"Image1"), 20600, 60, 375, 375);
     calculator.set(u"ToolTipText", std::u16string(texts::Calculator));
     captioned(place(add(ControlKind::Label, u"lb1"), 13000, 60, 2400, 375), texts::PreView);
-    auto& changed = place(add(ControlKind::Label, u"LbFileChanged"), 6100, 60, 6800, 375);
+    auto& changed = place(add(ControlKind::Label, u"LbFileChanged"), 15500, 20, 5000, 470);
     changed.set(u"ForeColor", int32_t { 255 });
     changed.setVisible(false);
     auto& print = captioned(place(add(ControlKind::CommandButton, u"CmdPrint"), 26000, 60, 1100, 375), texts::Print);

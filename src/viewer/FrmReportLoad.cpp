@@ -58,6 +58,8 @@ void FrmReport::loadSequence()
     // file that cannot be loaded never becomes the one printing and export act on.
     const auto file = platform::fs::mapPath(path);
     const auto stamp = platform::fs::fileStamp(file);  // before reading: a change meanwhile shows
+    m_search.reset();  // it reads the pages it was made on
+    m_lastMatch.reset();
     m_pages = PageModel::load(file);
     m_filePath = path;
     m_loadedStamp = stamp;

@@ -145,7 +145,11 @@ void FrmReport::layout()
         rt1.set(u"Width", w - 100);
         rt1.set(u"Height", h - 1250);
     });
-    tryStep([&] { control(u"Frame8").move(30, rt1.height() + 500); });
+    tryStep([&] { placeFindBar(); });
+    tryStep([&] {
+        control(u"Frame8").move(
+            30, rt1.height() + 500 + (control(u"FrFind").visible() ? control(u"FrFind").height() : 0));
+    });
     auto& exit = control(u"JeExit");
     auto& print = control(u"CmdPrint");
     tryStep([&] {

@@ -13,10 +13,11 @@
 namespace vm::viewer {
 
 /// The pages of a print file (`Pages`): the file's bytes, mapped (see MappedFile), cut
-/// at form feeds into slices; a page becomes text only when it is asked for. With at least one form feed the pages are the pieces between them
-/// (empty pieces included) and the page count is the number of form feeds; without one
-/// the pages are the whole text and an empty piece, and the count is 1. The last piece
-/// is never shown as a page but can be read.
+/// at form feeds into slices; a page becomes text only when it is asked for. With at
+/// least one form feed the pages are the pieces between them (empty pieces included) and
+/// the page count is the number of form feeds; without one the pages are the whole text
+/// and an empty piece, and the count is 1. The last piece is never shown as a page but
+/// can be read.
 ///
 /// Page indices are 0-based, 0 .. pageCount() (the last element included); any other
 /// index raises automation error 9 (Subscript out of range). Texts are UTF-16, one unit

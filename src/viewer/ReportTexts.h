@@ -120,6 +120,17 @@ inline constexpr std::u16string_view LoadedReportGone
     = u"The print file was written over while this window had it open, so the report as it was opened is gone "
       u"and nothing was printed or exported. Open the file again.";
 
+// The find bar, which searches the whole report, beside the original controls.
+inline constexpr std::u16string_view FindLabel = u"Find in report:";
+inline constexpr std::u16string_view FindNext = u"Next match (F3)";
+inline constexpr std::u16string_view FindPrevious = u"Previous (Shift+F3)";
+inline constexpr std::u16string_view FindMatchCase = u"Match case";
+inline constexpr std::u16string_view FindClose = u"Close (Esc)";
+inline constexpr std::u16string_view FindSearching = u"Searching... ";
+inline constexpr std::u16string_view FindNoMatch = u"no match";
+inline constexpr std::u16string_view FindMatch = u"match ";
+inline constexpr std::u16string_view FindOf = u" of ";
+
 // The files loaded lately, beside the original controls.
 inline constexpr std::u16string_view Recent = u"&Recent";
 inline constexpr std::u16string_view RecentToolTip = u"Open a print file shown lately";

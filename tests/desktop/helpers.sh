@@ -28,3 +28,11 @@ same_page() {
     convert "$shots/$2.png" -crop 1270x690+2+55 "$work/b.rgb"
     cmp -s "$work/a.rgb" "$work/b.rgb"
 }
+
+# same_lines_below A B: the same, below the first lines of the page, where a match found
+# by the find bar is selected.
+same_lines_below() {
+    convert "$shots/$1.png" -crop 1270x500+2+120 "$work/a.rgb"
+    convert "$shots/$2.png" -crop 1270x500+2+120 "$work/b.rgb"
+    cmp -s "$work/a.rgb" "$work/b.rgb"
+}

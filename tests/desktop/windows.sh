@@ -122,6 +122,22 @@ xdotool key --window "$ledger" ctrl+Home
 for _ in 1 2 3 4 5 6; do xdotool key --window "$ledger" Next; done
 shot ledger-paged7
 same_page ledger-goto7 ledger-paged7 || fail "six PageDowns from page 1 did not reach the page GOTO 7 showed"
+# The find bar: Ctrl+F from the page, the text, Enter; F3 from the page finds again.
+xdotool key --window "$ledger" ctrl+Home
+xdotool key --window "$ledger" ctrl+f
+xdotool type --delay 30 "of page 3"
+xdotool key Return
+shot ledger-find3
+same_lines_below ledger-find3 ledger-page1 && fail "finding 'of page 3' did not turn to page 3"
+xdotool key --window "$ledger" F3
+shot ledger-find3-again
+same_page ledger-find3 ledger-find3-again && fail "F3 did not go to the next match"
+xdotool key --window "$ledger" ctrl+Home
+xdotool key --window "$ledger" ctrl+f
+xdotool type --delay 30 "LEDGER PAGE 7"
+xdotool key Return
+shot ledger-find7
+same_lines_below ledger-find7 ledger-goto7 || fail "finding 'LEDGER PAGE 7' did not show the page GOTO 7 showed"
 xdotool key --window "$ledger" alt+x
 sleep 0.5
 

@@ -13,10 +13,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -644,6 +646,17 @@ void FormWindow::showSelection(QLineEdit& edit, const Control& control)
         edit.setCursorPosition(start);
     else
         edit.setSelection(start, length);
+}
+
+void FormWindow::focusMoved(Control& control)
+{
+    // Once the event loop has shown what the same handler made visible (a control
+    // hidden till now cannot take the focus).
+    QPointer<QWidget> widget = widgetOf(control);
+    QTimer::singleShot(0, this, [widget] {
+        if (widget && !widget->hasFocus())
+            widget->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void FormWindow::popupRequested(Control& menu, double xTwips, double yTwips)

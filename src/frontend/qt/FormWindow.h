@@ -37,6 +37,7 @@ public:
 
     void propertyChanged(forms::Control& control, std::u16string_view property) override;
     void popupRequested(forms::Control& menu, double xTwips, double yTwips) override;
+    void focusMoved(forms::Control& control) override;
 
     /// Twips per pixel of the screen the windows appear on (15 at 96 dpi).
     static double twipsPerPixel();

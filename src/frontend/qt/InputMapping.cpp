@@ -45,6 +45,8 @@ int16_t keyCodeOf(int key)
         return static_cast<int16_t>(key);
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
         return static_cast<int16_t>(key);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F16)
+        return static_cast<int16_t>(112 + (key - Qt::Key_F1));
     switch (key) {
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Tab: return 9;

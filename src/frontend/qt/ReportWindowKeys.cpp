@@ -1,11 +1,14 @@
 #include "frontend/qt/ReportWindowKeys.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QWheelEvent>
 
 #include "automation/Conversions.h"
 #include "frontend/qt/GuardedEvent.h"
+#include "frontend/qt/InputMapping.h"
 #include "frontend/qt/RichTextView.h"
 
 namespace vm::frontend::qt {
@@ -39,6 +42,24 @@ ReportWindowKeys::ReportWindowKeys(forms::Form& form, RichTextView& view)
 {
     view.installEventFilter(this);
     view.viewport()->installEventFilter(this);
+    // The find bar's keys work wherever the focus is in the window: each goes to the
+    // page as if typed there, which opens the bar or finds again.
+    const std::pair<QKeySequence, std::pair<int16_t, int16_t>> findKeys[] = {
+        { QKeySequence(Qt::CTRL | Qt::Key_F), { keyCodeOf(Qt::Key_F), forms::shift::Ctrl } },
+        { QKeySequence(Qt::Key_F3), { keyCodeOf(Qt::Key_F3), 0 } },
+        { QKeySequence(Qt::SHIFT | Qt::Key_F3), { keyCodeOf(Qt::Key_F3), forms::shift::Shift } },
+    };
+    for (const auto& [sequence, key] : findKeys) {
+        auto* shortcut = new QShortcut(sequence, view.window());
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] {
+            guarded([&] {
+                std::vector<automation::Variant> args { automation::Variant(key.first),
+                    automation::Variant(key.second) };
+                m_form.control(u"Rt1").raise(u"KeyDown", args);
+            });
+        });
+    }
 }
 
 bool ReportWindowKeys::editing() const

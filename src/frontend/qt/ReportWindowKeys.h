@@ -14,7 +14,8 @@ class RichTextView;
 /// not being edited, PageDown and PageUp turn the page and Ctrl+Home and Ctrl+End go to
 /// the first and the last; the mouse wheel turned on past the end of a page turns it.
 /// Each clicks the model's page button, so it does exactly what that button does, and
-/// nothing while the button is disabled or hidden.
+/// nothing while the button is disabled or hidden. Ctrl+F, F3 and Shift+F3 reach the
+/// find bar from anywhere in the window.
 class ReportWindowKeys : public QObject {
 public:
     /// Watches `view`, the report's page; the form must be the report window's.

@@ -51,8 +51,8 @@ void onBusError(int signal, siginfo_t* info, void* context)
             continue;
         const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
         const uintptr_t from = address & ~(pageSize - 1);
-        void* zeros = ::mmap(reinterpret_cast<void*>(from), end - from, PROT_READ,
-            MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        void* zeros = ::mmap(
+            reinterpret_cast<void*>(from), end - from, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
         if (zeros == MAP_FAILED)
             break;
         slot.damaged.store(true);
