@@ -107,10 +107,12 @@ BENCHMARK(BM_TurnToLastPageOfLargeFile)->UseManualTime()->Unit(benchmark::kMicro
 void BM_FindInLargeReport(benchmark::State& state)
 {
     const bool matchCase = state.range(0) == 1;
+    const ScratchRoot root;
     const stdfs::path& path = LargePrintFile::path();
     const auto pages = vm::viewer::PageModel::load(path);
-    const std::string grep
-        = std::string("grep -c ") + (matchCase ? "" : "-i ") + "REGISTER '" + path.string() + "' > /dev/null";
+    // Not into /dev/null, where grep stops at the first match.
+    const std::string grep = std::string("grep -c ") + (matchCase ? "" : "-i ") + "REGISTER '" + path.string()
+        + "' > '" + (root.folder / "count").string() + "'";
     secondsOf(grep);
     double grepSeconds = 0;
     double searchSeconds = 0;

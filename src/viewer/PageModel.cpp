@@ -14,6 +14,9 @@ namespace vm::viewer {
 namespace {
 
 constexpr char formFeed = '\f';
+// Form feeds are looked for in steps read from the file, which costs what reading it
+// does; touching every page of the mapping would cost three times as much.
+constexpr size_t ReadingStep = size_t { 1 } << 20;
 
 }  // namespace
 
@@ -25,13 +28,17 @@ PageModel::PageModel(std::shared_ptr<const platform::fs::MappedFile> file, std::
     : m_file(std::move(file))
     , m_text(std::move(text))
 {
-    const char* data = m_file->bytes().data();
     const size_t size = m_file->bytes().size();
     size_t start = 0;
-    while (const void* found = size > start ? std::memchr(data + start, formFeed, size - start) : nullptr) {
-        const size_t at = static_cast<size_t>(static_cast<const char*>(found) - data);
-        m_pages.push_back({ start, at - start });
-        start = at + 1;
+    std::string buffer;
+    for (size_t offset = 0; offset < size; offset += ReadingStep) {
+        const std::string_view chunk = m_file->read(offset, ReadingStep, buffer);
+        for (size_t from = 0; const void* found = std::memchr(chunk.data() + from, formFeed, chunk.size() - from);) {
+            const size_t at = static_cast<size_t>(static_cast<const char*>(found) - chunk.data());
+            m_pages.push_back({ start, offset + at - start });
+            start = offset + at + 1;
+            from = at + 1;
+        }
     }
     m_pages.push_back({ start, size - start });
     // Without a form feed the text is followed by an empty element, as T + FF split gives.

@@ -4,6 +4,13 @@
 
 namespace vm::viewer {
 
+namespace {
+
+// Bytes read and searched at a time: enough to make each read cheap, little to hold.
+constexpr size_t ReadingStep = size_t { 1 } << 20;
+
+}  // namespace
+
 ReportSearch::ReportSearch(const PageModel& pages, std::u16string_view what, bool matchCase)
     : m_pages(pages)
     , m_pattern(BytePattern::of(what, matchCase))
@@ -14,25 +21,13 @@ ReportSearch::ReportSearch(const PageModel& pages, std::u16string_view what, boo
 
 bool ReportSearch::countSome(size_t bytes)
 {
-    if (counted())
-        return true;
-    const std::string_view file = m_pages.bytes().substr(0, m_end);
-    const size_t stop = std::min(m_end, m_countedTo + bytes);
-    // A match that starts before `stop` may reach past it; its last bytes are read too.
-    const std::string_view window = file.substr(0, std::min(m_end, stop + m_pattern->size() - 1));
-    for (size_t at = m_pattern->find(window, m_countedTo); at < stop; at = m_pattern->find(window, at + 1)) {
-        while (m_pages.pageOffset(m_countingPage + 1) <= at)
-            ++m_countingPage;
-        // A match across a form feed is on no page.
-        const size_t pageEnd = m_pages.pageOffset(m_countingPage) + m_pages.pageBytes(m_countingPage).size();
-        if (at + m_pattern->size() > pageEnd)
-            continue;
-        ++m_perPage[static_cast<size_t>(m_countingPage)];
-        ++m_total;
-    }
-    m_countedTo = stop;
+    const size_t budgetEnd = std::min(m_end, m_countedTo + bytes);
+    while (!counted() && m_countedTo < budgetEnd)
+        countStep(std::min(budgetEnd, m_countedTo + ReadingStep));
     if (!counted())
         return false;
+    if (!m_before.empty())
+        return true;
     m_before.assign(m_perPage.size(), 0);
     int64_t sum = 0;
     for (size_t i = 0; i < m_perPage.size(); ++i) {
@@ -40,6 +35,27 @@ bool ReportSearch::countSome(size_t bytes)
         sum += m_perPage[i];
     }
     return true;
+}
+
+void ReportSearch::countStep(size_t stop)
+{
+    // A match that starts before `stop` may reach past it: its last bytes are read too.
+    const size_t from = m_countedTo;
+    const std::string_view window
+        = m_pages.file().read(from, std::min(m_end, stop + m_pattern->size() - 1) - from, m_buffer);
+    for (size_t at = m_pattern->find(window, 0); at != std::string_view::npos && from + at < stop;
+         at = m_pattern->find(window, at + 1)) {
+        const size_t offset = from + at;
+        while (m_pages.pageOffset(m_countingPage + 1) <= offset)
+            ++m_countingPage;
+        // A match across a form feed is on no page.
+        const size_t pageEnd = m_pages.pageOffset(m_countingPage) + m_pages.pageBytes(m_countingPage).size();
+        if (offset + m_pattern->size() > pageEnd)
+            continue;
+        ++m_perPage[static_cast<size_t>(m_countingPage)];
+        ++m_total;
+    }
+    m_countedTo = stop;
 }
 
 double ReportSearch::progress() const

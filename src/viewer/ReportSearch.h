@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,6 +48,8 @@ public:
     std::optional<Match> previous(int32_t page, int32_t position);
 
 private:
+    /// Counts the matches that start before `stop`, from where counting stands.
+    void countStep(size_t stop);
     void countAll();
     /// The positions of the matches on page `page`, in order.
     std::vector<int32_t> matchesOn(int32_t page) const;
@@ -61,6 +64,7 @@ private:
     std::vector<int32_t> m_perPage;  // matches on each page
     std::vector<int64_t> m_before;  // matches on the pages before each, once counted
     int64_t m_total = 0;
+    std::string m_buffer;  // the bytes of one step
 };
 
 }  // namespace vm::viewer

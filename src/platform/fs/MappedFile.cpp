@@ -1,7 +1,9 @@
 #include "platform/fs/MappedFile.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <mutex>
 
@@ -122,8 +124,6 @@ std::shared_ptr<const MappedFile> MappedFile::open(const std::filesystem::path& 
         const_cast<MappedFile&>(*held).m_stamp = stamp;
         return held;
     }
-    // Pages are read in order when a file is cut into pages or searched.
-    ::madvise(data, size, MADV_SEQUENTIAL);
     return file;
 }
 
@@ -144,6 +144,25 @@ MappedFile::~MappedFile()
         ::munmap(const_cast<char*>(m_data), m_size);
         ::close(m_fd);
     }
+}
+
+std::string_view MappedFile::read(size_t offset, size_t length, std::string& buffer) const
+{
+    offset = std::min(offset, m_size);
+    length = std::min(length, m_size - offset);
+    if (m_fd < 0)
+        return bytes().substr(offset, length);
+    buffer.resize(length);
+    size_t filled = 0;
+    while (filled < length) {
+        const ssize_t n = ::pread(m_fd, buffer.data() + filled, length - filled, static_cast<off_t>(offset + filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        filled += static_cast<size_t>(n);
+    }
+    return std::string_view(buffer).substr(0, filled);
 }
 
 bool MappedFile::changedInPlace() const

@@ -32,6 +32,11 @@ public:
     ~MappedFile();
 
     std::string_view bytes() const { return { m_data, m_size }; }
+    /// Bytes offset .. offset + length − 1 (cut to the file): of a mapped file read into
+    /// `buffer`, so that a pass over the whole file costs what reading it costs, not a
+    /// page fault a page; of bytes held, a view of them. A file cut short since gives
+    /// fewer bytes.
+    std::string_view read(size_t offset, size_t length, std::string& buffer) const;
     bool mapped() const { return m_slot >= 0; }
     /// The file's stamp when it was opened; none for bytes held from a caller.
     const std::optional<FileStamp>& stamp() const { return m_stamp; }
