@@ -111,8 +111,8 @@ void BM_FindInLargeReport(benchmark::State& state)
     const stdfs::path& path = LargePrintFile::path();
     const auto pages = vm::viewer::PageModel::load(path);
     // Not into /dev/null, where grep stops at the first match.
-    const std::string grep = std::string("grep -c ") + (matchCase ? "" : "-i ") + "REGISTER '" + path.string()
-        + "' > '" + (root.folder / "count").string() + "'";
+    const std::string grep = std::string("grep -c ") + (matchCase ? "" : "-i ") + "REGISTER '" + path.string() + "' > '"
+        + (root.folder / "count").string() + "'";
     secondsOf(grep);
     double grepSeconds = 0;
     double searchSeconds = 0;

@@ -1,11 +1,56 @@
 #include "viewer/BytePattern.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "automation/Text.h"
 #include "platform/fs/CodePage.h"
 
 namespace vm::viewer {
+
+namespace {
+
+// How often a byte comes in print files, roughly (spaces, lower-case letters and digits
+// most): the rarest byte of a search text is the one looked for first.
+int commonnessOf(unsigned char byte)
+{
+    if (byte == ' ')
+        return 100;
+    if (std::strchr("etaoinsrhld", byte) && byte != 0)
+        return 80;
+    if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9'))
+        return 60;
+    if (byte == '\r' || byte == '\n' || byte == '.' || byte == ',' || byte == '-')
+        return 50;
+    if (byte >= 'A' && byte <= 'Z')
+        return 30;
+    return 10;
+}
+
+// The first place in from .. end − 1 holding bytes[0] or bytes[1]; `end` when there is
+// none. Sixteen bytes are compared at once, as memchr does for one byte.
+size_t nextOfEither(const unsigned char* text, size_t from, size_t end, const unsigned char (&bytes)[2])
+{
+    using Block = unsigned char __attribute__((vector_size(16)));
+    size_t at = from;
+    for (; at + 16 <= end; at += 16) {
+        Block block;
+        std::memcpy(&block, text + at, 16);
+        const auto hits = (block == bytes[0]) | (block == bytes[1]);
+        uint64_t halves[2];
+        std::memcpy(halves, &hits, 16);
+        if (halves[0] != 0)
+            return at + static_cast<size_t>(__builtin_ctzll(halves[0])) / 8;
+        if (halves[1] != 0)
+            return at + 8 + static_cast<size_t>(__builtin_ctzll(halves[1])) / 8;
+    }
+    for (; at < end; ++at)
+        if (text[at] == bytes[0] || text[at] == bytes[1])
+            return at;
+    return end;
+}
+
+}  // namespace
 
 std::optional<BytePattern> BytePattern::of(std::u16string_view text, bool matchCase)
 {
@@ -34,15 +79,34 @@ BytePattern::BytePattern(std::string bytes, bool matchCase)
         m_fold[byte]
             = (folded == '?' && lower != u'?') ? static_cast<unsigned char>(byte) : static_cast<unsigned char>(folded);
     }
-    if (!m_matchCase)
-        for (char& byte : m_bytes)
-            byte = static_cast<char>(m_fold[static_cast<unsigned char>(byte)]);
-    // Horspool's table over folded bytes: a window whose last byte is b moves on by the
-    // distance from b's last place in the pattern (before its end) to the end.
-    const size_t size = m_bytes.size();
-    m_shift.fill(size);
-    for (size_t i = 0; i + 1 < size; ++i)
-        m_shift[static_cast<unsigned char>(m_bytes[i])] = size - 1 - i;
+    if (m_matchCase)
+        return;
+    for (char& byte : m_bytes)
+        byte = static_cast<char>(m_fold[static_cast<unsigned char>(byte)]);
+    int rarest = 1 << 30;
+    for (size_t i = 0; i < m_bytes.size(); ++i) {
+        const auto folded = static_cast<unsigned char>(m_bytes[i]);
+        unsigned char bytes[2] = { folded, folded };
+        for (size_t other = 0; other < 256; ++other)
+            if (m_fold[other] == folded && other != folded)
+                bytes[1] = static_cast<unsigned char>(other);
+        const int commonness = commonnessOf(bytes[0]) + (bytes[1] != bytes[0] ? commonnessOf(bytes[1]) : 0);
+        if (commonness < rarest) {
+            rarest = commonness;
+            m_anchor = i;
+            m_anchorBytes[0] = bytes[0];
+            m_anchorBytes[1] = bytes[1];
+        }
+    }
+}
+
+bool BytePattern::matchesAt(const unsigned char* text) const
+{
+    const auto* wanted = reinterpret_cast<const unsigned char*>(m_bytes.data());
+    for (size_t k = 0; k < m_bytes.size(); ++k)
+        if (m_fold[text[k]] != wanted[k])
+            return false;
+    return true;
 }
 
 size_t BytePattern::find(std::string_view haystack, size_t from) const
@@ -55,18 +119,15 @@ size_t BytePattern::find(std::string_view haystack, size_t from) const
         return found ? static_cast<size_t>(static_cast<const char*>(found) - haystack.data()) : std::string_view::npos;
     }
     const auto* text = reinterpret_cast<const unsigned char*>(haystack.data());
-    const auto* wanted = reinterpret_cast<const unsigned char*>(m_bytes.data());
-    const unsigned char last = wanted[size - 1];
-    for (size_t at = from; at + size <= haystack.size();) {
-        const unsigned char end = m_fold[text[at + size - 1]];
-        if (end == last) {
-            size_t k = 0;
-            while (k + 1 < size && m_fold[text[at + k]] == wanted[k])
-                ++k;
-            if (k + 1 == size)
-                return at;
-        }
-        at += m_shift[end];
+    const size_t last = haystack.size() - size;  // the last place a match can start
+    for (size_t at = from; at <= last;) {
+        const size_t anchor = nextOfEither(text, at + m_anchor, last + m_anchor + 1, m_anchorBytes);
+        if (anchor > last + m_anchor)
+            return std::string_view::npos;
+        at = anchor - m_anchor;
+        if (matchesAt(text + at))
+            return at;
+        ++at;
     }
     return std::string_view::npos;
 }

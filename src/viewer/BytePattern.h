@@ -25,10 +25,15 @@ public:
 private:
     BytePattern(std::string bytes, bool matchCase);
 
+    bool matchesAt(const unsigned char* text) const;
+
     std::string m_bytes;  // folded when letter case is ignored
     bool m_matchCase;
     std::array<unsigned char, 256> m_fold {};  // each byte to the byte of its lower case
-    std::array<size_t, 256> m_shift {};  // how far a window may move, by its last byte
+    // Ignoring case, matches are looked for where the pattern's rarest byte could be: its
+    // place in the pattern and the bytes (both cases) that stand for it there.
+    size_t m_anchor = 0;
+    unsigned char m_anchorBytes[2] {};
 };
 
 }  // namespace vm::viewer

@@ -1,8 +1,11 @@
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "viewer/BytePattern.h"
 #include "viewer/PageModel.h"
 #include "viewer/ReportSearch.h"
 
@@ -96,6 +99,46 @@ TEST(ReportSearch, CountingInStepsGivesTheSameCount)
         EXPECT_EQ(search.total(), 100) << step;
         EXPECT_DOUBLE_EQ(search.progress(), 1.0);
         EXPECT_EQ(search.next(48, 100), (Match { 49, 7, 99 })) << step;
+    }
+}
+
+// The byte search against the plain definition: every start where each byte equals the
+// pattern's, or lower-cases alike. Texts of few letters in both cases, so that matches,
+// near misses and both cases of the rarest byte meet across the 16-byte blocks.
+TEST(BytePattern, FindsWhatAPlainComparisonFinds)
+{
+    const auto folded = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    uint32_t seed = 12345;
+    const auto random = [&seed](uint32_t below) {
+        seed = seed * 1103515245 + 12345;
+        return (seed >> 16) % below;
+    };
+    const std::string alphabet = "aAbBg G\f\r\n";
+    for (int round = 0; round < 300; ++round) {
+        std::string text(random(120), ' ');
+        for (char& c : text)
+            c = alphabet[random(static_cast<uint32_t>(alphabet.size()))];
+        std::u16string what(1 + random(4), u' ');
+        for (char16_t& c : what)
+            c = static_cast<char16_t>(alphabet[random(7)]);
+        for (bool matchCase : { false, true }) {
+            const auto pattern = BytePattern::of(what, matchCase);
+            ASSERT_TRUE(pattern);
+            for (size_t from = 0; from <= text.size(); ++from) {
+                size_t expected = std::string_view::npos;
+                for (size_t at = from; at + what.size() <= text.size() && expected == std::string_view::npos; ++at) {
+                    bool same = true;
+                    for (size_t k = 0; k < what.size(); ++k) {
+                        const char a = text[at + k];
+                        const auto b = static_cast<char>(what[k]);
+                        same = same && (matchCase ? a == b : folded(a) == folded(b));
+                    }
+                    if (same)
+                        expected = at;
+                }
+                ASSERT_EQ(pattern->find(text, from), expected) << round << " from " << from;
+            }
+        }
     }
 }
 
