@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,25 @@ inline long peakRssKiB()
     rusage usage {};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// Resident memory from /proc/self/status: "VmRSS" now, "VmHWM" the peak since the last
+// resetPeakResident(). Bytes; 0 when the kernel does not say.
+inline int64_t residentBytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) == 0)
+            return std::atoll(line.c_str() + key.size() + 1) * 1024;
+    }
+    return 0;
+}
+
+// Writing 5 to clear_refs starts the peak (VmHWM) again from the current size, so that
+// the peak of one step is measured apart from the plain read before it.
+inline void resetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 inline std::string toBytes(std::u16string_view text)

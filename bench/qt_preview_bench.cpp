@@ -108,6 +108,36 @@ void BM_PageNextOnScreen(benchmark::State& state)
 }
 BENCHMARK(BM_PageNextOnScreen)->Unit(benchmark::kMicrosecond);
 
+// "Cont.." on the presented window: the whole report in the view, painted. Peak memory
+// is what the step adds to the process, against the file's size.
+void BM_ContinuousViewOnScreen(benchmark::State& state)
+{
+    vm::frontend::qt::installDesktop();
+    auto window = openReport();
+    QWidget* shown = presented(*window);
+    if (shown)
+        (void)QTest::qWaitForWindowExposed(shown);
+    auto& continuous = window->control(u"Check3");
+    int64_t peakGrowth = 0;
+    for (auto _ : state) {
+        vm::bench::resetPeakResident();
+        const int64_t before = vm::bench::residentBytes("VmRSS");
+        const auto start = Clock::now();
+        window->click(continuous);
+        vm::frontend::qt::processPendingEvents();
+        if (shown)
+            shown->repaint();
+        state.SetIterationTime(secondsSince(start));
+        peakGrowth = std::max(peakGrowth, vm::bench::residentBytes("VmHWM") - before);
+        window->click(continuous);
+        vm::frontend::qt::processPendingEvents();
+    }
+    state.counters["peak_memory_to_file_size"] = static_cast<double>(peakGrowth)
+        / static_cast<double>(std::filesystem::file_size(vm::bench::LargePrintFile::path()));
+    closeAll();
+}
+BENCHMARK(BM_ContinuousViewOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 int main(int argc, char** argv)

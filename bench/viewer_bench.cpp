@@ -17,6 +17,8 @@
 namespace {
 
 using vm::bench::LargePrintFile;
+using vm::bench::resetPeakResident;
+using vm::bench::residentBytes;
 using vm::bench::secondsSince;
 using vm::bench::typicalPage;
 const vm::util::DOSEFONTcHR codes;
@@ -33,25 +35,6 @@ std::string plainRead(const stdfs::path& path)
     in.seekg(0);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return bytes;
-}
-
-// Resident memory from /proc/self/status: "VmRSS" now, "VmHWM" the peak since the last
-// resetPeakResident(). Bytes; 0 when the kernel does not say.
-int64_t residentBytes(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind(key + ":", 0) == 0)
-            return std::atoll(line.c_str() + key.size() + 1) * 1024;
-    }
-    return 0;
-}
-
-// Writing 5 to clear_refs starts the peak (VmHWM) again from the current size, so that
-// the peak of one step is measured apart from the plain read before it.
-void resetPeakResident()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void BM_LoadLargePrintFile(benchmark::State& state)

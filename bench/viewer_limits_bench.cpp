@@ -47,6 +47,7 @@ struct ScratchRoot {
 std::shared_ptr<FrmReport> openWindow(const stdfs::path& file)
 {
     vm::state::moduleState().ReportPath = vm::automation::fromUtf8(file.string());
+    vm::state::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
     auto window = FrmReport::create(
         vm::settings::Edition::Current, vm::viewer::requestWithHostOptions(vm::state::moduleState().ReportPath));
     window->show();
@@ -101,6 +102,32 @@ void BM_TurnToLastPageOfLargeFile(benchmark::State& state)
     closeWindows();
 }
 BENCHMARK(BM_TurnToLastPageOfLargeFile)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// "Cont..": the whole report in the view, its lines counted (the status line needs them).
+// Peak memory is what the step adds to the process, against the file's size.
+void BM_ContinuousViewOfLargeFile(benchmark::State& state)
+{
+    const ScratchRoot root;
+    const stdfs::path& path = LargePrintFile::path();
+    auto window = openWindow(path);
+    auto& continuous = window->control(u"Check3");
+    int64_t peakGrowth = 0;
+    for (auto _ : state) {
+        vm::bench::resetPeakResident();
+        const int64_t before = vm::bench::residentBytes("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        window->click(continuous);
+        benchmark::DoNotOptimize(window->view().lineFromChar(window->view().length()));
+        state.SetIterationTime(secondsSince(start));
+        peakGrowth = std::max(peakGrowth, vm::bench::residentBytes("VmHWM") - before);
+        window->click(continuous);
+    }
+    state.counters["peak_memory_to_file_size"]
+        = static_cast<double>(peakGrowth) / static_cast<double>(stdfs::file_size(path));
+    window.reset();
+    closeWindows();
+}
+BENCHMARK(BM_ContinuousViewOfLargeFile)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // A word on every page, counted through the whole report as the find bar's first search
 // does; against grep -c (with -i when letter case is ignored) on the same file.

@@ -24,13 +24,25 @@ void FormatStore::assign(int32_t count, const CharFormat& format)
 {
     m_formats.assign(1, format);
     m_idOf = { { format, 0 } };
-    m_ids.assign(static_cast<size_t>(count), 0);
+    m_ids.clear();
+    m_ids.shrink_to_fit();
+    m_uniform = true;
+    m_count = count;
+}
+
+void FormatStore::spell()
+{
+    if (!m_uniform)
+        return;
+    m_ids.assign(static_cast<size_t>(m_count), 0);
+    m_uniform = false;
 }
 
 void FormatStore::assignRuns(int32_t count, const std::vector<Run>& runs)
 {
     m_formats.clear();
     m_idOf.clear();
+    m_uniform = false;
     m_ids.assign(static_cast<size_t>(count), 0);
     for (const Run& run : runs) {
         const uint16_t id = intern(run.format);
@@ -40,6 +52,7 @@ void FormatStore::assignRuns(int32_t count, const std::vector<Run>& runs)
 
 void FormatStore::replace(int32_t start, int32_t removed, int32_t inserted, const CharFormat& format)
 {
+    spell();
     // The id comes first: when no id is left the store stays as it was.
     if (inserted > 0 && m_formats.size() >= maxFormats && !m_idOf.contains(format)) {
         std::vector<uint16_t> none;
@@ -55,6 +68,14 @@ void FormatStore::modify(int32_t start, int32_t length, const std::function<void
 {
     if (length <= 0)
         return;
+    if (m_uniform && length == m_count) {
+        // The whole text changes alike (a new font size): it stays in one format.
+        CharFormat format = m_formats[0];
+        change(format);
+        assign(m_count, format);
+        return;
+    }
+    spell();
     const auto begin = m_ids.begin() + start;
     const auto end = begin + length;
     // Each distinct format of the range is changed once, not each character.
@@ -85,6 +106,11 @@ void FormatStore::modify(int32_t start, int32_t length, const std::function<void
 std::vector<Run> FormatStore::runs(int32_t start, int32_t length) const
 {
     std::vector<Run> out;
+    if (m_uniform) {
+        if (length > 0)
+            out.push_back({ start, length, m_formats[0] });
+        return out;
+    }
     int32_t pos = start;
     const int32_t end = start + length;
     while (pos < end) {

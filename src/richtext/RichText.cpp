@@ -42,7 +42,18 @@ void checkFontSize(double size)
 void RichText::setText(std::u16string text)
 {
     checkLength(text.size());
-    m_text = std::move(text);
+    m_text = TextUnits(std::move(text));
+    m_formats.assign(length(), defaultFormat());
+    m_lineStarts.clear();
+    resetSelection();
+    notifyText();
+    notifySelection();
+}
+
+void RichText::showFile(std::shared_ptr<const platform::fs::MappedFile> file)
+{
+    checkLength(file->bytes().size());
+    m_text = TextUnits(std::move(file), platform::fs::systemCodePage());
     m_formats.assign(length(), defaultFormat());
     m_lineStarts.clear();
     resetSelection();
@@ -78,7 +89,7 @@ void RichText::setSelText(std::u16string_view text)
     const CharFormat format = m_selLength > 0 ? m_formats.at(m_selStart) : caretFormat();
     const auto inserted = static_cast<int32_t>(text.size());
     m_formats.replace(m_selStart, m_selLength, inserted, format);
-    m_text.replace(static_cast<size_t>(m_selStart), static_cast<size_t>(m_selLength), text);
+    m_text.editable().replace(static_cast<size_t>(m_selStart), static_cast<size_t>(m_selLength), text);
     m_lineStarts.clear();
     m_selStart += inserted;
     m_selLength = 0;
@@ -207,13 +218,17 @@ void RichText::loadFile(const std::filesystem::path& path)
 
 void RichText::saveFile(const std::filesystem::path& path, FileKind kind) const
 {
-    const std::string bytes = kind == FileKind::Rtf ? toRtf() : platform::fs::systemCodePage().encode(m_text);
+    if (kind == FileKind::Text && m_text.ofFile()) {
+        platform::fs::writeBytesAtomically(path, m_text.fileBytes());
+        return;
+    }
+    const std::string bytes = kind == FileKind::Rtf ? toRtf() : platform::fs::systemCodePage().encode(m_text.str());
     platform::fs::writeBytesAtomically(path, bytes);
 }
 
 std::string RichText::toRtf() const
 {
-    return writeRtf(m_text, runs());
+    return writeRtf(m_text.str(), runs());
 }
 
 void RichText::loadRtf(std::string_view rtf)
@@ -223,7 +238,7 @@ void RichText::loadRtf(std::string_view rtf)
     StyledText styled = readRtf(rtf, defaultFormat());
     FormatStore formats;
     formats.assignRuns(static_cast<int32_t>(styled.text.size()), styled.runs);
-    m_text = std::move(styled.text);
+    m_text = TextUnits(std::move(styled.text));
     m_formats = std::move(formats);
     m_lineStarts.clear();
     resetSelection();
@@ -373,17 +388,8 @@ void RichText::notifyFormat(int32_t start, int32_t length)
 
 const std::vector<int32_t>& RichText::lineStarts() const
 {
-    if (!m_lineStarts.empty())
-        return m_lineStarts;
-    m_lineStarts.push_back(0);
-    const size_t n = m_text.size();
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t c = m_text[i];
-        if (c == u'\r' && i + 1 < n && m_text[i + 1] == u'\n')
-            ++i;
-        if (c == u'\r' || c == u'\n')
-            m_lineStarts.push_back(static_cast<int32_t>(i + 1));
-    }
+    if (m_lineStarts.empty())
+        m_lineStarts = m_text.lineStarts();
     return m_lineStarts;
 }
 

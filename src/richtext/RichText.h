@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "richtext/CharFormat.h"
 #include "richtext/FormatStore.h"
 #include "richtext/RichTextClient.h"
+#include "richtext/TextUnits.h"
 
 namespace vm::richtext {
 
@@ -46,10 +49,25 @@ public:
         RichText& m_text;
     };
 
-    const std::u16string& text() const { return m_text; }
+    /// The whole text. A text shown from a file (showFile) is decoded whole by this:
+    /// length(), unitAt() and units() read only what they are asked for.
+    const std::u16string& text() const { return m_text.str(); }
+    int32_t length() const { return static_cast<int32_t>(m_text.size()); }
+    /// Unit `pos` (0 .. length() − 1).
+    char16_t unitAt(int32_t pos) const { return m_text[static_cast<size_t>(pos)]; }
+    /// Units start .. start + count − 1, cut to the text.
+    std::u16string units(int32_t start, int32_t count) const
+    {
+        const size_t from = std::min(static_cast<size_t>(std::max(start, 0)), m_text.size());
+        return m_text.substr(from, static_cast<size_t>(std::max(count, 0)));
+    }
     /// Replaces the text and removes all styling: every character gets defaultFormat();
     /// the selection becomes 0, 0. More than 2^31 − 1 units raise automation error 7.
     void setText(std::u16string text);
+    /// What setText of the file's bytes decoded through the system code page does, with
+    /// the bytes left in the file (mapped): a view of a file of any size costs its line
+    /// starts, until it is edited or its whole text is asked for.
+    void showFile(std::shared_ptr<const platform::fs::MappedFile> file);
 
     int32_t selStart() const { return m_selStart; }
     /// Clamped to 0 .. length; sets SelLength to 0.
@@ -132,7 +150,6 @@ public:
     void setMousePointer(int pointer);
 
 private:
-    int32_t length() const { return static_cast<int32_t>(m_text.size()); }
     // The format new characters take at the caret when nothing is selected.
     CharFormat caretFormat() const;
     void styleSelection(const std::function<void(CharFormat&)>& change);
@@ -145,7 +162,7 @@ private:
     void endBatch();
     const std::vector<int32_t>& lineStarts() const;
 
-    std::u16string m_text;
+    TextUnits m_text;
     FormatStore m_formats;
     std::optional<CharFormat> m_typingFormat;
     int32_t m_selStart = 0;

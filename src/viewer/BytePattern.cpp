@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "automation/Text.h"
+#include "platform/fs/ByteScan.h"
 #include "platform/fs/CodePage.h"
 
 namespace vm::viewer {
@@ -25,29 +26,6 @@ int commonnessOf(unsigned char byte)
     if (byte >= 'A' && byte <= 'Z')
         return 30;
     return 10;
-}
-
-// The first place in from .. end − 1 holding bytes[0] or bytes[1]; `end` when there is
-// none. Sixteen bytes are compared at once, as memchr does for one byte.
-size_t nextOfEither(const unsigned char* text, size_t from, size_t end, const unsigned char (&bytes)[2])
-{
-    using Block = unsigned char __attribute__((vector_size(16)));
-    size_t at = from;
-    for (; at + 16 <= end; at += 16) {
-        Block block;
-        std::memcpy(&block, text + at, 16);
-        const auto hits = (block == bytes[0]) | (block == bytes[1]);
-        uint64_t halves[2];
-        std::memcpy(halves, &hits, 16);
-        if (halves[0] != 0)
-            return at + static_cast<size_t>(__builtin_ctzll(halves[0])) / 8;
-        if (halves[1] != 0)
-            return at + 8 + static_cast<size_t>(__builtin_ctzll(halves[1])) / 8;
-    }
-    for (; at < end; ++at)
-        if (text[at] == bytes[0] || text[at] == bytes[1])
-            return at;
-    return end;
 }
 
 }  // namespace
@@ -121,7 +99,8 @@ size_t BytePattern::find(std::string_view haystack, size_t from) const
     const auto* text = reinterpret_cast<const unsigned char*>(haystack.data());
     const size_t last = haystack.size() - size;  // the last place a match can start
     for (size_t at = from; at <= last;) {
-        const size_t anchor = nextOfEither(text, at + m_anchor, last + m_anchor + 1, m_anchorBytes);
+        const size_t anchor
+            = platform::fs::nextOfEither(text, at + m_anchor, last + m_anchor + 1, m_anchorBytes[0], m_anchorBytes[1]);
         if (anchor > last + m_anchor)
             return std::string_view::npos;
         at = anchor - m_anchor;

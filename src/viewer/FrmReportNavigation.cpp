@@ -111,7 +111,12 @@ void FrmReport::zoom()
 void FrmReport::continuousView()
 {
     if (control(u"Check3").value() == 1) {
-        m_rt1.loadFile(platform::fs::mapPath(m_filePath));
+        // The whole report as loaded, shown from the mapped file; a rich-text file is
+        // loaded as rich text.
+        if (m_pages.file().mapped())
+            m_rt1.showFile(m_pages.sharedFile());
+        else
+            m_rt1.loadFile(platform::fs::mapPath(m_filePath));
         return;
     }
     m_returningFromContinuous = true;

@@ -17,14 +17,14 @@ void FrmReport::search()
         // The view hears of the marks once, when the search ends: following every match
         // would cost it a repaint each.
         const richtext::RichText::ChangeBatch batch(m_rt1);
-        const auto bound = static_cast<int32_t>(m_rt1.text().size());
+        const auto bound = m_rt1.length();
         for (int32_t i = 0; i <= bound; ++i) {
             if (box.tag() == u"1")
                 break;
             platform::ui::ui().doEvents();
             // The text searched for is the box's text of this moment; the length marked is
             // the one it had when Enter was pressed.
-            const int32_t p = m_rt1.find(box.text(), i, static_cast<int32_t>(m_rt1.text().size()));
+            const int32_t p = m_rt1.find(box.text(), i, m_rt1.length());
             i = p;
             if (p == -1)
                 break;

@@ -47,6 +47,7 @@ public:
     std::string_view bytes() const { return m_file->bytes(); }
     /// The bytes as loaded; the file may have changed since (see MappedFile).
     const platform::fs::MappedFile& file() const { return *m_file; }
+    const std::shared_ptr<const platform::fs::MappedFile>& sharedFile() const { return m_file; }
     /// The page holding byte `offset` of bytes() (the last element for the end).
     int32_t pageOfOffset(size_t offset) const;
     /// Where page `index` starts in bytes().

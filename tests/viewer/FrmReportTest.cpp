@@ -177,6 +177,22 @@ TEST_F(ReportWindow, CtrlClickZoomsInAndOut)
     EXPECT_EQ(w->view().formatAt(9).size, 20);
 }
 
+// The continuous view shows the report as loaded, and its status line counts over the
+// whole text, form feeds and line ends included.
+TEST_F(ReportWindow, ContinuousViewIsTheLoadedReportWithItsLinesCounted)
+{
+    auto w = open(pagesFile(3));
+    std::ofstream(std::filesystem::path(toUtf8(state::moduleState().ReportPath)).string() + ".new") << "other";
+    std::filesystem::rename(toUtf8(state::moduleState().ReportPath) + ".new", toUtf8(state::moduleState().ReportPath));
+    w->click(w->control(u"Check3"));
+    EXPECT_EQ(w->view().text(), fromUtf8(pagesFile(3)));
+    // Page 1 is 18 units; the third line is page 2's first, after the form feed.
+    w->view().setSelStart(19);
+    w->click(w->control(u"Rt1"));
+    forms::Application::current().tick(300);
+    EXPECT_EQ(w->self().caption(), u" Report View   [ Col : 1 Line : 3 ]  0   Velmora Computer  [V.36]");
+}
+
 TEST_F(ReportWindow, ContinuousViewShowsTheWholeFileUnrendered)
 {
     const std::string bytes = "A\x1b"

@@ -49,8 +49,7 @@ RichTextLayout::RichTextLayout(const richtext::RichText& model, const QPaintDevi
     , m_device(device)
 {
     substituteFonts();
-    m_lineCount = model.lineFromChar(static_cast<int32_t>(model.text().size())) + 1;
-    m_lines.resize(static_cast<size_t>(m_lineCount));
+    m_lineCount = model.lineFromChar(model.length()) + 1;
 }
 
 const RichTextLayout::Font& RichTextLayout::fontFor(const richtext::CharFormat& format) const
@@ -77,17 +76,16 @@ const RichTextLayout::Font& RichTextLayout::fontFor(const richtext::CharFormat& 
 
 double RichTextLayout::advance(int32_t pos, const Font& font) const
 {
-    const std::u16string& text = m_model.text();
-    const char16_t unit = text[static_cast<size_t>(pos)];
+    const char16_t unit = m_model.unitAt(static_cast<size_t>(pos));
     if (unit < latinUnits)
         return font.latinAdvances[unit];
     if (isControl(unit))
         return 0;
-    if (isHighSurrogate(unit) && pos + 1 < static_cast<int32_t>(text.size()) && isLowSurrogate(text[pos + 1])) {
-        const QChar pair[] = { QChar(unit), QChar(text[pos + 1]) };
+    if (isHighSurrogate(unit) && pos + 1 < m_model.length() && isLowSurrogate(m_model.unitAt(pos + 1))) {
+        const QChar pair[] = { QChar(unit), QChar(m_model.unitAt(pos + 1)) };
         return font.metrics.horizontalAdvance(QString(pair, 2));
     }
-    if (isLowSurrogate(unit) && pos > 0 && isHighSurrogate(text[pos - 1]))
+    if (isLowSurrogate(unit) && pos > 0 && isHighSurrogate(m_model.unitAt(pos - 1)))
         return 0;
     return font.metrics.horizontalAdvance(QChar(unit));
 }
@@ -111,12 +109,11 @@ RichTextLayout::Span RichTextLayout::span(int index) const
 {
     Span line;
     line.start = m_model.lineIndex(index);
-    const auto length = static_cast<int32_t>(m_model.text().size());
+    const auto length = m_model.length();
     const int32_t next = index + 1 < m_lineCount ? m_model.lineIndex(index + 1) : length;
     int32_t end = next;
     if (index + 1 < m_lineCount) {
-        const std::u16string& text = m_model.text();
-        line.breakLength = end >= 2 && text[end - 2] == cr && text[end - 1] == lf ? 2 : 1;
+        line.breakLength = end >= 2 && m_model.unitAt(end - 2) == cr && m_model.unitAt(end - 1) == lf ? 2 : 1;
         end -= line.breakLength;
     }
     line.length = end - line.start;
@@ -159,7 +156,7 @@ RichTextLayout::Block RichTextLayout::measureBlock(const Span& line, int number)
 
 const RichTextLayout::Block& RichTextLayout::block(int index, const Span& line, int number) const
 {
-    Block* found = &m_lines[static_cast<size_t>(index)];
+    Block* found = &m_lines[index];
     const int count = blockCount(line);
     if (count > 1) {
         auto& blocks = m_longLines[index];
@@ -243,7 +240,6 @@ int32_t RichTextLayout::positionAt(int index, double x) const
     index = std::clamp(index, 0, m_lineCount - 1);
     const Span span = this->span(index);
     const int32_t end = span.start + span.length;
-    const std::u16string& text = m_model.text();
     double left = 0;
     int32_t from = span.start;
     const int count = blockCount(span);
@@ -256,7 +252,7 @@ int32_t RichTextLayout::positionAt(int index, double x) const
     }
     int32_t found = end;
     walk(from, end, [&](int32_t pos, double width, const Font&, const richtext::CharFormat&) {
-        if (isLowSurrogate(text[pos]) && pos > 0 && isHighSurrogate(text[pos - 1]))
+        if (isLowSurrogate(m_model.unitAt(pos)) && pos > 0 && isHighSurrogate(m_model.unitAt(pos - 1)))
             return true;
         if (x < left + width / 2) {
             found = pos;
@@ -278,24 +274,23 @@ int32_t RichTextLayout::previousPosition(int32_t pos) const
 {
     if (pos <= 0)
         return 0;
-    const std::u16string& text = m_model.text();
-    const auto length = static_cast<int32_t>(text.size());
+    const auto length = m_model.length();
     pos = std::min(pos, length);
     const bool pair = pos >= 2
-        && ((text[pos - 2] == cr && text[pos - 1] == lf)
-            || (isHighSurrogate(text[pos - 2]) && isLowSurrogate(text[pos - 1])));
+        && ((m_model.unitAt(pos - 2) == cr && m_model.unitAt(pos - 1) == lf)
+            || (isHighSurrogate(m_model.unitAt(pos - 2)) && isLowSurrogate(m_model.unitAt(pos - 1))));
     return pos - (pair ? 2 : 1);
 }
 
 int32_t RichTextLayout::nextPosition(int32_t pos) const
 {
-    const std::u16string& text = m_model.text();
-    const auto length = static_cast<int32_t>(text.size());
+    const auto length = m_model.length();
     if (pos >= length)
         return length;
     pos = std::max(pos, 0);
     const bool pair = pos + 1 < length
-        && ((text[pos] == cr && text[pos + 1] == lf) || (isHighSurrogate(text[pos]) && isLowSurrogate(text[pos + 1])));
+        && ((m_model.unitAt(pos) == cr && m_model.unitAt(pos + 1) == lf)
+            || (isHighSurrogate(m_model.unitAt(pos)) && isLowSurrogate(m_model.unitAt(pos + 1))));
     return pos + (pair ? 2 : 1);
 }
 
@@ -304,7 +299,6 @@ void RichTextLayout::forEachSegment(
 {
     const Span span = this->span(index);
     const int32_t end = span.start + span.length;
-    const std::u16string& text = m_model.text();
     double x = 0;
     int32_t from = span.start;
     const int count = blockCount(span);
@@ -322,10 +316,10 @@ void RichTextLayout::forEachSegment(
         segment.length = 0;
     };
     walk(from, end, [&](int32_t pos, double width, const Font& font, const richtext::CharFormat& format) {
-        const bool pairEnd = isLowSurrogate(text[pos]) && pos > 0 && isHighSurrogate(text[pos - 1]);
+        const bool pairEnd = isLowSurrogate(m_model.unitAt(pos)) && pos > 0 && isHighSurrogate(m_model.unitAt(pos - 1));
         if (x >= right && !pairEnd)
             return false;
-        const bool shown = !isControl(text[pos]) && x + width > left;
+        const bool shown = !isControl(m_model.unitAt(pos)) && x + width > left;
         const bool joins = segment.length > 0 && segment.start + segment.length == pos && segment.font == &font.font
             && segment.format == format;
         if (!shown || !joins)
@@ -352,15 +346,17 @@ void RichTextLayout::invalidate(int32_t start, int32_t length)
     if (length <= 0)
         return;
     const int32_t end = start + length;
+    const int firstLine = lineOf(start);
     const int lastLine = lineOf(end - 1);
-    for (int index = lineOf(start); index <= lastLine; ++index) {
-        m_lines[static_cast<size_t>(index)].measured = false;
-        const auto found = m_longLines.find(index);
-        if (found == m_longLines.end())
+    // Only lines measured so far hold anything to forget.
+    for (auto& [index, measured] : m_lines)
+        if (index >= firstLine && index <= lastLine)
+            measured.measured = false;
+    for (auto& [index, blocks] : m_longLines) {
+        if (index < firstLine || index > lastLine)
             continue;
         // Of a long line only the blocks the change reaches; the last one holds the line end.
         const Span line = span(index);
-        auto& blocks = found->second;
         const int last = static_cast<int>(blocks.size()) - 1;
         const int32_t textEnd = line.start + line.length;
         const int from = std::clamp((start - line.start) / blockUnits, 0, last);

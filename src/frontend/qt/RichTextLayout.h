@@ -69,7 +69,9 @@ public:
     RichTextLayout(const RichTextLayout&) = delete;
     RichTextLayout& operator=(const RichTextLayout&) = delete;
 
-    const std::u16string& text() const { return m_model.text(); }
+    /// The model's length and units (start .. start + count − 1), read where asked.
+    int32_t length() const { return m_model.length(); }
+    std::u16string units(int32_t start, int32_t count) const { return m_model.units(start, count); }
     /// At least 1: an empty text has one empty line.
     int lineCount() const { return m_lineCount; }
     /// Line `index` (0 .. lineCount() − 1), measured now if it was not yet.
@@ -148,7 +150,7 @@ private:
     const QPaintDevice& m_device;
     int m_lineCount = 1;
     mutable std::deque<Font> m_fonts;  // a deque: segments point at its fonts
-    mutable std::vector<Block> m_lines;  // the one block of each short line
+    mutable std::unordered_map<int, Block> m_lines;  // the one block of each short line measured
     mutable std::unordered_map<int, std::vector<Block>> m_longLines;
     mutable double m_widest = 0;
     mutable int64_t m_blocksMeasured = 0;

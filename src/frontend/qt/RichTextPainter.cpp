@@ -69,7 +69,7 @@ void paint(
             [&](const RichTextLayout::Segment& segment) {
                 painter.setFont(*segment.font);
                 painter.setPen(toColor(segment.format.color));
-                const auto units = std::u16string_view(layout.text()).substr(segment.start, segment.length);
+                const std::u16string units = layout.units(segment.start, segment.length);
                 painter.drawText(QPointF(options.origin.x() + segment.x, baseline),
                     QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())));
             },

@@ -212,7 +212,7 @@ int32_t RichTextView::positionAt(QPointF viewportPoint)
 
 void RichTextView::select(int32_t anchor, int32_t caret)
 {
-    const auto length = static_cast<int32_t>(m_model.text().size());
+    const auto length = m_model.length();
     m_anchor = std::clamp(anchor, 0, length);
     m_caret = std::clamp(caret, 0, length);
     // The model tells us of each step; those are our own changes, not new selections.

@@ -79,9 +79,7 @@ bool RichTextView::navigate(const QKeyEvent& event)
     case Qt::Key_PageUp: moveVertically(-visibleLineCount(), extend); return true;
     case Qt::Key_PageDown: moveVertically(visibleLineCount(), extend); return true;
     case Qt::Key_Home: moveCaret(wholeText ? 0 : line.start, extend); return true;
-    case Qt::Key_End:
-        moveCaret(wholeText ? static_cast<int32_t>(lay.text().size()) : line.start + line.length, extend);
-        return true;
+    case Qt::Key_End: moveCaret(wholeText ? lay.length() : line.start + line.length, extend); return true;
     default: return false;
     }
 }
@@ -96,7 +94,7 @@ bool RichTextView::useClipboard(const QKeyEvent& event)
     }
     if (event.matches(QKeySequence::SelectAll)) {
         m_goalX.reset();
-        select(0, static_cast<int32_t>(m_model.text().size()));
+        select(0, m_model.length());
         return true;
     }
     if (event.matches(QKeySequence::Cut)) {
