@@ -144,25 +144,29 @@ void FrmReport::findAgain(bool forward)
     ReportSearch* search = countedSearch();
     if (!search)
         return;
-    // From the match found last while it is still selected, else from the caret.
+    // The continuous view holds the whole report: there the caret tells the page too.
+    const bool continuous = control(u"Check3").value() == 1;
     const int32_t caret = m_rt1.selStart();
-    const bool atLast = m_lastMatch && m_lastMatch->page == CurrentPage && m_lastMatch->position == caret;
-    const int32_t from = atLast ? caret : (forward ? caret - 1 : caret);
-    const auto match = forward ? search->next(CurrentPage, from) : search->previous(CurrentPage, from);
+    const int32_t page = continuous ? m_pages.pageOfOffset(static_cast<size_t>(caret)) : CurrentPage;
+    const int32_t position = continuous ? caret - static_cast<int32_t>(m_pages.pageOffset(page)) : caret;
+    // From the match found last while it is still selected, else from the caret.
+    const bool atLast = m_lastMatch && m_lastMatch->page == page && m_lastMatch->position == position;
+    const int32_t from = atLast ? position : (forward ? position - 1 : position);
+    const auto match = forward ? search->next(page, from) : search->previous(page, from);
     auto& count = control(u"LbFindCount");
     if (!match) {
         count.setCaption(texts::FindNoMatch);
         return;
     }
     m_lastMatch = match;
-    if (match->page != CurrentPage) {
+    if (!continuous && match->page != CurrentPage) {
         CurrentPage = match->page;
         showPage(CurrentPage);
         setPageLabels();
         control(u"CmdBck").setEnabled(CurrentPage > 0);
         control(u"CmdNxt").setEnabled(CurrentPage < pageCount() - 1);
     }
-    m_rt1.setSelStart(match->position);
+    m_rt1.setSelStart(match->position + (continuous ? static_cast<int32_t>(m_pages.pageOffset(match->page)) : 0));
     m_rt1.setSelLength(static_cast<int32_t>(text.text().size()));
     count.setCaption(std::u16string(texts::FindMatch) + grouped(match->ordinal) + std::u16string(texts::FindOf)
         + grouped(search->total()));

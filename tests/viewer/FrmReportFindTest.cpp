@@ -120,3 +120,18 @@ TEST_F(ReportWindow, FindBarCountsInThousands)
     keyDown(w->control(u"TxFind"), F3, forms::shift::Shift);
     EXPECT_EQ(where(*w), (Where { u"Page 31/31", 39, 6, u"match 1,204 of 1,204" }));
 }
+
+// In the continuous view the bar finds in the whole text there, which stays on show.
+TEST_F(ReportWindow, FindBarFindsInTheContinuousView)
+{
+    auto w = open(pagesFile(3));
+    w->click(w->control(u"Check3"));
+    find(*w, u"total");
+    EXPECT_EQ(where(*w), (Where { u"Page 1/3", 8, 5, u"match 1 of 3" }));
+    keyDown(w->control(u"TxFind"), F3);
+    // Page 2 starts after page 1's 18 units and its form feed.
+    EXPECT_EQ(where(*w), (Where { u"Page 1/3", 19 + 8, 5, u"match 2 of 3" }));
+    EXPECT_EQ(w->view().length(), static_cast<int32_t>(pagesFile(3).size())) << "still the whole report";
+    keyDown(w->control(u"TxFind"), F3, forms::shift::Shift);
+    EXPECT_EQ(where(*w), (Where { u"Page 1/3", 8, 5, u"match 1 of 3" }));
+}
