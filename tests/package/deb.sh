@@ -149,12 +149,14 @@ done
 default=$(xdg-mime query default application/vnd.epson.escp)
 [ "$default" = vm003-preview.desktop ] || fail "the default application of print files is \"$default\""
 
-# The Python module, when the package has one, imports from the installed tree.
-python_dir=$(grep -o '^/usr/lib/python3/dist-packages/vm003' "$work/contents" | head -1 || true)
-if [ -n "$python_dir" ]; then
-    PYTHONPATH=$root/usr/lib/python3/dist-packages LD_LIBRARY_PATH=$root$libdir python3 -c "import vm003" \
-        || fail "python3 -c \"import vm003\" failed from the installed tree"
-fi
+# The Python module imports from the installed tree and calls the installed library.
+grep -qx '/usr/lib/python3/dist-packages/vm003/__init__.py' "$work/contents" \
+    || fail "the package has no Python module vm003"
+PYTHONPATH=$root/usr/lib/python3/dist-packages LD_LIBRARY_PATH=$root$libdir python3 -c "import vm003" \
+    || fail "python3 -c \"import vm003\" failed from the installed tree"
+from_python=$(PYTHONPATH=$root/usr/lib/python3/dist-packages LD_LIBRARY_PATH=$root$libdir \
+    python3 -c 'import vm003; print(vm003.create("VM003.Class1").NumToText(1234.56))' 2>&1)
+[ "$from_python" = "$words" ] || fail "NumToText from Python gave \"$from_python\""
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures check(s) failed"
