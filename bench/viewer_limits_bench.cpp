@@ -103,6 +103,28 @@ void BM_TurnToLastPageOfLargeFile(benchmark::State& state)
 }
 BENCHMARK(BM_TurnToLastPageOfLargeFile)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The paper view near the end of the report: the first visit reads every page before it,
+// keeping the engine's state on the way; a turn then reads from the nearest kept state.
+void BM_PaperViewTurnNearLastPage(benchmark::State& state)
+{
+    const ScratchRoot root;
+    auto window = openWindow(LargePrintFile::path());
+    const int32_t last = window->pageCount() - 1;
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(window->paperForm(last).runs.size());
+    state.counters["first_visit_s"] = secondsSince(start);
+    int32_t page = last;
+    for (auto _ : state) {
+        page = page == last ? last - 1 : last;
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(window->paperForm(page).runs.size());
+        state.SetIterationTime(secondsSince(start));
+    }
+    window.reset();
+    closeWindows();
+}
+BENCHMARK(BM_PaperViewTurnNearLastPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // "Cont..": the whole report in the view, its lines counted (the status line needs them).
 // Peak memory is what the step adds to the process, against the file's size.
 void BM_ContinuousViewOfLargeFile(benchmark::State& state)

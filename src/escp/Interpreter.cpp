@@ -95,6 +95,13 @@ void Interpreter::consume(std::string_view data)
     }
 }
 
+void Interpreter::skim(std::string_view bytes)
+{
+    m_skimming = true;
+    feed(bytes);
+    m_skimming = false;
+}
+
 void Interpreter::finish()
 {
     m_pending.clear();
@@ -139,7 +146,7 @@ size_t Interpreter::step(std::string_view data)
     case 0x14: m_style.doubleWidthOneLine = false; return 1;  // DC4
     case 0x0F: m_style.condensed = true; return 1;  // SI
     case 0x12: m_style.condensed = false; return 1;  // DC2
-    default: return printText(data);
+    default: return m_skimming ? skimText(data) : printText(data);
     }
 }
 

@@ -36,6 +36,10 @@ public:
     /// The end of the data: a command cut short is dropped, and the last form goes to the
     /// sink when anything is printed on it.
     void finish();
+    /// Reads `bytes` for the settings and the place they leave, without laying out their
+    /// characters: the forms go to the sink without text. Reading the pages before a page
+    /// that is shown needs no more, and costs a fraction of laying them out.
+    void skim(std::string_view bytes);
 
 private:
     struct Style {
@@ -56,6 +60,8 @@ private:
 
     /// Prints the characters at the start of `data` and returns how many bytes it took.
     size_t printText(std::string_view data);
+    /// Moves over the characters at the start of `data` as printText would, printing none.
+    size_t skimText(std::string_view data);
     void print(uint8_t byte);
     void carriageReturn();
     void lineFeed(int32_t distance);
@@ -88,6 +94,7 @@ private:
     std::vector<int32_t> m_verticalTabs;
     Page m_page;
     bool m_pageUsed = false;
+    bool m_skimming = false;
 };
 
 }  // namespace vm::escp

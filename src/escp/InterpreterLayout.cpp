@@ -30,6 +30,27 @@ size_t Interpreter::printText(std::string_view data)
     return taken;
 }
 
+size_t Interpreter::skimText(std::string_view data)
+{
+    if (!m_tables.printable(static_cast<uint8_t>(data[0])))
+        return 1;
+    m_pageUsed = true;
+    int32_t width = advance();
+    size_t taken = 0;
+    do {
+        if (m_x + width > m_rightMargin && m_x > m_leftMargin) {
+            carriageReturn();
+            lineFeed(m_lineSpacing);  // may begin a new form
+            m_pageUsed = true;
+            width = advance();
+        }
+        m_x += width;
+        ++taken;
+    } while (taken < data.size() && static_cast<uint8_t>(data[taken]) >= 0x20
+        && m_tables.printable(static_cast<uint8_t>(data[taken])));
+    return taken;
+}
+
 void Interpreter::print(uint8_t byte)
 {
     if (m_x + advance() > m_rightMargin && m_x > m_leftMargin) {

@@ -15,6 +15,7 @@
 #include "settings/Edition.h"
 #include "util/ControlCodes.h"
 #include "viewer/PageModel.h"
+#include "viewer/PaperForms.h"
 #include "viewer/Rendering.h"
 #include "viewer/ReportRequest.h"
 #include "viewer/ReportSearch.h"
@@ -36,6 +37,8 @@ public:
     // Window fields.
     const std::u16string& filePath() const { return m_filePath; }
     const PageModel& pages() const { return m_pages; }
+    /// The first form the printer engine prints of page `index`, for the paper view.
+    escp::Page paperForm(int32_t index) { return m_paperForms.firstForm(index); }
     int32_t CurrentPage = 0;
     bool ZoomOn = false;
     int32_t pageCount() const { return m_pages.pageCount(); }
@@ -177,6 +180,7 @@ private:
     std::u16string m_filePath;
     std::optional<platform::fs::FileStamp> m_loadedStamp;
     PageModel m_pages;
+    PaperForms m_paperForms { m_pages };
     std::optional<ReportSearch> m_search;  // of the find bar's text; dropped when it changes
     std::optional<ReportSearch::Match> m_lastMatch;
     util::DOSEFONTcHR m_codes;

@@ -370,6 +370,52 @@ TEST(InterpreterTest, DataInPiecesCutAnywhereGivesTheSamePages)
     }
 }
 
+// Skimming data leaves what laying it out leaves: the settings, the forms and the place
+// where the next character goes. Each prefix is skimmed, or fed, and then "z#q" fed.
+TEST(InterpreterTest, SkimmedDataLeavesTheSettingsAndThePlace)
+{
+    struct Case {
+        const char* name;
+        std::string prefix;
+    };
+    const Case cases[] = {
+        { "a line wrapped in one-line double width", "\x0E" + std::string(100, 'X') },
+        { "a form cut at its length", ESC + "C\x05" + "L\r\nL\r\nL\r\nL\r\nL\r\nL\r\nL\r\n" },
+        { "margins, pitch and an absolute place", ESC + "l\x05" + ESC + "M" + ESC + "$\x40\x01" + "ABC" },
+        { "an international set", ESC + "R\x03" + "AB" },
+        { "a bit image", "A" + ESC + "K\x04\x00\x01\x02\x03\x04"s },
+        { "tab stops", ESC + "D\x04\x0A"s + std::string(1, '\0') + "A\tB\t" },
+        { "a line wrapped past the form's end", ESC + "C\x02" + "A\r\n" + std::string(100, 'X') },
+        { "condensed past the carriage", "\x0F" + std::string(150, 'C') },
+        { "a form feed and line spacing", "A\r\n\f" + ESC + "3\x24" + "B\r\n\x0B" },
+        { "a command cut at the end", "AB" + ESC + "(" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Page> fed;
+        std::vector<Page> skimmed;
+        Interpreter feeding({}, [&](Page&& page) { fed.push_back(std::move(page)); });
+        Interpreter skimming({}, [&](Page&& page) { skimmed.push_back(std::move(page)); });
+        feeding.feed(c.prefix);
+        skimming.skim(c.prefix);
+        for (Interpreter* engine : { &feeding, &skimming }) {
+            engine->feed("z#q");
+            engine->finish();
+        }
+        ASSERT_EQ(skimmed.size(), fed.size());
+        for (char16_t character : { u'z', u'q' })
+            EXPECT_EQ(spotOf(skimmed.back(), character), spotOf(fed.back(), character));
+        EXPECT_EQ(spotOf(skimmed.back(), u'#'), spotOf(fed.back(), u'#'));
+        EXPECT_EQ(spotOf(skimmed.back(), u'\u00A3'), spotOf(fed.back(), u'\u00A3'));
+
+        size_t forms = 0;
+        Interpreter counting({}, [&](Page&&) { ++forms; });
+        counting.skim(c.prefix);
+        counting.finish();
+        EXPECT_EQ(forms, interpret(c.prefix).size()) << "the forms of the prefix alone";
+    }
+}
+
 TEST(InterpreterTest, CommandsCutShortByTheEndAreDropped)
 {
     for (const std::string& cut : { ESC, ESC + "(", ESC + "(V\x02",

@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "escp/Interpreter.h"
 #include "frontend/qt/PaperPainter.h"
 
 namespace vm::frontend::qt {
@@ -67,22 +66,7 @@ void PaperView::sync()
     const int width = std::max(1, m_pageView->width() - verticalScrollBar()->sizeHint().width() - 2 * frameWidth());
     if (m_shownPage != m_report.CurrentPage || m_sheet->width() != width) {
         m_shownPage = m_report.CurrentPage;
-        // The pages before it are read too, for the settings they leave (a pitch, a
-        // character table, a form length set once at the start); the shown page's first
-        // form is what the printer prints of it.
-        escp::Page form;
-        bool shownPage = false;
-        escp::Interpreter interpreter({}, [&](escp::Page&& page) {
-            if (shownPage && form.width == 0)
-                form = std::move(page);
-        });
-        for (int32_t page = 0; page < m_shownPage; ++page) {
-            interpreter.feed(m_report.pages().pageBytes(page));
-            interpreter.feed("\f");
-        }
-        shownPage = true;
-        interpreter.feed(m_report.pages().pageBytes(m_shownPage));
-        interpreter.finish();
+        escp::Page form = m_report.paperForm(m_shownPage);
         m_sheet->fitWidth(width);
         m_sheet->setPage(std::move(form));
     }

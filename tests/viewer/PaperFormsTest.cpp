@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "escp/Interpreter.h"
+#include "viewer/PageModel.h"
+#include "viewer/PaperForms.h"
+
+namespace vm::viewer {
+namespace {
+
+// 200 pages whose settings change as they go: the pitch every few pages, the UK set
+// (which prints "#" as a pound sign) from page 100 on.
+std::string ledger()
+{
+    std::string bytes;
+    for (int page = 0; page < 200; ++page) {
+        if (page % 10 == 3)
+            bytes += "\x1BM";
+        if (page % 10 == 7)
+            bytes += "\x1BP";
+        if (page == 100)
+            bytes += "\x1BR\x03";
+        bytes += "Page " + std::to_string(page) + " #\r\n\f";
+    }
+    return bytes;
+}
+
+// What the paper view showed before states were kept: every earlier page read anew.
+escp::Page readFromTheStart(const PageModel& pages, int32_t index)
+{
+    escp::Page first;
+    bool shown = false;
+    escp::Interpreter engine({}, [&](escp::Page&& form) {
+        if (shown && first.width == 0)
+            first = std::move(form);
+    });
+    for (int32_t page = 0; page < index; ++page) {
+        engine.feed(pages.pageBytes(page));
+        engine.feed("\f");
+    }
+    shown = true;
+    engine.feed(pages.pageBytes(index));
+    engine.finish();
+    return first;
+}
+
+TEST(PaperForms, AnyPageInAnyOrderIsTheFormReadFromTheStart)
+{
+    const PageModel pages = PageModel::fromBytes(ledger());
+    PaperForms forms(pages);
+    for (int32_t index : { 150, 5, 64, 63, 199, 128, 0, 127, 150, 101 }) {
+        SCOPED_TRACE(index);
+        const escp::Page expected = readFromTheStart(pages, index);
+        const escp::Page form = forms.firstForm(index);
+        ASSERT_FALSE(expected.runs.empty());
+        EXPECT_EQ(form.runs, expected.runs);
+        EXPECT_EQ(form.width, expected.width);
+        EXPECT_EQ(form.height, expected.height);
+    }
+    EXPECT_EQ(forms.firstForm(150).runs.front().text, u"Page 150 \u00A3") << "the UK set of page 100 holds";
+    EXPECT_EQ(forms.firstForm(99).runs.front().text, u"Page 99 #");
+}
+
+TEST(PaperForms, ClearedFormsReadTheNewPages)
+{
+    PageModel pages = PageModel::fromBytes(ledger());
+    PaperForms forms(pages);
+    EXPECT_EQ(forms.firstForm(130).runs.front().text, u"Page 130 \u00A3");
+    pages = PageModel::fromBytes(std::string(130, '\f') + "New");
+    forms.clear();
+    EXPECT_EQ(forms.firstForm(130).runs.front().text, u"New");
+}
+
+}  // namespace
+}  // namespace vm::viewer
