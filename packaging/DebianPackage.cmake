@@ -26,6 +26,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 # name through fontconfig, so no library dependency names them).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# A shlibs file, so that packages built against the libraries depend on this one, in
+# this version or a later one (the SONAME changes when a later one no longer fits).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # The printed page's face for characters Liberation Mono lacks (box lines and others).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
 # The filter is of use with a CUPS server; printing itself talks to any CUPS through libcups.

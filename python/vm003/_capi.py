@@ -1,7 +1,8 @@
 """The C interface of the component libraries (src/capi/vm003.h), through ctypes.
 
 Each edition has its own library: libvm003.so serves "VM003.Class1", libvm.so
-"vm.Class1" and libvrepod.so "VRepoD.Class1". A library is looked for in
+"vm.Class1" and libvrepod.so "VRepoD.Class1"; this module speaks version 1 of their
+interface, the libraries' SONAME (libvm003.so.1). A library is looked for in
 $VM003_LIBRARY_DIR when it is set, else where the dynamic linker finds it (the installed
 libraries), else by ldconfig's cache.
 """
@@ -21,6 +22,8 @@ LIBRARY_FOR_PROGID = {
 EMPTY, NULL, BOOLEAN, BYTE, INTEGER, LONG, SINGLE, DOUBLE, CURRENCY, DATE, STRING, OBJECT, ARRAY, MISSING = range(14)
 # vm_invoke_kind
 METHOD, PROPERTY_GET, PROPERTY_PUT, PROPERTY_PUTREF = range(4)
+
+ABI_VERSION = 1
 
 _object_p = ctypes.c_void_p
 _variant_p = ctypes.c_void_p
@@ -78,7 +81,7 @@ def _text(raw):
 
 
 def _load(name):
-    file = "lib%s.so" % name
+    file = "lib%s.so.%d" % (name, ABI_VERSION)
     folder = os.environ.get("VM003_LIBRARY_DIR")
     if folder:
         return ctypes.CDLL(os.path.join(folder, file))

@@ -44,8 +44,8 @@ dpkg --root="$root" -s vm003 | grep -q '^Status: install ok installed' || fail "
 
 arch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2> /dev/null || gcc -print-multiarch)
 libdir=/usr/lib/$arch
-expected=(/usr/bin/vm003 /usr/libexec/vm003/vm003-qt "$libdir/libvm003.so" "$libdir/libvm.so" "$libdir/libvrepod.so"
-    /usr/include/vm003.h "$libdir/pkgconfig/vm003.pc" /usr/lib/cups/filter/vm003-escp-filter /usr/share/cups/mime/vm003.types
+expected=(/usr/bin/vm003 /usr/libexec/vm003/vm003-qt /usr/include/vm003.h "$libdir/pkgconfig/vm003.pc"
+    /usr/lib/cups/filter/vm003-escp-filter /usr/share/cups/mime/vm003.types
     /usr/share/cups/mime/vm003.convs /usr/share/applications/vm003-preview.desktop
     /usr/share/applications/vm003-browse.desktop /usr/share/mime/packages/vm003.xml
     /usr/share/icons/hicolor/scalable/apps/vm003.svg)
@@ -53,10 +53,23 @@ for size in 16 22 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/vm003.png")
 done
 for page in "$repo"/docs/man/*.1; do
-    expected+=("/usr/share/man/man1/$(basename "$page")")
+    expected+=("/usr/share/man/man1/$(basename "$page").gz")
 done
 for file in "${expected[@]}"; do
     [ -f "$root$file" ] || fail "$file is not installed"
+done
+# Each library under its SONAME (what programs linked with it load) and under the name
+# the linker and pkg-config's -l find, both leading to the one file.
+for name in vm003 vm vrepod; do
+    soname=$(readelf -d "$root$libdir/lib$name.so" 2> /dev/null | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+    [ "$soname" = "lib$name.so.1" ] || fail "lib$name.so has the SONAME \"$soname\", not lib$name.so.1"
+    [ -e "$root$libdir/$soname" ] && [ "$(readlink -f "$root$libdir/$soname")" = "$(readlink -f "$root$libdir/lib$name.so")" ] \
+        || fail "lib$name.so and its SONAME $soname are not the same installed file"
+done
+dpkg-deb -e "$deb" "$work/control"
+for name in vm003 vm vrepod; do
+    grep -qx "lib$name 1 vm003 (>= $(dpkg-deb -f "$deb" Version))" "$work/control/shlibs" \
+        || fail "the package's shlibs file does not give lib$name.so.1 to packages built against it"
 done
 [ -x "$root/usr/lib/cups/filter/vm003-escp-filter" ] || fail "the CUPS filter is not executable"
 for size in 16 256; do
