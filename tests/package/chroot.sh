@@ -6,8 +6,9 @@
 # desktop added (man-db, xdg-utils, python3): `man vm003` shows the page, a .prn file is
 # of the print-file type and the viewer is its default application, and the Python
 # module calls the library. Last, apt purges the package and none of its files is left.
-# Usage: chroot.sh BUILD_DIR — exits 77 (skipped) when not root, when a tool is missing
-# or when the mirror cannot be reached (VM003_DEBIAN_MIRROR, default deb.debian.org).
+# Usage: chroot.sh BUILD_DIR — exits 77 (skipped) when not root, when a tool is missing,
+# when the mirror cannot be reached (VM003_DEBIAN_MIRROR, default deb.debian.org) or when
+# the chroot cannot have a proc file system.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 for tool in cpack debootstrap chroot mount umount dpkg-deb python3; do
@@ -43,7 +44,7 @@ version=$(dpkg-deb -f "$deb" Version)
 
 debootstrap --variant=minbase "$suite" "$root" "$mirror" > "$work/debootstrap.log" 2>&1 \
     || { tail -20 "$work/debootstrap.log"; echo "FAIL: debootstrap did not make a Debian $suite"; exit 1; }
-mount -t proc proc "$root/proc"
+mount -t proc proc "$root/proc" || { echo "SKIP: the proc file system cannot be mounted in the chroot here"; exit 77; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
 in_root apt-get update -q > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; echo "FAIL: apt-get update"; exit 1; }
