@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <system_error>
@@ -23,6 +24,22 @@ std::error_code lastError()
     return std::error_code(errno, std::generic_category());
 }
 
+// The process's file-creation mask. /proc tells it without changing it; umask() can only
+// be read by setting it, which would race with files other threads create meanwhile, so
+// it is the last resort.
+mode_t creationMask()
+{
+    if (std::ifstream status("/proc/self/status"); status) {
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("Umask:", 0) == 0)
+                return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8) & 0777);
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 }  // namespace
 
 AtomicFile::AtomicFile(const std::filesystem::path& path)
@@ -41,7 +58,9 @@ AtomicFile::AtomicFile(const std::filesystem::path& path)
     if (m_fd < 0)
         raiseFor(lastError(), path);
     m_temp = pattern;
-    ::fchmod(m_fd, exists ? old.st_mode & 07777 : 0644);
+    // mkstemp makes the file 0600; it gets the mode the file will have from the start, so
+    // that it is never readable by more people than the finished file.
+    ::fchmod(m_fd, exists ? old.st_mode & 07777 : 0666 & ~creationMask());
 }
 
 AtomicFile::~AtomicFile()

@@ -11,7 +11,8 @@ namespace vm::platform::fs {
 /// folder, which commit() flushes to the disk and renames over `path`. Until then `path`
 /// keeps its old contents (or stays absent), and a writer destroyed without commit()
 /// removes its temporary file, so a failure on the way never leaves half a file. Keeps
-/// an existing file's permissions; a read-only existing file, a missing folder or a
+/// an existing file's permissions; a new file gets 0666 less the umask, as open() gives,
+/// and so does its temporary file while it is written. A read-only existing file, a missing folder or a
 /// failed write raise the file-system error naming `path` (70, 76, 61, ...).
 class AtomicFile {
 public:

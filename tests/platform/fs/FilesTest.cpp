@@ -158,6 +158,31 @@ TEST_F(FilesTest, AtomicWriteCreatesAMissingFile)
     EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "new.txt" }));
 }
 
+TEST_F(FilesTest, ANewFileAndItsStagingFileTakeTheUmask)
+{
+    using P = stdfs::perms;
+    const struct {
+        mode_t mask;
+        stdfs::perms expected;
+    } cases[] = {
+        { 022, P::owner_read | P::owner_write | P::group_read | P::others_read },
+        { 077, P::owner_read | P::owner_write },
+        { 002, P::owner_read | P::owner_write | P::group_read | P::group_write | P::others_read },
+    };
+    for (const auto& c : cases) {
+        const mode_t before = ::umask(c.mask);
+        const auto path = folder() / ("mask" + std::to_string(c.mask) + ".pdf");
+        {
+            AtomicFile file(path);
+            file.write("%PDF-");
+            EXPECT_EQ(permsOf(file.stagingPath()), c.expected) << "staging, umask " << std::oct << c.mask;
+            file.commit();
+        }
+        ::umask(before);
+        EXPECT_EQ(permsOf(path), c.expected) << "umask " << std::oct << c.mask;
+    }
+}
+
 TEST_F(FilesTest, AtomicWriteFailureLeavesNothingBehind)
 {
     stdfs::create_directory(folder() / "sub");
