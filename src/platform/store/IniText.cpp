@@ -1,6 +1,8 @@
 #include "platform/store/IniText.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "automation/Text.h"
 
@@ -88,26 +90,36 @@ IniLine lineAt(std::u16string_view text, size_t start)
 }
 
 // Where the writer puts a value: the first header line of the section, and in that
-// occurrence (up to the next line holding "[") the first line of the key.
+// occurrence the first line of the key. The reader ends a section at any line holding
+// "[", a key line whose value holds one included, so the key is looked for up to such a
+// line, and a key line is taken as the key even when its own value holds "[". Later
+// lines of the same key in that occurrence (up to the next header, a line that starts
+// with "[") are stale: the reader never reaches them, and the writer removes them.
 struct IniPlace {
     std::optional<IniLine> header;
     std::optional<IniLine> key;
+    std::vector<IniLine> stale;
 };
 
 IniPlace findPlace(std::u16string_view text, std::u16string_view loweredHeader, std::u16string_view loweredName)
 {
     IniPlace place;
+    bool readerEnded = false;
     for (size_t start = 0; start < text.size();) {
         const IniLine line = lineAt(text, start);
         const std::u16string_view content = text.substr(line.start, line.length);
         if (!place.header) {
             if (equalsLowered(content, loweredHeader))
                 place.header = line;
-        } else if (content.find(u'[') != npos) {
+        } else if (!content.empty() && content.front() == u'[') {
             break;
         } else if (startsWithLowered(content, loweredName)) {
-            place.key = line;
-            break;
+            if (place.key || readerEnded)
+                place.stale.push_back(line);
+            else
+                place.key = line;
+        } else if (content.find(u'[') != npos) {
+            readerEnded = true;
         }
         start = line.next;
     }
@@ -151,6 +163,9 @@ std::u16string withIniValue(
     // value read back whatever the file's line ends.
     std::u16string t(trimLeadingControlCharacters(text));
     const IniPlace place = findPlace(t, u"[" + lowerCase(PutKey) + u"]", lowerCase(PutVariable) + u"=");
+    // Last first, so that the places found before stay where they are.
+    for (auto stale = place.stale.rbegin(); stale != place.stale.rend(); ++stale)
+        t.erase(stale->start, std::min(stale->next, t.size()) - stale->start);
     if (!place.header) {
         t += u"\r\n\r\n[";
         t += PutKey;

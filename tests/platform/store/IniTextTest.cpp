@@ -81,8 +81,15 @@ TEST(WithIniValue, ProducesTheFileText)
             u"[A]\r\nk=5\r\nx=1\r\n[B]\r\nk=2\r\n" },
         { "key of the later section replaced", u"[A]\r\nk=1\r\n[B]\r\nk=2\r\n", u"B", u"k", u"3",
             u"[A]\r\nk=1\r\n[B]\r\nk=3\r\n" },
+        // A key after a "[" in a value is outside the section as the reader sees it: the new
+        // line goes where the reader finds it, and the one it never reached is removed.
         { "key after a [ in a value counts as outside", u"[A]\r\nv=[x]\r\nk=1\r\n", u"A", u"k", u"2",
-            u"[A]\r\nk=2\r\nv=[x]\r\nk=1\r\n" },
+            u"[A]\r\nk=2\r\nv=[x]\r\n" },
+        // Mended: the old value's "[" ended the section, and a second key line was added.
+        { "key whose old value holds [ replaced on its line", u"[A]\r\nk=a[b\r\nj=1\r\n", u"A", u"k", u"2",
+            u"[A]\r\nk=2\r\nj=1\r\n" },
+        { "later lines of the key removed", u"[A]\r\nk=1\r\nx=0\r\nK=2\r\n[B]\r\nk=3\r\n", u"A", u"k", u"9",
+            u"[A]\r\nk=9\r\nx=0\r\n[B]\r\nk=3\r\n" },
         { "longer key with the same start untouched", u"[A]\r\nkey2=1\r\n", u"A", u"key", u"5",
             u"[A]\r\nkey=5\r\nkey2=1\r\n" },
         { "longer section name with the same start", u"[AB]\r\nk=1\r\n", u"A", u"k", u"2",
@@ -117,6 +124,7 @@ TEST(WithIniValue, WrittenValueReadsBack)
         { u"[T]\r\nk=x\r\n[S]\r\nj=1\r\n", u"S", u"K" },
         { u"[S]\rk=1\r", u"s", u"j" },
         { u"[S]\r\nv=[x]\r\nk=1\r\n", u"S", u"k" },
+        { u"[S]\r\nk=[old\r\n", u"S", u"k" },
     };
     for (const auto& c : cases) {
         const std::u16string after = withIniValue(c.text, c.section, c.key, u"New Value");
