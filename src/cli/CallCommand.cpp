@@ -6,6 +6,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
+#include "automation/JsonInput.h"
 #include "automation/Text.h"
 #include "cli/ErrorLine.h"
 #include "cli/JsonValues.h"
@@ -19,7 +20,12 @@ namespace {
 
 Variant argument(const std::string& text)
 {
-    const auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed;
+    try {
+        parsed = parseJsonInputOrDiscard(text);
+    } catch (const JsonTooDeep& deep) {
+        throw AutomationError(err::InvalidProcedureCall, fromUtf8(std::string("The argument's ") + deep.what()));
+    }
     if (parsed.is_discarded())
         return fromUtf8(text);
     return fromJson(parsed, [](int64_t) -> std::shared_ptr<Object> {

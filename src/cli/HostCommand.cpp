@@ -5,9 +5,11 @@
 #include <cerrno>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "cli/HostSession.h"
+#include "cli/RequestLines.h"
 #include "frontend/qt/DesktopSession.h"
 
 namespace vm::cli {
@@ -19,17 +21,46 @@ bool isBlank(const std::string& line)
     return line.find_first_not_of(" \t\r") == std::string::npos;
 }
 
+// Answers every complete line that has come.
+void answer(RequestLines& lines, HostSession& session)
+{
+    while (auto line = lines.next()) {
+        if (line->tooLong)
+            std::cout << HostSession::tooLongResponse() << '\n' << std::flush;
+        else if (!isBlank(line->text))
+            std::cout << session.handleLine(line->text) << '\n' << std::flush;
+    }
+}
+
+// Reads what standard input has (at most a buffer's worth) into `lines`; false at its end.
+bool readInput(RequestLines& lines)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            lines.end();
+            return false;
+        }
+        lines.add(std::string_view(buffer, static_cast<size_t>(got)));
+        return true;
+    }
+}
+
 }  // namespace
 
 int runHost(bool headless, int argc, char** argv)
 {
     HostSession session;
+    RequestLines lines;
     if (headless || !frontend::qt::displayAvailable()) {
         frontend::qt::installOffscreenPrinting();
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (!isBlank(line))
-                std::cout << session.handleLine(line) << '\n' << std::flush;
+        bool more = true;
+        while (more) {
+            more = readInput(lines);
+            answer(lines, session);
         }
         return 0;
     }
@@ -40,35 +71,21 @@ int runHost(bool headless, int argc, char** argv)
     // Standard input is read as it comes, not through std::cin: requests that arrive
     // together would wait in its buffer, where the notifier never sees them. A request that
     // opens a dialog runs the event loop; requests read meanwhile wait their turn.
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    std::string pending;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     bool handling = false;
     bool ended = false;
-    const auto handlePending = [&] {
-        handling = true;
-        for (size_t end; (end = pending.find('\n')) != std::string::npos || (ended && !pending.empty());) {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end == std::string::npos ? end : end + 1);
-            if (!isBlank(line))
-                std::cout << session.handleLine(line) << '\n' << std::flush;
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
+        if (!readInput(lines)) {
+            input.setEnabled(false);
+            ended = true;
         }
+        if (handling)
+            return;
+        handling = true;
+        answer(lines, session);
         handling = false;
         if (ended)
             QCoreApplication::quit();
-    };
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
-        char buffer[65536];
-        const ssize_t got = ::read(0, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            return;
-        if (got <= 0) {
-            input.setEnabled(false);
-            ended = true;
-        } else {
-            pending.append(buffer, static_cast<size_t>(got));
-        }
-        if (!handling)
-            handlePending();
     });
     return QApplication::exec();
 }

@@ -1,8 +1,10 @@
 #include "cli/HostSession.h"
 
 #include "automation/AutomationError.h"
+#include "automation/JsonInput.h"
 #include "automation/Text.h"
 #include "cli/JsonValues.h"
+#include "cli/RequestLines.h"
 #include "cli/WindowRequests.h"
 #include "forms/Application.h"
 #include "server/ObjectFactory.h"
@@ -36,17 +38,13 @@ std::u16string textField(const json& request, const char* name)
     return fromUtf8(value.get<std::string>());
 }
 
-// Requests are flat; a deep nesting is an attack on the converters' recursion, not data.
-constexpr int MaxNesting = 64;
-
 json parseRequest(const std::string& line)
 {
-    return json::parse(line, [](int depth, json::parse_event_t event, json&) {
-        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        if (opens && depth >= MaxNesting)
-            badRequest("values nest deeper than " + std::to_string(MaxNesting) + " levels");
-        return true;
-    });
+    try {
+        return parseJsonInput(line);
+    } catch (const JsonTooDeep& deep) {
+        badRequest(deep.what());
+    }
 }
 
 nlohmann::ordered_json failure(const AutomationError& error)
@@ -58,6 +56,15 @@ nlohmann::ordered_json failure(const AutomationError& error)
 }
 
 }  // namespace
+
+std::string HostSession::tooLongResponse()
+{
+    return failure(AutomationError(err::InvalidProcedureCall,
+                       fromUtf8("Invalid request: the line is longer than "
+                           + std::to_string(RequestLines::MaxRequestBytes >> 20) + " MB, the most a request may be"),
+                       HostSource))
+        .dump();
+}
 
 std::string HostSession::handleLine(const std::string& line)
 {

@@ -18,6 +18,8 @@ public:
     /// Answers one request line with one response line (no line end). Never throws:
     /// every failure becomes {"ok": false, "error": {...}}.
     std::string handleLine(const std::string& line);
+    /// The response to a request line longer than the host reads (RequestLines).
+    static std::string tooLongResponse();
 
 private:
     using Response = nlohmann::ordered_json;

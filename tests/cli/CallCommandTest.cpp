@@ -33,3 +33,14 @@ TEST(CallCommand, PrintsResultOrError)
         EXPECT_EQ(err.str(), c.err) << c.member;
     }
 }
+
+// 30,000 nested arrays overflowed the stack of the recursive conversion.
+TEST(CallCommand, ADeeplyNestedArgumentIsRefused)
+{
+    vm::test::TempRoot root;
+    const std::string deep = std::string(30000, '[') + std::string(30000, ']');
+    std::ostringstream out, err;
+    EXPECT_EQ(vm::cli::runCall("VM003.Class1", "MaximumValue", { deep }, out, err), 1);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "Error 5: The argument's values nest deeper than 64 levels\n");
+}

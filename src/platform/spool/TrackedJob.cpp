@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 
 #include <cups/cups.h>
 
+#include "automation/JsonInput.h"
 #include "automation/Text.h"
 #include "platform/spool/CupsConnection.h"
 #include "platform/spool/SpoolJobFile.h"
@@ -141,6 +143,16 @@ JobFate cupsFate(const std::string& queue, int job, std::string& why)
     return fate;
 }
 
+// A job's description or reference as JSON; a discarded value when it cannot be read.
+nlohmann::json readJson(std::string_view text)
+{
+    try {
+        return automation::parseJsonInputOrDiscard(text);
+    } catch (const automation::JsonTooDeep&) {
+        return nlohmann::json(nlohmann::json::value_t::discarded);
+    }
+}
+
 JobFate folderFate(const stdfs::path& folder, const std::string& ticket, std::string& why)
 {
     std::error_code error;
@@ -149,7 +161,7 @@ JobFate folderFate(const stdfs::path& folder, const std::string& ticket, std::st
         if (name.rfind("job-", 0) != 0 || entry.path().extension() != ".json")
             continue;
         std::ifstream in(entry.path());
-        const auto info = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+        const auto info = readJson(std::string(std::istreambuf_iterator<char>(in), {}));
         if (info.is_object() && info.value("ticket", "") == ticket)
             return JobFate::Received;
     }
@@ -173,7 +185,7 @@ SpoolStatus submitDocument(const DriverTarget& target, std::u16string_view docum
 
 JobFate jobFate(const std::string& reference, std::string& why)
 {
-    const auto info = nlohmann::json::parse(reference, nullptr, /*allow_exceptions=*/false);
+    const auto info = readJson(reference);
     if (info.is_object() && info.contains("cups") && info["cups"].is_string() && info.contains("job")
         && info["job"].is_number_integer())
         return cupsFate(info["cups"].get<std::string>(), info["job"].get<int>(), why);
