@@ -51,6 +51,15 @@ class Ref:
         return "vm003.Ref(%r)" % (self.value,)
 
 
+def _name(kind, name):
+    """`name` as the C interface takes it; a NUL would cut it short there."""
+    if not isinstance(name, str):
+        raise TypeError("a %s must be a str, not %s" % (kind, type(name).__name__))
+    if "\0" in name:
+        raise ValueError("a %s cannot hold a NUL character: %r" % (kind, name))
+    return name.encode("utf-8")
+
+
 def _check(lib, status):
     if status != 0:
         raise AutomationError(*lib.last_error())
@@ -99,7 +108,8 @@ class Object:
             for variant, arg in zip(variants, args):
                 set_value(lib, variant, arg.value if isinstance(arg, Ref) else arg)
             array = (ctypes.c_void_p * len(variants))(*variants)
-            _check(lib, d.vm_invoke(self._vm_handle(), member.encode("utf-8"), kind, array, len(variants), result))
+            _check(lib, d.vm_invoke(self._vm_handle(), _name("member name", member), kind, array, len(variants),
+                                    result))
             check = lambda status: _check(lib, status)  # noqa: E731
             for variant, arg in zip(variants, args):
                 if isinstance(arg, Ref):
@@ -151,9 +161,10 @@ def create(progid="VM003.Class1"):
     """Creates the class of `progid`: "VM003.Class1" (current edition, libvm003.so),
     "vm.Class1" (libvm.so) or "VRepoD.Class1" (libvrepod.so). Raises AutomationError 429
     for a ProgID the component does not serve."""
+    name = _name("ProgID", progid)
     lib = _capi.library_for(progid)
     handle = ctypes.c_void_p()
-    _check(lib, lib.dll.vm_create(progid.encode("utf-8"), ctypes.byref(handle)))
+    _check(lib, lib.dll.vm_create(name, ctypes.byref(handle)))
     return Object(lib, handle.value)
 
 

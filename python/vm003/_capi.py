@@ -49,10 +49,13 @@ class Library:
         _proto(d.vm_variant_set_long, None, _variant_p, ctypes.c_int32)
         _proto(d.vm_variant_set_double, None, _variant_p, ctypes.c_double)
         _proto(d.vm_variant_set_string, None, _variant_p, ctypes.c_char_p)
+        _proto(d.vm_variant_set_string_n, None, _variant_p, ctypes.c_char_p, ctypes.c_size_t)
         _proto(d.vm_variant_set_object, None, _variant_p, _object_p)
         _proto(d.vm_variant_get_long, ctypes.c_int, _variant_p, ctypes.POINTER(ctypes.c_int32))
         _proto(d.vm_variant_get_double, ctypes.c_int, _variant_p, ctypes.POINTER(ctypes.c_double))
         _proto(d.vm_variant_get_string, ctypes.c_int, _variant_p, ctypes.POINTER(ctypes.c_void_p))
+        _proto(d.vm_variant_get_string_n, ctypes.c_int, _variant_p, ctypes.POINTER(ctypes.c_void_p),
+               ctypes.POINTER(ctypes.c_size_t))
         _proto(d.vm_variant_get_object, ctypes.c_int, _variant_p, ctypes.POINTER(_object_p))
         _proto(d.vm_string_free, None, ctypes.c_void_p)
         _proto(d.vm_variant_set_array, None, _variant_p, ctypes.POINTER(_variant_p), ctypes.c_size_t, ctypes.c_int32)

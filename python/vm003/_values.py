@@ -54,7 +54,9 @@ def set_value(lib, variant, value):
     elif isinstance(value, float):
         d.vm_variant_set_double(variant, value)
     elif isinstance(value, str):
-        d.vm_variant_set_string(variant, value.encode("utf-8", "surrogatepass"))
+        # With its length, so that text holding NUL characters passes whole.
+        text = value.encode("utf-8", "surrogatepass")
+        d.vm_variant_set_string_n(variant, text, len(text))
     elif isinstance(value, decimal.Decimal):
         d.vm_variant_set_string(variant, format(value, "f").encode("ascii"))
     elif isinstance(value, (list, tuple)):
@@ -119,9 +121,10 @@ def get_value(lib, variant, make_object, check):
 
 def _string(lib, variant, check):
     raw = ctypes.c_void_p()
-    check(lib.dll.vm_variant_get_string(variant, ctypes.byref(raw)))
+    length = ctypes.c_size_t()
+    check(lib.dll.vm_variant_get_string_n(variant, ctypes.byref(raw), ctypes.byref(length)))
     try:
-        return ctypes.string_at(raw).decode("utf-8", "replace")
+        return ctypes.string_at(raw, length.value).decode("utf-8", "replace")
     finally:
         lib.dll.vm_string_free(raw)
 

@@ -140,6 +140,11 @@ void vm_variant_set_string(vm_variant* value, const char* utf8)
     value->value = fromUtf8(utf8 ? utf8 : "");
 }
 
+void vm_variant_set_string_n(vm_variant* value, const char* utf8, size_t length)
+{
+    value->value = fromUtf8(utf8 ? std::string_view(utf8, length) : std::string_view());
+}
+
 void vm_variant_set_object(vm_variant* value, vm_object* object)
 {
     value->value = object ? object->object : std::shared_ptr<Object>();
@@ -155,7 +160,7 @@ int vm_variant_get_double(const vm_variant* value, double* out)
     return guarded([&] { *out = CDbl(value->value); });
 }
 
-int vm_variant_get_string(const vm_variant* value, char** out)
+int vm_variant_get_string_n(const vm_variant* value, char** out, size_t* length)
 {
     return guarded([&] {
         const std::string text = toUtf8(CStr(value->value));
@@ -164,7 +169,14 @@ int vm_variant_get_string(const vm_variant* value, char** out)
             raise(7);  // Out of memory
         std::memcpy(copy, text.c_str(), text.size() + 1);
         *out = copy;
+        if (length)
+            *length = text.size();
     });
+}
+
+int vm_variant_get_string(const vm_variant* value, char** out)
+{
+    return vm_variant_get_string_n(value, out, nullptr);
 }
 
 int vm_variant_get_object(const vm_variant* value, vm_object** out)

@@ -62,11 +62,16 @@ VM_API void vm_variant_set_bool(vm_variant* value, int flag);
 VM_API void vm_variant_set_long(vm_variant* value, int32_t number);
 VM_API void vm_variant_set_double(vm_variant* value, double number);
 VM_API void vm_variant_set_string(vm_variant* value, const char* utf8);
+/* The same for text that may hold NUL characters: `length` bytes of UTF-8. */
+VM_API void vm_variant_set_string_n(vm_variant* value, const char* utf8, size_t length);
 VM_API void vm_variant_set_object(vm_variant* value, vm_object* object);
 /* Converts as the platform does (CLng, CDbl, CStr); fails with 13, 6 or 94. */
 VM_API int vm_variant_get_long(const vm_variant* value, int32_t* out);
 VM_API int vm_variant_get_double(const vm_variant* value, double* out);
 VM_API int vm_variant_get_string(const vm_variant* value, char** out); /* free with vm_string_free */
+/* The same, with the text's length in bytes, for text that may hold NUL characters
+ * (`*out` still ends with a NUL after them). */
+VM_API int vm_variant_get_string_n(const vm_variant* value, char** out, size_t* length);
 /* A new reference to the object held; 424 when the value holds none. */
 VM_API int vm_variant_get_object(const vm_variant* value, vm_object** out);
 VM_API void vm_string_free(char* text);

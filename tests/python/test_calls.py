@@ -153,3 +153,28 @@ def test_dates_come_back_as_datetimes(c, tmp_path):
     stamp = c.scr1().GetFile(str(path)).DateLastModified()
     assert isinstance(stamp, datetime.datetime)
     assert abs((stamp - datetime.datetime.fromtimestamp(path.stat().st_mtime)).total_seconds()) < 2
+
+
+def test_text_holding_nul_passes_whole(c):
+    # TxtL("AB\0CD") was "AB": the text was cut at its NUL on the way in.
+    assert c.TxtL("AB\0CD", 7) == "AB\0CD  "
+    assert c.TxtR("\0", 3) == "  \0"
+
+
+@pytest.mark.parametrize("call", [
+    lambda: vm003.create("VM003.Class1\0anything"),
+    lambda: vm003.create("VM003.Class1").call("TxtL\0", "a", 3),
+])
+def test_names_holding_nul_are_refused(call):
+    with pytest.raises(ValueError):
+        call()
+
+
+@pytest.mark.parametrize("call", [
+    lambda: vm003.create(42),
+    lambda: vm003.create(b"VM003.Class1"),
+    lambda: vm003.create("VM003.Class1").call(7, "a"),
+])
+def test_names_of_another_type_raise_type_error(call):
+    with pytest.raises(TypeError):
+        call()
