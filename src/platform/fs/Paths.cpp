@@ -1,9 +1,14 @@
 #include "platform/fs/Paths.h"
 
 #include <cstdlib>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "automation/Text.h"
+#include "platform/fs/Files.h"
 
 namespace vm::platform::fs {
 
@@ -11,14 +16,52 @@ using automation::fromUtf8;
 using automation::lowerCase;
 using automation::toUtf8;
 
+namespace {
+
+// The user's home folder: HOME, else the one the user database names (a service or a
+// cron job may start without HOME); nothing when neither names a folder.
+std::optional<std::filesystem::path> homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home);
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir
+        || !*found->pw_dir)
+        return std::nullopt;
+    std::error_code error;
+    if (!std::filesystem::is_directory(found->pw_dir, error))
+        return std::nullopt;
+    return std::filesystem::path(found->pw_dir);
+}
+
+// Without a home, a folder only this user controls: never one under the shared temporary
+// folder that anyone could have made first.
+std::filesystem::path privateFolder()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+        struct stat info { };
+        if (::lstat(runtime, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+            && (info.st_mode & 077) == 0)
+            return std::filesystem::path(runtime) / "vm003";
+    }
+    const std::filesystem::path own = tempFolder() / ("vm003-" + std::to_string(::getuid()));
+    ensurePrivateFolder(own);
+    return own;
+}
+
+}  // namespace
+
 std::filesystem::path root()
 {
     if (const char* explicitRoot = std::getenv("VM003_ROOT"); explicitRoot && *explicitRoot)
         return explicitRoot;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
         return std::filesystem::path(data) / "vm003";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : "/tmp") / ".local/share/vm003";
+    if (const auto home = homeFolder())
+        return *home / ".local/share/vm003";
+    return privateFolder();
 }
 
 std::filesystem::path toPath(std::u16string_view text)

@@ -5,10 +5,12 @@
 #include <string_view>
 
 // Where the component's files live on this machine. Every place the component writes
-// is under one root (VM003_ROOT, else $XDG_DATA_HOME/vm003, else ~/.local/share/vm003).
+// is under one root (VM003_ROOT, else $XDG_DATA_HOME/vm003, else ~/.local/share/vm003;
+// without a home folder, $XDG_RUNTIME_DIR/vm003, else $TMPDIR/vm003-UID made 0700).
 namespace vm::platform::fs {
 
-/// The root of the component's fixed places.
+/// The root of the component's fixed places. Raises 75 when, without a home, the private
+/// folder under the temporary folder is not this user's alone.
 std::filesystem::path root();
 
 /// Maps a path as a host or the component names it onto this file system. A DOS path

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "FsTestSupport.h"
 #include "platform/fs/Paths.h"
@@ -83,6 +85,19 @@ TEST(Paths, RootComesFromTheEnvironment)
         EXPECT_EQ(appFolder(), stdfs::path(c.expected) / "app");
         EXPECT_EQ(mapPath(u"C:\\X").string(), std::string(c.expected) + "/c/x");
     }
+}
+
+// Without HOME the data folder was /tmp/.local/share/vm003, which anyone could have made.
+TEST(Paths, WithoutHomeTheRootIsTheUsersHomeFromTheUserDatabase)
+{
+    const passwd* user = ::getpwuid(::getuid());
+    ASSERT_NE(user, nullptr);
+    const ScopedEnv root("VM003_ROOT", std::nullopt);
+    const ScopedEnv xdg("XDG_DATA_HOME", std::nullopt);
+    const ScopedEnv home("HOME", std::nullopt);
+    if (!stdfs::is_directory(user->pw_dir))
+        GTEST_SKIP() << "the user database names no home folder";
+    EXPECT_EQ(fs::root(), stdfs::path(user->pw_dir) / ".local/share/vm003");
 }
 
 TEST(Paths, TemporaryFolderComesFromTmpdir)
