@@ -239,15 +239,22 @@ size_t Interpreter::escape(std::string_view data)
     case 'O': m_bottomLimit = m_formLength; return 2;
     case 'l':
         return one([&](uint8_t n) {
+            // A left margin at or right of the right margin is an invalid setting, which the
+            // printer ignores.
+            if (n * characterWidth() >= m_rightMargin)
+                return;
             // Set at the start of a line, as the reference asks, the margin is where it goes on.
             const bool lineStart = m_x == m_leftMargin;
-            m_leftMargin = std::min(n * characterWidth(), m_rightMargin);
+            m_leftMargin = n * characterWidth();
             if (lineStart)
                 m_x = m_leftMargin;
         });
     case 'Q':
         return one([&](uint8_t n) {
-            m_rightMargin = std::clamp(n * characterWidth(), m_leftMargin + characterWidth(), m_options.carriageWidth);
+            // So is a right margin at or left of the left margin; one past the carriage ends there.
+            if (n * characterWidth() <= m_leftMargin)
+                return;
+            m_rightMargin = std::min(n * characterWidth(), m_options.carriageWidth);
         });
     case '$':
         if (data.size() < 4)

@@ -136,6 +136,10 @@ TEST(InterpreterTest, CharactersAndLinesLandWhereTheReferenceSaysTheyDo)
         { "BS steps back one character", "AB\x08", { 36, 0 } },
         { "a character past the right margin goes to the next line", std::string(80, 'A'), { 0, 60 } },
         { "ESC Q narrows the right margin", ESC + "Q\x0A" + std::string(10, 'A'), { 0, 60 } },
+        // An invalid margin is ignored; ESC l 255 then ESC Q 1 broke std::clamp's precondition.
+        { "ESC l past the right margin is ignored", ESC + "l\xFF" + ESC + "Q\x01" + "AB", { 0, 120 } },
+        { "ESC Q at the left margin is ignored", ESC + "l\x05" + ESC + "Q\x05" + "AB", { 180 + 72, 0 } },
+        { "ESC Q left of the left margin is ignored", ESC + "l\x05" + ESC + "Q\x02" + "AB", { 180 + 72, 0 } },
         { "ESC ( V moves to an absolute position in 1/360 inch", ESC + "(V\x02\x00\xB4\x00"s, { 0, 180 } },
         { "ESC ( v moves down relatively", "\n" + ESC + "(v\x02\x00\x3C\x00"s, { 0, 120 } },
         { "ESC ( U sets the unit of ESC ( V", ESC + "(U\x01\x00\x14"s + ESC + "(V\x02\x00\x3C\x00"s, { 0, 120 } },
