@@ -41,6 +41,8 @@ mkdir -p "$findings"
 # A leak or an undefined operation is a finding like a crash; the reports name the lines.
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:print_stacktrace=1:symbolize=1:${ASAN_OPTIONS:-}
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}
+# fontconfig keeps its cache of fonts to the end of the process, as the sanitizer run knows.
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}
 export QT_QPA_PLATFORM=offscreen
 # The symbolizer of the compiler's own version, so that the reports name files and lines.
 if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/lib/llvm-16/bin/llvm-symbolizer ]; then

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <ostream>
+#include <unistd.h>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
@@ -18,6 +19,14 @@ namespace vm::cli {
 namespace {
 
 constexpr double LargeInput = 4 << 20;  // bytes: show progress from here on
+
+// An option's value as a message shows it: a value of thousands of characters is cut.
+std::string shortened(const std::string& value)
+{
+    constexpr size_t Shown = 40;
+    return value.size() <= Shown ? value
+                                 : value.substr(0, Shown) + "... (" + std::to_string(value.size()) + " characters)";
+}
 
 std::string upper(std::string text)
 {
@@ -36,16 +45,17 @@ int paperSettings(
     printer.formLength = static_cast<int32_t>(options.formLength * escp::UnitsPerInch);
     paper.landscape = options.landscape;
     paper.overlay = platform::fs::toPath(automation::fromUtf8(options.overlay));
-    paper.fit = options.fit == "auto";
 
     if (options.pins != 9 && options.pins != 24) {
         err << "Error: --pins must be 24 or 9, not " << options.pins << '\n';
         return 2;
     }
-    if (options.fit != "auto" && options.fit != "none") {
-        err << "Error: --fit must be auto or none, not " << options.fit << '\n';
+    const auto fit = escp::fitNamed(options.fit);
+    if (!fit) {
+        err << "Error: --fit must be auto, none or printable, not " << shortened(options.fit) << '\n';
         return 2;
     }
+    paper.fit = *fit;
     if (!(options.formLength > 0 && options.formLength <= 22)) {
         err << "Error: --form-length must be from 0 to 22 inches, not " << options.formLength << '\n';
         return 2;
@@ -53,7 +63,7 @@ int paperSettings(
     try {
         platform::fs::CodePage check(printer.codePage);
     } catch (const std::exception& error) {
-        err << "Error: --codepage " << options.codePage << " cannot be used (" << error.what()
+        err << "Error: --codepage " << shortened(options.codePage) << " cannot be used (" << error.what()
             << "); name a single-byte code page such as PC437, PC850, PC852, PC858, PC860, PC863, PC865, PC866 or "
                "WINDOWS-1252\n";
         return 2;
@@ -67,7 +77,7 @@ int paperSettings(
     } else if (upper(options.paper) != "FORM") {
         paper.paper = escp::paperNamed(options.paper);
         if (!paper.paper) {
-            err << "Error: --paper " << options.paper
+            err << "Error: --paper " << shortened(options.paper)
                 << " is not a4, letter, legal, form or a size such as 8.5x12in or 210x305mm\n";
             return 2;
         }
@@ -75,11 +85,16 @@ int paperSettings(
     if (!options.pages.empty()) {
         const auto ranges = escp::parsePageRanges(options.pages);
         if (!ranges) {
-            err << "Error: --pages " << options.pages << " is not a list of pages such as 1-3,5,8-\n";
+            err << "Error: --pages " << shortened(options.pages) << " is not a list of pages such as 1-3,5,8-\n";
             return 2;
         }
         paper.pages = *ranges;
     }
+    if (options.maxPages < 0) {
+        err << "Error: --max-pages must be 0 (no limit) or more, not " << options.maxPages << '\n';
+        return 2;
+    }
+    paper.maxPages = options.maxPages;
     return 0;
 }
 
@@ -94,8 +109,11 @@ int runPaper(const PaperCommandOptions& options, const PaperWriter& write, std::
     std::filesystem::path output = options.output;
     if (output.empty())
         output = std::filesystem::path(options.file).replace_extension(options.kind == PaperOutput::Pdf ? ".pdf" : "");
-    std::error_code ignored;
-    const bool large = std::filesystem::file_size(input, ignored) > LargeInput;
+    // Progress is for a person watching a long conversion: on a terminal, for a large
+    // file (a device or a pipe has no size to count against).
+    std::error_code unknown;
+    const auto size = std::filesystem::file_size(input, unknown);
+    const bool large = !unknown && size > LargeInput && ::isatty(STDERR_FILENO);
     int lastShown = -1;
     try {
         const auto progress = [&](double done) {
@@ -160,9 +178,17 @@ void addPaperOptions(CLI::App* command, PaperCommandOptions& options, Overlay ov
         "a4, letter, legal, form (each page its form's size) or a size such as 8.5x12in or 210x305mm "
         "(default: the locale's paper, LC_PAPER)");
     command->add_flag("--landscape", options.landscape, "Turn the paper across");
-    command->add_option("--fit", options.fit, "auto: a form larger than the paper is scaled down to fit; none: 1:1")
+    command
+        ->add_option("--fit", options.fit,
+            "auto: a form larger than the paper is scaled down to fit; none: 1:1; printable: inside the printer's "
+            "printable "
+            "area, moved in from its margins and scaled down only when it must (the default when printing)")
         ->capture_default_str();
     command->add_option("--pages", options.pages, "The forms to write, such as 1-3,5,8- (default: all)");
+    command
+        ->add_option("--max-pages", options.maxPages,
+            "Fail, writing nothing, when the data holds more forms than this (0: no limit)")
+        ->capture_default_str();
     command
         ->add_option(
             "--form-length", options.formLength, "Form length in inches until the data sets one (ESC C), 0 to 22")

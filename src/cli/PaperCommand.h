@@ -34,6 +34,7 @@ struct PaperCommandOptions {
     double formLength = 11;  // inches, until the data sets one
     std::string pages;  // the forms to write: "1-3,5,8-"; empty: all
     std::string overlay;  // a PDF or PNG under every page
+    int maxPages = 0;  // a job of more forms fails; 0: no limit
 };
 
 /// The printer and the paper the options choose; 0, or 2 with the option that does not

@@ -1,21 +1,23 @@
 #include "cli/PrintCommand.h"
 
-#include <QTemporaryDir>
-#include <cstdlib>
-
-#include "escp/PaperPdf.h"
-#include "frontend/qt/QtText.h"
-#include "platform/fs/Files.h"
-#include "platform/fs/Paths.h"
-#include "platform/spool/Backend.h"
-#include "platform/spool/PdfJob.h"
-
+#include <optional>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "cli/ErrorLine.h"
+#include "escp/DataKind.h"
+#include "escp/PaperPdf.h"
+#include "platform/fs/Files.h"
+#include "platform/fs/Paths.h"
+#include "platform/pdf/PdfError.h"
+#include "platform/pdf/PdfOverlay.h"
+#include "platform/spool/Backend.h"
+#include "platform/spool/PdfJob.h"
 #include "platform/ui/HeadlessUi.h"
+#include "print/PrinterMargins.h"
 #include "server/ObjectFactory.h"
 
 namespace vm::cli {
@@ -24,70 +26,89 @@ using namespace automation;
 
 namespace {
 
-int runRenderedPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
+std::string pagesText(int pages)
 {
-    escp::InterpreterOptions printer;
-    escp::PaperOptions paper;
-    if (const int bad = paperSettings(options.paper, printer, paper, err))
-        return bad;
-    if (options.copies < 1 || options.copies > 999) {
-        err << "Error: --copies must be from 1 to 999, not " << options.copies << '\n';
-        return 2;
-    }
-    const platform::spool::Backend& backend = platform::spool::backend();
+    return std::to_string(pages) + (pages == 1 ? " page" : " pages");
+}
+
+// The printer a job goes to, or nullopt with the reason on `err`.
+std::optional<platform::spool::PrinterInfo> destination(const PrintOptions& options, std::ostream& err)
+{
     const std::u16string wanted
         = options.printer.empty() ? platform::spool::currentPrinter() : fromUtf8(options.printer);
-    const auto found = platform::spool::findPrinter(backend.catalogue(), wanted);
-    if (!found) {
+    auto found = platform::spool::findPrinter(platform::spool::backend().catalogue(), wanted);
+    if (!found)
         err << "Error: there is no printer named \"" << toUtf8(wanted) << "\"\n";
-        return 1;
-    }
-    QTemporaryDir staging;
-    if (!staging.isValid()) {
-        err << "Error: no temporary folder for the rendered pages\n";
-        return 1;
-    }
-    const std::filesystem::path pdf
-        = platform::fs::toPath(frontend::qt::toU16(staging.filePath(QStringLiteral("job.pdf"))));
+    return found;
+}
+
+int sendPdf(const PrintOptions& options, const platform::spool::PrinterInfo& printer, const std::string& pdf,
+    const std::string& what, std::ostream& out, std::ostream& err)
+{
     const std::filesystem::path input = platform::fs::toPath(fromUtf8(options.file));
+    const auto sent = platform::spool::submitPdf(platform::spool::backend().driverTarget(printer),
+        platform::fs::fromPath(input.filename()), pdf, options.copies);
+    if (!sent) {
+        err << "Error: the printer " << toUtf8(printer.deviceName) << " refused the job: " << sent.reason() << '\n';
+        return 1;
+    }
+    out << "Sent " << what << " of " << options.file << " to " << toUtf8(printer.deviceName) << '\n';
+    return 0;
+}
+
+// A file that is a PDF already goes to the printer as it is.
+int sendPdfFile(const PrintOptions& options, std::ostream& out, std::ostream& err)
+{
+    const auto printer = destination(options, err);
+    if (!printer)
+        return 1;
+    std::string pdf;
     int pages = 0;
     try {
-        pages = escp::writePaperPdf(input, pdf, printer, paper);
+        pdf = platform::fs::readBytes(platform::fs::toPath(fromUtf8(options.file)));
+        pages = platform::pdf::pageCount(pdf);
     } catch (const AutomationError& error) {
         err << errorLine(error) << '\n';
+        return 1;
+    } catch (const platform::pdf::PdfError& error) {
+        err << "Error: " << options.file << " is a PDF that cannot be read: " << error.what() << '\n';
+        return 1;
+    }
+    return sendPdf(options, *printer, pdf, "the PDF's " + pagesText(pages), out, err);
+}
+
+int runRenderedPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
+{
+    escp::InterpreterOptions printerData;
+    escp::PaperOptions paper;
+    if (const int bad = paperSettings(options.paper, printerData, paper, err))
+        return bad;
+    const auto printer = destination(options, err);
+    if (!printer)
+        return 1;
+    paper.margins = print::printerMargins(*printer);
+    const std::filesystem::path input = platform::fs::toPath(fromUtf8(options.file));
+    std::string pdf;
+    int pages = 0;
+    try {
+        pages = escp::streamPaperPdf(
+            { input }, [&](std::string_view bytes) { pdf.append(bytes); }, printerData, paper);
+    } catch (const AutomationError& error) {
+        err << errorLine(error) << '\n';
+        return 1;
+    } catch (const platform::pdf::PdfError& error) {
+        err << "Error: the pages of " << options.file << " cannot be made: " << error.what() << '\n';
         return 1;
     }
     if (pages == 0) {
         err << "Error: " << options.file << " has no page in " << options.paper.pages << '\n';
         return 1;
     }
-    const std::string bytes = platform::fs::readBytes(pdf);
-    const auto sent = platform::spool::submitPdf(
-        backend.driverTarget(*found), platform::fs::fromPath(input.filename()), bytes, options.copies);
-    if (!sent) {
-        err << "Error: the printer " << toUtf8(found->deviceName) << " refused the job: " << sent.reason() << '\n';
-        return 1;
-    }
-    out << "Sent " << pages << (pages == 1 ? " page" : " pages") << " of " << options.file << " to "
-        << toUtf8(found->deviceName) << '\n';
-    return 0;
+    return sendPdf(options, *printer, pdf, pagesText(pages), out, err);
 }
 
-}  // namespace
-
-int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
+int runRawPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
 {
-    if (options.render)
-        return runRenderedPrint(options, out, err);
-    // ESC C NUL n sets a page length of 1 to 22 inches; 0 sends no length of its own.
-    if (options.pageLength < 0 || options.pageLength > 22) {
-        err << "Error: --page-length must be a whole number of inches from 1 to 22, or 0 for none\n";
-        return 2;
-    }
-    if (options.cpi12 && options.cpi17) {
-        err << "Error: --cpi12 and --cpi17 choose different pitches; give one of them\n";
-        return 2;
-    }
     auto& desktop = platform::ui::headlessUi();
     desktop.takeShown();
     try {
@@ -111,6 +132,41 @@ int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
     out << "Sent " << options.file << " to " << (options.printer.empty() ? "the default printer" : options.printer)
         << '\n';
     return 0;
+}
+
+}  // namespace
+
+int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (options.copies < 1 || options.copies > 999) {
+        err << "Error: --copies must be from 1 to 999, not " << options.copies << '\n';
+        return 2;
+    }
+    // ESC C NUL n sets a page length of 1 to 22 inches; 0 sends no length of its own.
+    if (!options.render && (options.pageLength < 0 || options.pageLength > 22)) {
+        err << "Error: --page-length must be a whole number of inches from 1 to 22, or 0 for none\n";
+        return 2;
+    }
+    if (!options.render && options.cpi12 && options.cpi17) {
+        err << "Error: --cpi12 and --cpi17 choose different pitches; give one of them\n";
+        return 2;
+    }
+    // What is not printer data is not sent as such: a picture would come out as pages of
+    // noise, a PDF as its bytes.
+    escp::Sniffed sniffed;
+    try {
+        sniffed = escp::sniffFile(platform::fs::toPath(fromUtf8(options.file)));
+    } catch (const AutomationError& error) {
+        err << errorLine(error) << '\n';
+        return 1;
+    }
+    switch (sniffed.kind) {
+    case escp::DataKind::Empty: out << options.file << " is empty: nothing is printed\n"; return 0;
+    case escp::DataKind::Other: err << "Error: " << escp::notPrinterData(options.file, sniffed) << '\n'; return 1;
+    case escp::DataKind::Pdf: return sendPdfFile(options, out, err);
+    case escp::DataKind::PrinterData: break;
+    }
+    return options.render ? runRenderedPrint(options, out, err) : runRawPrint(options, out, err);
 }
 
 }  // namespace vm::cli

@@ -18,7 +18,9 @@ struct PrintOptions {
     int pageLength = 0;  // inches; 0 sends a page length of 0
     bool render = false;  // the printed page as PDF instead of the raw data
     int copies = 1;
-    PaperCommandOptions paper;  // the printer engine and paper of a rendered job
+    // The printer engine and paper of a rendered job: a laser printer cannot print the
+    // sheet's outer millimetres, so the form is kept inside what it can.
+    PaperCommandOptions paper { .fit = "printable" };
 };
 
 /// `vm003 print FILE`: prints the file directly, as PreviewReport does when asked to

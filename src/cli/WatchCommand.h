@@ -12,7 +12,10 @@ struct WatchOptions {
     std::string pdfFolder;  // --pdf: where the PDFs go
     std::string printer;  // --print: the queue
     bool raw = false;  // --raw: the printer data as it is, instead of the printed page (--render)
-    PaperCommandOptions paper;  // the printer engine and the paper of PDFs and rendered jobs
+    // The printer engine and the paper of PDFs and rendered jobs, kept inside what the
+    // printer can print. A file dropped in by anyone must not fill the disk: 100,000
+    // forms is beyond any real report.
+    PaperCommandOptions paper { .fit = "printable", .maxPages = 100'000 };
 };
 
 /// `vm003 watch FOLDER --pdf OUTDIR | --print QUEUE [--render|--raw]`: a capture folder

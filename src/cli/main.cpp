@@ -108,7 +108,10 @@ int main(int argc, char** argv)
         ->capture_default_str();
     print->add_option("--paper", printOptions.paper.paper, "a4, letter, legal, form or WxHin/WxHmm (rendered)");
     print->add_flag("--landscape", printOptions.paper.landscape, "Turn the paper across (rendered)");
-    print->add_option("--fit", printOptions.paper.fit, "auto or none (rendered)")->capture_default_str();
+    print
+        ->add_option(
+            "--fit", printOptions.paper.fit, "printable (inside the printer's printable area), auto or none (rendered)")
+        ->capture_default_str();
     print->add_option("--form-length", printOptions.paper.formLength, "Form length in inches (rendered)")
         ->capture_default_str();
     print->add_option("--overlay", printOptions.paper.overlay, "A PDF or PNG drawn under every page (rendered)");

@@ -4,59 +4,64 @@
 //
 //   vm003-escp-filter job user title copies options [file]
 //
-// Reads the file, or standard input without one; writes the PDF to standard output;
-// messages go to standard error with CUPS's prefixes. Exit 0 when the PDF is written,
-// 1 when the job cannot be converted.
+// Reads the file, or standard input without one, and writes the PDF to standard output
+// as it is made: the filter keeps no file of its own, so a job cancelled (SIGTERM) or
+// failed leaves nothing behind. Messages go to standard error with CUPS's prefixes. Exit
+// 0 when the PDF is written (or the page ranges asked for no page: then nothing is
+// printed), 1 when the job cannot be converted.
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
+#include <exception>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "cups/FilterOptions.h"
+#include "cups/PpdMargins.h"
 #include "escp/PaperPdf.h"
-#include "platform/fs/Files.h"
 
 namespace {
 
-bool copyStream(int from, int to)
-{
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(from, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0)
-            return false;
-        for (ssize_t written = 0; written < got;) {
-            const ssize_t put = ::write(to, buffer + written, static_cast<size_t>(got - written));
+// Standard output, held back until it is clear that the job prints: a PDF whose page
+// ranges want no page is never started, so nothing at all goes to the printer.
+class HeldOutput {
+public:
+    void write(std::string_view bytes)
+    {
+        if (m_flowing) {
+            send(bytes);
+            return;
+        }
+        m_held.append(bytes);
+        if (m_held.size() >= HoldBytes)
+            release();
+    }
+    void release()
+    {
+        m_flowing = true;
+        send(m_held);
+        m_held.clear();
+    }
+
+private:
+    // The PDF's header and fonts are far smaller; a page that is printed passes it soon.
+    static constexpr size_t HoldBytes = 1 << 20;
+
+    static void send(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
             if (put <= 0)
-                return false;
-            written += put;
+                throw std::runtime_error("the PDF could not be written to the next filter");
+            bytes.remove_prefix(static_cast<size_t>(put));
         }
     }
-}
 
-// A private folder for the job's files, removed with them at the end.
-struct WorkFolder {
-    std::filesystem::path path;
-    WorkFolder()
-    {
-        const char* temp = std::getenv("TMPDIR");
-        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/vm003-escp-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~WorkFolder()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all(path, ignored);
-    }
+    std::string m_held;
+    bool m_flowing = false;
 };
 
 }  // namespace
@@ -65,42 +70,40 @@ int main(int argc, char** argv)
 {
     using namespace vm;
     if (argc < 6 || argc > 7) {
-        std::cerr << "Usage: " << argv[0] << " job user title copies options [file]\n";
+        std::cerr << "ERROR: Usage: " << argv[0] << " job user title copies options [file]\n";
         return 1;
     }
-    const WorkFolder work;
-    if (work.path.empty()) {
-        std::cerr << "ERROR: no temporary folder for the job\n";
+    cups::FilterSettings settings = cups::filterSettings(argv[5]);
+    // A laser printer cannot print the sheet's outer millimetres: the form is kept inside
+    // what the queue's printer can print.
+    if (const auto margins = cups::ppdMargins(std::getenv("PPD"), argv[5])) {
+        settings.paper.fit = escp::Fit::Printable;
+        settings.paper.margins = *margins;
+    }
+    if (settings.refusal) {
+        std::cerr << "ERROR: " << *settings.refusal << '\n';
         return 1;
     }
-    std::filesystem::path input = argc == 7 ? std::filesystem::path(argv[6]) : std::filesystem::path();
-    if (input.empty()) {
-        input = work.path / "job.prn";
-        const int fd = ::open(input.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (fd < 0 || !copyStream(STDIN_FILENO, fd)) {
-            std::cerr << "ERROR: the job's data could not be read\n";
-            return 1;
-        }
-        ::close(fd);
-    }
-    std::string problem;
-    const cups::FilterSettings settings = cups::filterSettings(argv[5], problem);
-    if (!problem.empty())
-        std::cerr << "WARNING: " << problem << "; its default is used\n";
+    for (const auto& warning : settings.warnings)
+        std::cerr << "WARNING: " << warning << "; its default is used\n";
 
-    const std::filesystem::path pdf = work.path / "job.pdf";
+    const escp::PrinterData input
+        = argc == 7 ? escp::PrinterData { argv[6] } : escp::PrinterData { "standard input", STDIN_FILENO };
+    HeldOutput output;
     try {
-        const int pages = escp::writePaperPdf(input, pdf, settings.printer, settings.paper);
+        const int pages = escp::streamPaperPdf(
+            input, [&](std::string_view bytes) { output.write(bytes); }, settings.printer, settings.paper);
+        if (pages == 0) {
+            std::cerr << "WARNING: the page ranges asked for no page of this job; nothing is printed\n";
+            return 0;
+        }
+        output.release();
         std::cerr << "INFO: " << pages << (pages == 1 ? " page" : " pages") << " rendered\n";
     } catch (const automation::AutomationError& error) {
         std::cerr << "ERROR: " << automation::toUtf8(error.description()) << '\n';
         return 1;
-    }
-    const int fd = platform::fs::openForReading(pdf);
-    const bool sent = copyStream(fd, STDOUT_FILENO);
-    ::close(fd);
-    if (!sent) {
-        std::cerr << "ERROR: the PDF could not be written to the next filter\n";
+    } catch (const std::exception& error) {
+        std::cerr << "ERROR: " << error.what() << '\n';
         return 1;
     }
     return 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cups/cups.h>
-#include <regex>
 
 #include "escp/CharacterTables.h"
 #include "escp/PageRanges.h"
@@ -13,10 +12,27 @@ namespace vm::cups {
 
 namespace {
 
+// The longest value of each option this filter reads: beyond any real value, so that a
+// value sent to harm is refused before it is read.
+constexpr struct {
+    const char* name;
+    size_t longest;
+} ValueLimits[] = {
+    { "media", 2 * escp::MaxPaperNameLength },  // a size, perhaps in a list ("A4,Auto")
+    { "page-ranges", escp::MaxPageRangesLength },
+    { "escp-codepage", 64 },
+    { "escp-pins", 64 },
+};
+
 std::string upper(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
     return text;
+}
+
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // CUPS's names of sizes: "A4", "iso_a4_210x297mm", "Letter", "na_letter_8.5x11in",
@@ -30,32 +46,39 @@ std::optional<escp::PaperSize> mediaNamed(const std::string& media)
         return escp::paperNamed("LETTER");
     if (name.rfind("NA_LEGAL", 0) == 0)
         return escp::paperNamed("LEGAL");
-    static const std::regex custom(R"(CUSTOM\.([0-9.]+X[0-9.]+)(IN|MM)?)");
-    std::smatch match;
-    if (std::regex_match(name, match, custom))
-        return escp::paperNamed(match[1].str() + (match[2].matched ? match[2].str() : "IN"));
+    const std::string custom = "CUSTOM.";
+    if (name.rfind(custom, 0) == 0) {
+        const std::string size = name.substr(custom.size());
+        return escp::paperNamed(endsWith(size, "IN") || endsWith(size, "MM") ? size : size + "IN");
+    }
     return escp::paperNamed(name);
 }
 
 }  // namespace
 
-FilterSettings filterSettings(const std::string& options, std::string& problem)
+FilterSettings filterSettings(const std::string& options)
 {
     FilterSettings settings;
     settings.paper.paper = escp::localePaper();
+    settings.paper.maxPages = MaxJobPages;
     cups_option_t* parsed = nullptr;
     const int count = cupsParseOptions(options.c_str(), 0, &parsed);
     const auto value = [&](const char* name) -> std::string {
         const char* found = cupsGetOption(name, count, parsed);
         return found ? found : "";
     };
+    for (const auto& limit : ValueLimits) {
+        if (const std::string given = value(limit.name); given.size() > limit.longest)
+            settings.refusal = std::string("the option ") + limit.name + " is " + std::to_string(given.size())
+                + " characters long; no value of it is longer than " + std::to_string(limit.longest);
+    }
     if (const std::string media = value("media"); !media.empty()) {
         // A media list ("A4,Auto"): the first size named.
         const auto size = mediaNamed(media.substr(0, media.find(',')));
         if (size)
             settings.paper.paper = size;
         else
-            problem = "media " + media + " is not a size this filter knows";
+            settings.warnings.push_back("media " + media + " is not a size this filter knows");
     }
     const std::string orientation = value("orientation-requested");
     settings.paper.landscape
@@ -64,7 +87,7 @@ FilterSettings filterSettings(const std::string& options, std::string& problem)
         if (const auto ranges = escp::parsePageRanges(pages))
             settings.paper.pages = *ranges;
         else
-            problem = "page-ranges " + pages + " is not a list of pages";
+            settings.warnings.push_back("page-ranges " + pages + " is not a list of pages");
     }
     if (const std::string codePage = value("escp-codepage"); !codePage.empty()) {
         const std::string name = escp::CharacterTables::iconvName(codePage);
@@ -72,14 +95,14 @@ FilterSettings filterSettings(const std::string& options, std::string& problem)
             platform::fs::CodePage check(name);
             settings.printer.codePage = name;
         } catch (const std::exception&) {
-            problem = "escp-codepage " + codePage + " is not a single-byte code page";
+            settings.warnings.push_back("escp-codepage " + codePage + " is not a single-byte code page");
         }
     }
     if (const std::string pins = value("escp-pins"); !pins.empty()) {
         if (pins == "9")
             settings.printer.pins = escp::Pins::Nine;
         else if (pins != "24")
-            problem = "escp-pins " + pins + " is not 24 or 9";
+            settings.warnings.push_back("escp-pins " + pins + " is not 24 or 9");
     }
     cupsFreeOptions(count, parsed);
     return settings;

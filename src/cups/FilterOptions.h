@@ -1,11 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "escp/Interpreter.h"
 #include "escp/Paper.h"
 
 namespace vm::cups {
+
+/// The most forms a job may have: a file of nothing but form feeds must not fill the
+/// spool folder with blank pages.
+inline constexpr int MaxJobPages = 100'000;
 
 /// What a CUPS job's options ask of the printed page: "media" (A4, Letter, Legal or
 /// Custom.WxHin / WxHmm), "landscape" or "orientation-requested=4|5", "page-ranges",
@@ -14,10 +20,14 @@ namespace vm::cups {
 struct FilterSettings {
     escp::InterpreterOptions printer;
     escp::PaperOptions paper;
+    /// Options that cannot be used: the job prints with their defaults.
+    std::vector<std::string> warnings;
+    /// Why the job cannot be printed as asked (an option's value far longer than any
+    /// such value); nothing when it can.
+    std::optional<std::string> refusal;
 };
 
-/// The settings of the job's option text, as CUPS hands it to a filter; `problem` says
-/// which option cannot be used (the job then prints with that option's default).
-FilterSettings filterSettings(const std::string& options, std::string& problem);
+/// The settings of the job's option text, as CUPS hands it to a filter.
+FilterSettings filterSettings(const std::string& options);
 
 }  // namespace vm::cups

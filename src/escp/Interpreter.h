@@ -63,6 +63,8 @@ private:
     /// Moves over the characters at the start of `data` as printText would, printing none.
     size_t skimText(std::string_view data);
     void print(uint8_t byte);
+    /// Keeps each character printed at each place once (see InterpreterLayout.cpp).
+    void compactPage();
     void carriageReturn();
     void lineFeed(int32_t distance);
     void formFeed();
@@ -92,6 +94,11 @@ private:
     int32_t m_extendedUnit = 10;  // ESC ( U, in 1/3600 inch
     std::vector<int32_t> m_tabStops;  // set by ESC D; empty: every 8 characters
     std::vector<int32_t> m_verticalTabs;
+    // Characters on the page since it began or was last compacted, and the count at which
+    // it is compacted next (see compactPage); a page as printers fill it never gets there.
+    static constexpr size_t CompactFrom = size_t { 1 } << 17;
+    size_t m_pageGlyphs = 0;
+    size_t m_compactAt = CompactFrom;
     Page m_page;
     bool m_pageUsed = false;
     bool m_skimming = false;

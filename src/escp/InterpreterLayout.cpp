@@ -1,5 +1,7 @@
 // Where the interpreter's characters, line feeds and form feeds put things on the form.
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 #include "escp/Interpreter.h"
 
@@ -10,7 +12,12 @@ size_t Interpreter::printText(std::string_view data)
     const auto first = static_cast<uint8_t>(data[0]);
     if (!m_tables.printable(first))
         return 1;  // NUL, BEL, DC1, DC3, CAN, DEL and the like print nothing
+    // At a fixed count of characters, wherever the data was cut into pieces, so that the
+    // page comes out the same however it arrived.
+    if (m_pageGlyphs >= m_compactAt)
+        compactPage();
     print(first);
+    ++m_pageGlyphs;
     // The characters after it that join its run, in one go: bytes of a command or a
     // control code, a change of slant or the right margin end the stretch.
     TextRun& run = m_page.runs.back();
@@ -19,15 +26,75 @@ size_t Interpreter::printText(std::string_view data)
     size_t taken = 1;
     for (; taken < data.size(); ++taken) {
         const auto byte = static_cast<uint8_t>(data[taken]);
-        if (byte < 0x20 || !m_tables.printable(byte) || m_x + width > m_rightMargin)
+        if (byte < 0x20 || !m_tables.printable(byte) || m_x + width > m_rightMargin || m_pageGlyphs >= m_compactAt)
             break;
         const Glyph glyph = m_tables.glyph(byte);
         if ((italic || glyph.italic) != run.style.italic)
             break;
         run.text.push_back(glyph.unit);
         m_x += width;
+        ++m_pageGlyphs;
     }
     return taken;
+}
+
+namespace {
+
+// One character as it lands on the page: where, which, and how it looks.
+struct Cell {
+    int32_t x;
+    int32_t y;
+    int32_t advance;
+    int32_t height;
+    char16_t unit;
+    TextStyle style;
+    bool operator==(const Cell&) const = default;
+};
+
+struct CellHash {
+    size_t operator()(const Cell& cell) const
+    {
+        const TextStyle& s = cell.style;
+        const uint32_t look = s.bold | s.doubleStrike << 1 | s.italic << 2 | s.underline << 3 | s.strikeThrough << 4
+            | s.overscore << 5 | s.doubleWidth << 6 | s.doubleHeight << 7 | s.superscript << 8 | s.subscript << 9
+            | s.proportional << 10;
+        size_t hash = std::hash<int64_t> {}((int64_t { cell.x } << 32) ^ cell.y);
+        for (const uint64_t part :
+            { uint64_t(cell.advance), uint64_t(cell.height), uint64_t(cell.unit), uint64_t(look) })
+            hash = hash * 1000003 ^ std::hash<uint64_t> {}(part);
+        return hash;
+    }
+};
+
+}  // namespace
+
+void Interpreter::compactPage()
+{
+    // Text printed over itself again and again (lines at line spacing 0, a line struck
+    // many times) draws nothing new after the first time: the page keeps each character
+    // once at each place, in the order first printed, so its size follows what is drawn
+    // rather than the length of the data.
+    std::unordered_set<Cell, CellHash> drawn;
+    std::vector<TextRun> kept;
+    size_t glyphs = 0;
+    for (const TextRun& run : m_page.runs) {
+        bool open = false;
+        for (size_t i = 0; i < run.text.size(); ++i) {
+            const int32_t x = run.x + static_cast<int32_t>(i) * run.advance;
+            if (!drawn.insert(Cell { x, run.y, run.advance, run.height, run.text[i], run.style }).second) {
+                open = false;
+                continue;
+            }
+            if (!open)
+                kept.push_back(TextRun { x, run.y, {}, run.advance, run.height, run.style });
+            kept.back().text.push_back(run.text[i]);
+            open = true;
+            ++glyphs;
+        }
+    }
+    m_page.runs = std::move(kept);
+    m_pageGlyphs = glyphs;
+    m_compactAt = std::max(CompactFrom, 2 * glyphs);
 }
 
 size_t Interpreter::skimText(std::string_view data)
@@ -104,6 +171,8 @@ void Interpreter::formFeed()
     m_page.height = m_formLength;
     m_sink(std::move(m_page));
     m_page = Page {};
+    m_pageGlyphs = 0;
+    m_compactAt = CompactFrom;
     m_page.width = m_options.carriageWidth;
     m_page.height = m_formLength;
     m_pageUsed = false;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cstdint>
 #include <langinfo.h>
-#include <regex>
 
 namespace vm::escp {
 
@@ -21,6 +21,23 @@ PaperSize inches(double width, double height)
 PaperSize millimetres(double width, double height)
 {
     return inches(width / MillimetresPerInch, height / MillimetresPerInch);
+}
+
+// A length such as "8.5" or "210": digits, and a fraction after a point.
+std::optional<double> length(std::string_view text)
+{
+    const size_t point = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isdigit(static_cast<unsigned char>(c));
+        });
+    };
+    if (!digits(text.substr(0, point)) || (point != std::string_view::npos && !digits(text.substr(point + 1))))
+        return std::nullopt;
+    double value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -44,15 +61,19 @@ std::optional<PaperSize> paperNamed(const std::string& name)
         return inches(8.5, 11);
     if (upper == "LEGAL")
         return inches(8.5, 14);
-    static const std::regex size(R"(([0-9]+(?:\.[0-9]+)?)X([0-9]+(?:\.[0-9]+)?)(IN|MM))");
-    std::smatch match;
-    if (!std::regex_match(upper, match, size))
+    // WIDTHxHEIGHT and its unit: "8.5x12in", "210x305mm".
+    if (upper.size() > MaxPaperNameLength || upper.size() < 2)
         return std::nullopt;
-    const double width = std::stod(match[1]);
-    const double height = std::stod(match[2]);
-    if (!(width > 0 && height > 0 && width <= 2000 && height <= 2000))
+    const std::string_view unit = std::string_view(upper).substr(upper.size() - 2);
+    const std::string_view lengths = std::string_view(upper).substr(0, upper.size() - 2);
+    const size_t by = lengths.find('X');
+    if ((unit != "IN" && unit != "MM") || by == std::string_view::npos)
         return std::nullopt;
-    return match[3] == "IN" ? inches(width, height) : millimetres(width, height);
+    const auto width = length(lengths.substr(0, by));
+    const auto height = length(lengths.substr(by + 1));
+    if (!width || !height || !(*width > 0 && *height > 0 && *width <= 2000 && *height <= 2000))
+        return std::nullopt;
+    return unit == "IN" ? inches(*width, *height) : millimetres(*width, *height);
 }
 
 PaperSize localePaper()
@@ -73,12 +94,30 @@ PaperSize sheetFor(const Page& form, const PaperOptions& options)
     return sheet;
 }
 
-Placement formPlace(const PaperSize& sheet, const Page& form, bool fit)
+Placement formPlace(const PaperSize& sheet, const Page& form, const PaperOptions& options)
 {
+    Margins clear;
+    if (options.fit == Fit::Printable) {
+        const Margins& m = options.margins;
+        clear = options.landscape ? Margins { m.top, m.left, m.bottom, m.right } : m;
+    }
+    const double width = sheet.width - clear.left - clear.right;
+    const double height = sheet.height - clear.top - clear.bottom;
     double scale = 1;
-    if (fit && form.width > 0 && form.height > 0)
-        scale = std::min({ 1.0, sheet.width / form.width, sheet.height / form.height });
-    return { (sheet.width - form.width * scale) / 2, 0, scale };
+    if (options.fit != Fit::None && form.width > 0 && form.height > 0 && width > 0 && height > 0)
+        scale = std::min({ 1.0, width / form.width, height / form.height });
+    return { clear.left + (width - form.width * scale) / 2, clear.top, scale };
+}
+
+std::optional<Fit> fitNamed(std::string_view name)
+{
+    if (name == "none")
+        return Fit::None;
+    if (name == "auto")
+        return Fit::Auto;
+    if (name == "printable")
+        return Fit::Printable;
+    return std::nullopt;
 }
 
 }  // namespace vm::escp

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,17 +25,41 @@ struct Placement {
     double scale = 1;
 };
 
+/// The edges of a sheet that the printer cannot print on, as it feeds the sheet
+/// (portrait); in 1/360 inch.
+struct Margins {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    bool operator==(const Margins&) const = default;
+};
+
+/// How a form is put on the sheet.
+enum class Fit {
+    None,  // 1:1, at the top, centred across
+    Auto,  // the same, scaled down, uniformly, when it is larger than the sheet
+    Printable,  // inside the printer's printable area: moved in from the margins, and
+                // scaled down only when it is larger than that area
+};
+
 struct PaperOptions {
     std::optional<PaperSize> paper;  // none: each page is its form's own size
     bool landscape = false;
-    bool fit = true;  // a form larger than the paper is scaled down, uniformly, to fit
+    Fit fit = Fit::Auto;
+    Margins margins;  // the printer's, kept clear with Fit::Printable
     std::vector<std::pair<int, int>> pages;  // the forms to print, first to last from 1; empty: all
     std::filesystem::path overlay;  // a PDF or PNG drawn under every page (a letterhead); empty: none
+    int maxPages = 0;  // a job of more forms fails rather than fill the disk; 0: no limit
     bool wanted(int form) const;
 };
 
+/// The longest paper name read; "12345.678x12345.678mm" is far shorter.
+inline constexpr size_t MaxPaperNameLength = 64;
+
 /// "a4", "letter", "legal" or a size such as "8.5x12in" or "210x305mm" (either case);
-/// nothing when the name is none of these or the size is not from 0 to 2000.
+/// nothing when the name is none of these, longer than MaxPaperNameLength, or the size is
+/// not from 0 to 2000.
 std::optional<PaperSize> paperNamed(const std::string& name);
 
 /// The paper of the user's locale (LC_PAPER): Letter where it says so, else A4.
@@ -43,8 +68,11 @@ PaperSize localePaper();
 /// The sheet a form is printed on: the paper (turned for landscape), or the form's own size.
 PaperSize sheetFor(const Page& form, const PaperOptions& options);
 
-/// Where a form goes on the sheet: at the top, centred across, scaled down when it is
-/// larger and `fit` is on.
-Placement formPlace(const PaperSize& sheet, const Page& form, bool fit);
+/// Where a form goes on the sheet, as `options.fit` says. With Fit::Printable the
+/// margins turn with a landscape sheet.
+Placement formPlace(const PaperSize& sheet, const Page& form, const PaperOptions& options);
+
+/// The --fit names: "none", "auto", "printable"; nothing for another name.
+std::optional<Fit> fitNamed(std::string_view name);
 
 }  // namespace vm::escp

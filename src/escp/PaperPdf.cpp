@@ -6,7 +6,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
-#include "escp/InterpretFile.h"
+#include "escp/FormLoop.h"
 #include "escp/RunGeometry.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Files.h"
@@ -63,7 +63,7 @@ public:
     void page(const Page& form)
     {
         const PaperSize sheet = sheetFor(form, m_paper);
-        const Placement place = formPlace(sheet, form, m_paper.fit);
+        const Placement place = formPlace(sheet, form, m_paper);
         m_content.clear();
         std::string images;
         if (m_background) {
@@ -254,11 +254,11 @@ private:
 
 }  // namespace
 
-int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,
+int streamPaperPdf(const PrinterData& input, const std::function<void(std::string_view)>& output,
     const InterpreterOptions& printer, const PaperOptions& paper, const std::function<void(double)>& progress)
 {
     // A PDF overlay is put under the pages once they are all written, so they are kept
-    // in memory; without one they go straight to the file.
+    // in memory; without one they go straight out.
     std::string overlayDocument;
     std::optional<platform::pdf::RgbImage> background;
     if (!paper.overlay.empty()) {
@@ -276,43 +276,44 @@ int writePaperPdf(const std::filesystem::path& input, const std::filesystem::pat
                     + automation::fromUtf8(error.what()) + u")");
         }
     }
-    platform::fs::AtomicFile file(output);
     std::string pages;
     const auto sink = [&](std::string_view bytes) {
         if (overlayDocument.empty())
-            file.write(bytes);
+            output(bytes);
         else
             pages.append(bytes);
     };
-    int forms = 0;
-    int written = 0;
+    PaperPdfWriter writer(sink, paper);
+    if (background)
+        writer.setBackground(*background);
+    const FormCount count = printForms(
+        input, printer, paper, [&](const Page& page) { writer.page(page); }, progress);
+    if (count.given == 0) {  // a PDF has at least one page: a blank one when no form is wanted
+        Page blank;
+        blank.width = printer.carriageWidth;
+        blank.height = printer.formLength;
+        writer.page(blank);
+    }
+    writer.finish(platform::fs::fromPath(input.path.filename()));
+    if (!overlayDocument.empty())
+        output(platform::pdf::underlayEveryPage(pages, overlayDocument));
+    return count.given;
+}
+
+int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,
+    const InterpreterOptions& printer, const PaperOptions& paper, const std::function<void(double)>& progress)
+{
+    platform::fs::AtomicFile file(output);
+    int pages = 0;
     try {
-        PaperPdfWriter writer(sink, paper);
-        if (background)
-            writer.setBackground(*background);
-        interpretFile(
-            input, printer,
-            [&](Page&& page) {
-                if (paper.wanted(++forms))
-                    writer.page(page);
-            },
-            progress);
-        written = writer.pageCount();
-        if (written == 0) {  // a PDF has at least one page: a blank one, as a printer feeds for no data
-            Page blank;
-            blank.width = printer.carriageWidth;
-            blank.height = printer.formLength;
-            writer.page(blank);
-        }
-        writer.finish(platform::fs::fromPath(input.filename()));
-        if (!overlayDocument.empty())
-            file.write(platform::pdf::underlayEveryPage(pages, overlayDocument));
+        pages = streamPaperPdf(
+            { input }, [&](std::string_view bytes) { file.write(bytes); }, printer, paper, progress);
     } catch (const platform::pdf::PdfError& error) {
         throw automation::AutomationError(automation::err::AutomationFailure,
             automation::fromUtf8(error.what()) + u" (writing " + platform::fs::fromPath(output) + u")");
     }
     file.commit();
-    return written == 0 && forms == 0 ? 1 : written;
+    return pages;
 }
 
 int savePaperPdf(

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
+#include "escp/InterpretFile.h"
 #include "escp/Interpreter.h"
 #include "escp/Paper.h"
 
@@ -18,8 +20,15 @@ namespace vm::escp {
 /// `progress` hears the share of the input read, 0 to 1. Only the forms `paper` wants are
 /// written; returns the number of them. An empty input is one blank page (1), and forms
 /// of which none is wanted give a blank page and 0. Raises AutomationError naming the file
-/// when the input or the overlay cannot be read or the output cannot be written.
+/// when the input or the overlay cannot be read or the output cannot be written, and
+/// when the input holds more forms than `paper.maxPages`.
 int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,
+    const InterpreterOptions& printer, const PaperOptions& paper, const std::function<void(double)>& progress = {});
+
+/// writePaperPdf's PDF, handed to `output` as it is made instead of written to a file
+/// (standard output, memory); the data may come from a descriptor. Raises as
+/// writePaperPdf, and PdfError when the PDF cannot be made.
+int streamPaperPdf(const PrinterData& input, const std::function<void(std::string_view)>& output,
     const InterpreterOptions& printer, const PaperOptions& paper, const std::function<void(double)>& progress = {});
 
 /// The printed page of `input` as the PDF `pdf`, on the locale's paper.

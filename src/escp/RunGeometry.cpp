@@ -4,7 +4,9 @@ namespace vm::escp {
 
 namespace {
 
-constexpr double BaselinePerSize = 0.8;  // from the top of the cell
+// From the top of the cell: below the font's ascent (0.833 of an em in Liberation Mono),
+// so that a line at the top of the form never starts above the sheet.
+constexpr double BaselinePerSize = 0.84;
 constexpr double ScriptSize = 2.0 / 3.0;  // super- and subscript, of the cell's height
 
 }  // namespace

@@ -8,18 +8,24 @@ TEST(PrintCommand, SendsTheFileOrSaysWhyNot)
 {
     vm::test::SpoolFixture spool;
     const std::string file = vm::automation::toUtf8(spool.file("bill.prn", "A\r\nB\r\n\f"));
+    const std::string png
+        = vm::automation::toUtf8(spool.file("logo.png", std::string("\x89PNG\r\n\x1a\n") + std::string(20, '\0')));
+    const std::string empty = vm::automation::toUtf8(spool.file("empty.prn", ""));
     struct Case {
         std::string file;
         std::string printer;
         int pageLength;
         int exitCode;
-        const char* errorStart;
+        std::string errorStart;
     };
     const Case cases[] = {
         { file, "Dot", 12, 0, "" },
         { file, "", 6, 0, "" },
         { file, "Nowhere", 6, 1, "Printer Error Information: The Printer Name (Nowhere) wasn't recognized." },
-        { file + ".missing", "Dot", 6, 1, "Printer Error Information: File " },
+        // Worded as every command words a missing file; the member's message box keeps its own.
+        { file + ".missing", "Dot", 6, 1, "Error 53: File not found: " + file + ".missing" },
+        { png, "Dot", 6, 1, "Error: " + png + " is a PNG picture, not printer data" },
+        { empty, "Dot", 6, 0, "" },
         { file, "Dot", 300, 2, "Error: --page-length" },
         { file, "Dot", 23, 2, "Error: --page-length" },
         { file, "Dot", 22, 0, "" },

@@ -29,7 +29,7 @@ expect 2 "--cpi12 and --cpi17" "$1" print "$root/bill.prn" --printer Dot --cpi12
 expect 2 "from 1 to 22, or 0 for none" "$1" print "$root/bill.prn" --printer Dot --page-length 23
 expect 0 "Sent" "$1" print "$root/bill.prn" --printer Dot --page-length 22
 # A file or folder that is not there is named.
-expect 1 "File $root/missing.prn does not exists" "$1" print "$root/missing.prn" --printer Dot
+expect 1 "Error 53: File not found: $root/missing.prn" "$1" print "$root/missing.prn" --printer Dot
 expect 1 "File not found: $root/missing.prn" "$1" html "$root/missing.prn" "$root/bill.html"
 expect 1 "Path not found: $root/no/bill.html" "$1" html "$root/bill.prn" "$root/no/bill.html"
 expect 2 "FORMAT file $root/missing.db does not exist" "$1" report text --format "$root/missing.db" --format-sql "SELECT 1" \

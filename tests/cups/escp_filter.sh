@@ -43,6 +43,43 @@ pdftotext "$work/opt.pdf" - | grep -q "£1 ──" || fail "escp-codepage=PC850:
 "$filter" 10 dave t 1 "" "$work/missing.prn" > /dev/null 2> "$work/missing.err"
 code=$?
 [ "$code" = 1 ] && grep -q '^ERROR: ' "$work/missing.err" || fail "a missing file: exit $code, $(cat "$work/missing.err")"
-"$filter" 11 > /dev/null 2>&1 && fail "too few arguments were taken"
+"$filter" 11 > /dev/null 2> "$work/usage.err" && fail "too few arguments were taken"
+grep -q '^ERROR: Usage: ' "$work/usage.err" || fail "the usage error lacks its prefix: $(cat "$work/usage.err")"
+
+# Options far longer than any value: a 309-digit paper size aborted the filter (std::stod
+# out of range), 50,000 characters of page ranges overflowed the stack in std::regex.
+long_options=(
+    "media=Custom.$(printf '9%.0s' {1..309})x11in"
+    "page-ranges=$(printf '1,%.0s' {1..25000})1"
+    "media=$(printf 'x%.0s' {1..50000})"
+)
+for options in "${long_options[@]}"; do
+    "$filter" 12 eve t 1 "$options" "$show" > /dev/null 2> "$work/long.err"
+    code=$?
+    [ "$code" = 1 ] && grep -q '^ERROR: the option .* characters long' "$work/long.err" \
+        || fail "${options:0:30}...: exit $code, $(head -c 300 "$work/long.err")"
+done
+"$filter" 13 eve t 1 "media=Custom.$(printf '9%.0s' {1..40})x11in" "$show" > /dev/null 2> "$work/big.err" \
+    || fail "a paper size beyond any paper: $(cat "$work/big.err")"
+grep -q '^WARNING: media Custom' "$work/big.err" || fail "no warning for a paper beyond any: $(cat "$work/big.err")"
+
+# Page ranges that want no page print nothing, and say so.
+"$filter" 14 frank t 1 "page-ranges=9" "$show" > "$work/none.pdf" 2> "$work/none.err" \
+    || fail "page-ranges=9: $(cat "$work/none.err")"
+[ ! -s "$work/none.pdf" ] || fail "page-ranges=9 of 2 pages printed $(wc -c < "$work/none.pdf") bytes"
+grep -q '^WARNING: the page ranges asked for no page' "$work/none.err" || fail "no word of it: $(cat "$work/none.err")"
+
+# A cancelled job (SIGTERM, as CUPS cancels) and a failed one leave nothing in TMPDIR.
+jobs_tmp=$work/jobs-tmp
+mkdir "$jobs_tmp"
+big=$work/big.prn
+for _ in $(seq 2000); do cat "$show"; done > "$big"
+TMPDIR=$jobs_tmp "$filter" 15 gina t 1 "" < "$big" > /dev/null 2>&1 &
+pid=$!
+sleep 0.2
+kill -TERM "$pid" 2> /dev/null
+wait "$pid" 2> /dev/null
+TMPDIR=$jobs_tmp "$filter" 16 gina t 1 "" "$work/missing.prn" > /dev/null 2>&1
+[ -z "$(ls -A "$jobs_tmp")" ] || fail "jobs left files in TMPDIR: $(ls -A "$jobs_tmp")"
 
 exit $status

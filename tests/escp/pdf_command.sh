@@ -59,6 +59,17 @@ PY
 printf 'x\f%.0s' $(seq 10) > "$work/ten.prn"
 "$vm003" png "$work/ten.prn" -o "$work/ten" --dpi 20 > /dev/null 2>&1 || fail "png of ten forms"
 [ -f "$work/ten-01.png" ] && [ -f "$work/ten-10.png" ] || fail "ten forms were named $(ls "$work" | grep ten-)"
+# --pages chooses the pictures as it chooses the PDF's pages (it was ignored: one a form).
+"$vm003" png "$work/ten.prn" -o "$work/some" --dpi 20 --pages 2,9- > /dev/null 2>&1 || fail "png --pages"
+[ "$(ls "$work" | grep '^some-' | tr '\n' ' ')" = "some-1.png some-2.png some-3.png " ] \
+    || fail "png --pages 2,9- wrote $(ls "$work" | grep some-)"
+
+# A job of more forms than --max-pages fails and writes nothing.
+"$vm003" pdf "$work/ten.prn" -o "$work/limit.pdf" --max-pages 9 > "$work/limit.out" 2>&1
+code=$?
+[ "$code" = 1 ] && grep -q "more than 9 pages" "$work/limit.out" && [ ! -e "$work/limit.pdf" ] \
+    || fail "--max-pages 9 of ten forms: exit $code, said $(cat "$work/limit.out")"
+"$vm003" pdf "$work/ten.prn" -o "$work/limit.pdf" --max-pages 10 > /dev/null 2>&1 || fail "--max-pages 10 of ten forms"
 
 # ESC R 3 prints "#" as "£"; PC437 boxes are box-drawing characters.
 pdf uk '\x1bR\x03#5 \xda\xc4\xbf'
@@ -116,9 +127,48 @@ VM003_SPOOL_DIR="$work/spool" "$vm003" print "$repo/examples/escp-showcase.prn" 
     --pages 7 > "$work/none.out" 2>&1
 [ $? = 1 ] && [ ! -e "$work/spool/Laser/job-0002.pdf" ] || fail "--pages past the end: $(cat "$work/none.out")"
 
+# A laser printer cannot print its outer 4.23 mm (12 points): the printed form keeps clear
+# of the margins the printer tells, where the first line and column were cut before.
+mkdir -p "$work/spool/Edge"
+echo "4.23 4.23 4.23 4.23" > "$work/spool/Edge/.margins"
+VM003_SPOOL_DIR="$work/spool" "$vm003" print "$repo/examples/sample-bill.prn" --render --printer Edge --paper a4 \
+    > "$work/edge.out" 2>&1 || fail "print --render to Edge: $(cat "$work/edge.out")"
+edge=$work/spool/Edge/job-0001.pdf
+python3 - "$edge" <<'PY' || fail "the bill on a printer with 12-point margins: $(pdftotext -bbox "$edge" - | grep -m 3 word)"
+import re, subprocess, sys
+box = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", sys.argv[1], "-"], capture_output=True, text=True).stdout
+words = [tuple(map(float, m)) for m in re.findall(r'xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)"', box)]
+inside = all(x0 >= 11.9 and y0 >= 11.9 and x1 <= 595 - 11.9 and y1 <= 842 - 11.9 for x0, y0, x1, y1 in words)
+sys.exit(0 if words and inside else 1)
+PY
+# The PDF alone keeps its 1:1 page, and its first line does not start above the sheet.
+"$vm003" pdf "$repo/examples/sample-bill.prn" -o "$work/top.pdf" --paper a4 > /dev/null 2>&1 || fail "pdf of the bill"
+top=$(pdftotext -f 1 -l 1 -bbox "$work/top.pdf" - | sed -n 's/.*yMin="\([-0-9.]*\)".*/\1/p' | sort -g | head -1)
+python3 -c "import sys; sys.exit(0 if float('$top' or 'nan') >= 0 else 1)" || fail "the first line starts at $top points"
+
+# Files that are not printer data: a PDF goes to the printer as it is, a picture is refused.
+VM003_SPOOL_DIR="$work/spool" "$vm003" print "$work/top.pdf" --printer Laser > "$work/aspdf.out" 2>&1 \
+    || fail "print of a PDF: $(cat "$work/aspdf.out")"
+cmp -s "$work/top.pdf" "$work/spool/Laser/job-0002.pdf" || fail "the PDF did not go to the printer as it is"
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' > "$work/logo.png"
+for command in "print --printer Laser" "print --render --printer Laser" "pdf -o $work/logo.pdf" "png -o $work/logo"; do
+    # shellcheck disable=SC2086
+    VM003_SPOOL_DIR="$work/spool" "$vm003" $command "$work/logo.png" > "$work/logo.out" 2>&1
+    code=$?
+    [ "$code" = 1 ] && grep -q "is a PNG picture, not printer data" "$work/logo.out" \
+        || fail "$command of a PNG: exit $code, said $(cat "$work/logo.out")"
+done
+[ ! -e "$work/spool/Laser/job-0003.pdf" ] && [ ! -e "$work/logo.pdf" ] && [ ! -e "$work/logo-1.png" ] \
+    || fail "a PNG was printed or converted"
+
 # Options that do not fit exit 2 and name themselves; a file that cannot be read exits 1
 # and leaves an earlier PDF as it was.
-for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40" "--dpi 5"; do
+# A 309-digit paper size aborted the command (std::stod out of range), 50,000 characters
+# of page ranges overflowed the stack in std::regex.
+digits=$(printf '9%.0s' $(seq 309))
+ranges=$(printf '1,%.0s' $(seq 25000))1
+for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40" "--dpi 5" \
+    "--paper ${digits}x11in" "--paper 8.5x${digits}mm" "--pages $ranges" "--max-pages -1"; do
     # shellcheck disable=SC2086
     "$vm003" png "$work/pitch.prn" -o "$work/bad" $bad > "$work/bad.out" 2>&1
     code=$?
@@ -130,6 +180,10 @@ code=$?
 [ "$code" = 1 ] && grep -q "Error 53" "$work/missing.out" && grep -q "missing.prn" "$work/missing.out" \
     || fail "a missing file: exit $code, said $(cat "$work/missing.out")"
 cmp -s "$work/pitch.pdf" "$work/kept.pdf" || fail "a failed conversion changed the earlier PDF"
+# A device is refused with its message on the first line (a blank line came first).
+"$vm003" pdf /dev/zero -o "$work/zero.pdf" > "$work/zero.out" 2>&1
+code=$?
+[ "$code" = 1 ] && head -n 1 "$work/zero.out" | grep -q "^Error " || fail "/dev/zero: exit $code, said $(cat "$work/zero.out")"
 
 # An overlay under every page: a PDF's first page (its text stays text) or a PNG (a picture
 # on each page); a file that is neither is refused, naming it, and the earlier PDF is kept.

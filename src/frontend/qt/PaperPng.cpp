@@ -7,7 +7,7 @@
 #include <QPainter>
 
 #include "automation/AutomationError.h"
-#include "escp/InterpretFile.h"
+#include "escp/FormLoop.h"
 #include "frontend/qt/PaperPainter.h"
 #include "frontend/qt/QtText.h"
 #include "platform/fs/Files.h"
@@ -54,7 +54,7 @@ int writePaperPngs(const std::filesystem::path& input, const std::filesystem::pa
         QPainter painter(&picture);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
-        const escp::Placement place = escp::formPlace(sheet, page, paper.fit);
+        const escp::Placement place = escp::formPlace(sheet, page, paper);
         const double scale = place.scale * pixelsPerUnit;
         paintPaperPage(painter, page,
             QRectF(place.x * pixelsPerUnit, place.y * pixelsPerUnit, page.width * scale, page.height * scale));
@@ -64,14 +64,7 @@ int writePaperPngs(const std::filesystem::path& input, const std::filesystem::pa
         if (!picture.save(toQString(platform::fs::fromPath(file)), "PNG"))
             platform::fs::raiseAbout(automation::err::PathFileAccessError, file);
     };
-    escp::interpretFile(
-        input, printer, [&](escp::Page&& page) { writePage(page); }, progress);
-    if (staged.files.empty()) {  // no data is one blank page, as a printer feeds one
-        escp::Page blank;
-        blank.width = printer.carriageWidth;
-        blank.height = printer.formLength;
-        writePage(blank);
-    }
+    escp::printForms({ input }, printer, paper, writePage, progress);
     const int pages = static_cast<int>(staged.files.size());
     const int digits = static_cast<int>(std::to_string(pages).size());
     for (int page = 1; page <= pages; ++page) {

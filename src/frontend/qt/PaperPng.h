@@ -14,7 +14,8 @@ namespace vm::frontend::qt {
 /// under a temporary name and they get their names at the end, so a failure leaves no
 /// partial set and earlier pictures as they were. Only the forms `paper` wants are drawn;
 /// an empty input is one blank page. Returns the number of pages. Raises
-/// AutomationError naming the file that cannot be read or written.
+/// AutomationError naming the file that cannot be read or written, or that holds more
+/// forms than `paper.maxPages`.
 int writePaperPngs(const std::filesystem::path& input, const std::filesystem::path& prefix,
     const escp::InterpreterOptions& printer, const escp::PaperOptions& paper, int dotsPerInch,
     const std::function<void(double)>& progress = {});

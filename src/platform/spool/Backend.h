@@ -20,6 +20,15 @@ struct DriverTarget {
     std::optional<std::filesystem::path> pdfFolder;  // set: write a PDF job there
 };
 
+/// The edges of a printer's paper that it cannot print on, in millimetres.
+struct PrintableMargins {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    bool operator==(const PrintableMargins&) const = default;
+};
+
 /// The spooler the component prints through: the printers, raw jobs, the printers'
 /// stored defaults and the target of driver jobs. CupsBackend (the machine's CUPS) and
 /// SpoolDirectoryBackend (each sub-folder of a folder is a printer) stand side by side;
@@ -39,6 +48,9 @@ public:
     virtual SpoolStatus writeSettings(std::u16string_view deviceName, const PrinterSettings& settings) const = 0;
     /// Where a driver job for the installed printer `printer` goes.
     virtual DriverTarget driverTarget(const PrinterInfo& printer) const = 0;
+    /// The margins of its default paper that `printer` cannot print on; nullopt when it
+    /// does not tell them.
+    virtual std::optional<PrintableMargins> printableMargins(const PrinterInfo& printer) const = 0;
 };
 
 /// The backend of this process: the spool directory named by VM003_SPOOL_DIR when it is

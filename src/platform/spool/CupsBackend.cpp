@@ -71,6 +71,17 @@ public:
         return text;
     }
 
+    // The default media's margins, which CUPS gives in hundredths of a millimetre.
+    std::optional<PrintableMargins> margins()
+    {
+        if (!m_info)
+            m_info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, m_dest);
+        cups_size_t size {};
+        if (!m_info || !cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, m_dest, m_info, 0, &size))
+            return std::nullopt;
+        return PrintableMargins { size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0 };
+    }
+
     bool has(const char* option) const
     {
         return cupsGetOption(option, m_dest->num_options, m_dest->options) != nullptr;
@@ -135,6 +146,14 @@ std::optional<PrinterSettings> CupsBackend::readSettings(std::u16string_view dev
     if (deviceName.empty())
         return std::nullopt;
     return readCupsSettings(automation::toUtf8(deviceName));
+}
+
+std::optional<PrintableMargins> CupsBackend::printableMargins(const PrinterInfo& printer) const
+{
+    if (printer.deviceName.empty())
+        return std::nullopt;
+    CupsDestination destination(automation::toUtf8(printer.deviceName));
+    return destination.found() ? destination.margins() : std::nullopt;
 }
 
 SpoolStatus CupsBackend::writeSettings(std::u16string_view deviceName, const PrinterSettings& settings) const

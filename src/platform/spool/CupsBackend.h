@@ -23,6 +23,8 @@ public:
     {
         return { printer.deviceName, std::nullopt };
     }
+    /// The margins of the queue's default media (IPP media-*-margin; a PPD's ImageableArea).
+    std::optional<PrintableMargins> printableMargins(const PrinterInfo& printer) const override;
 
 private:
     CupsCatalogue m_catalogue;

@@ -162,4 +162,16 @@ DriverTarget SpoolDirectoryBackend::driverTarget(const PrinterInfo& printer) con
     return { printer.deviceName, m_folder / fs::toPath(printer.deviceName) };
 }
 
+std::optional<PrintableMargins> SpoolDirectoryBackend::printableMargins(const PrinterInfo& printer) const
+{
+    const auto folder = spoolPrinterFolder(m_folder, printer.deviceName);
+    if (!folder)
+        return std::nullopt;
+    std::ifstream in(*folder / ".margins");
+    PrintableMargins margins;
+    if (!(in >> margins.left >> margins.top >> margins.right >> margins.bottom))
+        return std::nullopt;
+    return margins;
+}
+
 }  // namespace vm::platform::spool

@@ -39,6 +39,8 @@ public:
     std::optional<PrinterSettings> readSettings(std::u16string_view deviceName) const override;
     SpoolStatus writeSettings(std::u16string_view deviceName, const PrinterSettings& settings) const override;
     DriverTarget driverTarget(const PrinterInfo& printer) const override;
+    /// The printer folder's ".margins" file: left, top, right and bottom in millimetres.
+    std::optional<PrintableMargins> printableMargins(const PrinterInfo& printer) const override;
 
 private:
     std::filesystem::path m_folder;

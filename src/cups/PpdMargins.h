@@ -1,0 +1,16 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "escp/Paper.h"
+
+namespace vm::cups {
+
+/// The margins of the job's paper that the queue's printer cannot print on, from its PPD
+/// (the file CUPS names in the PPD environment variable): the ImageableArea of the
+/// PageSize the job's options choose, else of the PPD's default. Nothing without a PPD
+/// or a size in it.
+std::optional<escp::Margins> ppdMargins(const char* ppdPath, const std::string& options);
+
+}  // namespace vm::cups

@@ -1,0 +1,46 @@
+#include "escp/FormLoop.h"
+
+#include <string>
+
+#include "automation/AutomationError.h"
+#include "automation/Text.h"
+#include "escp/DataKind.h"
+#include "platform/fs/Paths.h"
+
+namespace vm::escp {
+
+FormCount printForms(const PrinterData& input, const InterpreterOptions& printer, const PaperOptions& paper,
+    const std::function<void(const Page&)>& page, const std::function<void(double)>& progress)
+{
+    FormCount count;
+    interpretData(
+        input, printer,
+        [&](Page&& form) {
+            if (paper.maxPages > 0 && count.forms == paper.maxPages)
+                throw automation::AutomationError(automation::err::AutomationFailure,
+                    platform::fs::fromPath(input.path) + u" has more than "
+                        + automation::fromUtf8(std::to_string(paper.maxPages))
+                        + u" pages, the most a job may have here");
+            if (paper.wanted(++count.forms)) {
+                page(form);
+                ++count.given;
+            }
+        },
+        progress,
+        [&](std::string_view head) {
+            const Sniffed sniffed = sniff(head);
+            if (sniffed.kind == DataKind::Other || sniffed.kind == DataKind::Pdf)
+                throw automation::AutomationError(
+                    automation::err::TypeMismatch, automation::fromUtf8(notPrinterData(input.path, sniffed)));
+        });
+    if (count.forms == 0) {
+        Page blank;
+        blank.width = printer.carriageWidth;
+        blank.height = printer.formLength;
+        page(blank);
+        count.given = 1;
+    }
+    return count;
+}
+
+}  // namespace vm::escp
