@@ -86,6 +86,9 @@ for expected in "VELMORA TRADERS" "TAX INVOICE" "Continuous stationery 80 col" "
     grep -qF "$expected" <<< "$text" || fail "the bill's PDF lacks \"$expected\""
 done
 grep -q $'\x1b' <<< "$text" && fail "a printer code reached the bill's page"
+# The sample shows users what to use: the amount in words as AmountInWords writes it.
+words=$("$vm003" call AmountInWords 4840.50)
+grep -qF "$words" <<< "$(pdftotext "$work/bill.pdf" -)" || fail "the bill's amount in words is not \"$words\""
 
 # The showcase of every command family: two forms, the sets and boxes as printed.
 "$vm003" pdf "$repo/examples/escp-showcase.prn" -o "$work/show.pdf" > /dev/null 2>&1 || fail "the showcase did not convert"
