@@ -16,6 +16,23 @@
 #include "cli/WatchCommand.h"
 #include "platform/fs/CodePage.h"
 
+namespace {
+
+// The file a command writes: -o/--output, as every command that writes a file takes it,
+// or the positional argument these commands took first, which scripts still give.
+void addOutput(CLI::App* command, const std::string& positionalName, std::string& output, const std::string& what)
+{
+    auto* positional = command->add_option(positionalName, output, what);
+    auto* named = command->add_option("-o,--output", output, what);
+    positional->excludes(named);
+    command->final_callback([&output, positionalName] {
+        if (output.empty())
+            throw CLI::RequiredError(positionalName + " or --output");
+    });
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     CLI::App app { "vm003: report preview and printing component for character-mode print files" };
@@ -136,7 +153,7 @@ int main(int argc, char** argv)
         kind->add_option("--title", reportOptions.titles, "A title line, up to five in order");
         kind->add_option("--serial", reportOptions.serial, "First serial number; 0: no serial column")
             ->capture_default_str();
-        kind->add_option("out", reportOptions.output, "The file to write")->required();
+        addOutput(kind, "out", reportOptions.output, "The file to write");
     }
     for (auto* kind : { text, htmlReport })
         kind->add_flag("--preview", reportOptions.preview, "Open the report in its window when it is written");
@@ -152,7 +169,7 @@ int main(int argc, char** argv)
         "print \"Error N: description\" to standard error and exit 1");
     vm::cli::HtmlOptions htmlOptions;
     html->add_option("file", htmlOptions.file, "The print file")->required();
-    html->add_option("output", htmlOptions.output, "The HTML page to write (replaced when it exists)")->required();
+    addOutput(html, "output", htmlOptions.output, "The HTML page to write (replaced when it exists)");
     html->add_option("--progid", htmlOptions.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
         ->capture_default_str();
 

@@ -36,6 +36,12 @@ expect 2 "FORMAT file $root/missing.db does not exist" "$1" report text --format
     --data "$root/missing.db" --sql "SELECT 1" "$root/report.prn"
 expect 1 "Path not found: $root/no/report.prn" "$1" report text --format "$root/format.csv" \
     --data "$root/data.csv" "$root/no/report.prn"
+# Every command that writes a file takes it as -o/--output; html and report also after the rest.
+expect 0 "Wrote $root/o.html" "$1" html "$root/bill.prn" -o "$root/o.html"
+expect 0 "" "$1" report text --format "$root/format.csv" --data "$root/data.csv" --output "$root/o.prn"
+[ -s "$root/o.prn" ] || { echo "FAIL: report text --output wrote nothing"; status=1; }
+expect 2 "output or --output is required" "$1" html "$root/bill.prn"
+expect 2 "excludes" "$1" html "$root/bill.prn" "$root/a.html" -o "$root/b.html"
 # call: the members listed, an array argument kept whole, a member required.
 expect 0 "Function NumToText(ByVal Num As Double) As String" "$1" call --list
 expect 0 "97" "$1" call MaximumValue "[31,97,4]"
