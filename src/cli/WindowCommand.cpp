@@ -13,6 +13,7 @@
 #include "cli/FileArguments.h"
 #include "frontend/qt/DesktopSession.h"
 #include "frontend/qt/FormWindow.h"
+#include "platform/ui/Ui.h"
 
 namespace vm::cli {
 
@@ -79,6 +80,11 @@ int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
             open(path, offscreen);
         } catch (const automation::AutomationError& error) {
             err << errorLine(error) << '\n';
+            // Started from the desktop, nobody reads standard error: the file's problem is
+            // shown where the window would have opened.
+            if (!offscreen)
+                platform::ui::ui().messageBox(
+                    automation::fromUtf8(errorLine(error)), platform::ui::msgbox::Critical, u"vm003");
             failed = true;
             continue;
         }
