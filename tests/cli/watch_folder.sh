@@ -5,6 +5,7 @@
 # file beyond the 2 GB a print file may have), a clean stop with SIGTERM and a SIGKILL in
 # the middle of a job. Then every good file must have come out exactly once (49 PDFs, or
 # 49 jobs at the printer), the bad one be in failed/ with its reason, and nothing be lost.
+# First, a missing capture folder is made, and one that cannot be made refused.
 # Usage: watch_folder.sh VM003 pdf
 #        watch_folder.sh VM003 print QUEUE   (under scripts/cups-test.sh --jobs, which
 #                                             names the folder of the jobs received)
@@ -64,6 +65,24 @@ settle() {
     done
     fail "files still wait after 60 s: $(ls "$in" "$in/.work/claimed")"
 }
+
+# A fresh home: the capture folder and the output folder are made.
+"$vm003" watch "$root/fresh/capture" --pdf "$root/fresh/bills" 2> "$root/fresh.log" &
+watcher=$!
+for _ in $(seq 100); do
+    [ -d "$root/fresh/capture/done" ] && break
+    sleep 0.1
+done
+kill -TERM "$watcher"
+wait "$watcher"
+code=$?
+watcher=
+[ "$code" = 0 ] && [ -d "$root/fresh/bills" ] || fail "a missing capture folder: exit $code: $(cat "$root/fresh.log")"
+printf 'a file\n' > "$root/plain"
+"$vm003" watch "$root/plain/capture" --pdf "$out" 2> "$root/plain.log"
+code=$?
+[ "$code" = 2 ] && grep -qx "Error: the capture folder $root/plain/capture does not exist and cannot be made: Not a directory" "$root/plain.log" \
+    || fail "a folder that cannot be made: exit $code: $(cat "$root/plain.log")"
 
 printf 'kept\r\n' > "$in/notes.tmp"
 for n in 1 2 3 4; do drop $n; done
