@@ -20,7 +20,9 @@
 //   FOLDER/NAME               arrived
 //   .work/claimed/JOB         claimed: taken out of FOLDER by a rename, under a job name no
 //                             earlier job took (NAME, else NAME-2, NAME-3 ...), so nothing
-//                             that arrives later under the same name replaces it
+//                             that arrives later under the same name replaces it; a long
+//                             NAME is cut (keeping its extension) so that every file
+//                             named after the job fits in NAME_MAX
 //   .work/tickets/JOB         printing: the spooler's reference of its job, written after
 //                             the job is created and before its document is sent
 //   .work/reasons/JOB         failing: why, written before the file moves
@@ -94,15 +96,20 @@ public:
     /// done or failed.
     static bool isJobName(std::string_view name);
 
-    /// Finishes what an earlier run left claimed (see above), one line each on `log`.
+    /// Finishes what an earlier run left claimed (see above), one line each on `log`. A
+    /// job that cannot be finished (a full disk) stays claimed, with a line saying why.
     void recover(JobHandler& handler, std::ostream& log);
 
     /// Claims the arrived file `name` and handles it, with one line on `log`. Nothing
-    /// happens when it is no longer there (removed, or claimed by someone else).
+    /// happens when it is no longer there (removed, or claimed by someone else). Never
+    /// throws: a file that cannot be claimed is left where it is, a job that cannot be
+    /// filed stays claimed for the next start, each with a line saying why.
     void take(const std::string& name, JobHandler& handler, std::ostream& log);
 
 private:
-    std::optional<std::string> claim(const std::string& name, const JobHandler& handler);
+    std::optional<std::string> claim(
+        const std::filesystem::path& from, const std::string& name, const JobHandler& handler);
+    void recoverJob(const std::string& job, JobHandler& handler, std::ostream& log);
     bool nameFree(const std::string& job, const JobHandler& handler) const;
     void handle(const std::string& arrived, const std::string& job, JobHandler& handler, std::ostream& log,
         std::string_view note);

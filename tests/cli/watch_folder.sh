@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # `vm003 watch` as a DOS program's capture folder meets it: 50 print files dropped while
 # it runs (five before it starts, some written slowly in pieces, some moved in from a
-# hidden temporary name, some while it is down), one that cannot be converted (a sparse
-# file beyond the 2 GB a print file may have), a clean stop with SIGTERM and a SIGKILL in
-# the middle of a job. Then every good file must have come out exactly once (49 PDFs, or
+# hidden temporary name, some while it is down, one under a name of 252 bytes), one that
+# cannot be converted (a sparse file beyond the 2 GB a print file may have), a clean stop
+# with SIGTERM and a SIGKILL in the middle of a job. Then every good file must have come out exactly once (49 PDFs, or
 # 49 jobs at the printer), the bad one be in failed/ with its reason, and nothing be lost.
 # First, a missing capture folder is made, and one that cannot be made refused.
 # Usage: watch_folder.sh VM003 pdf
@@ -50,6 +50,9 @@ drop_slowly() {
     { bill "$1" | head -c 10; sleep 0.4; bill "$1" | tail -c +11 | head -c 20; sleep 0.4; bill "$1" | tail -c +31; } > "$name" &
     writers+=($!)
 }
+# Under a name so long that the files named after it would not fit in 255 bytes.
+long_name=job-019-$(printf 'x%.0s' $(seq 240)).prn
+drop_long() { bill "$1" > "$in/$long_name"; }
 drop_moved() { bill "$1" > "$in/.job-$1.tmp" && mv "$in/.job-$1.tmp" "$in/job-$(printf %03d "$1").prn"; }
 start() {
     "$vm003" watch "$in" "${target[@]}" 2>> "$root/log" &
@@ -92,7 +95,8 @@ for n in $(seq 6 12); do drop $n; done
 for n in 13 14 15; do drop_slowly $n; done
 for n in 16 17 18; do drop_moved $n; done
 truncate -s 3G "$in/bad.prn"
-for n in 19 20; do drop $n; done
+drop_long 19
+drop 20
 drop_slowly 21
 sleep 0.2
 
@@ -164,9 +168,10 @@ grep -q "bad.prn is larger than 2 GB" "$in/failed/bad.prn.reason" \
 [ "$mode" = pdf ] && [ -n "$(ls -A "$out" | grep -v '\.pdf$')" ] && fail "$out holds more than PDFs: $(ls -A "$out")"
 grep -q "^job-030.prn (unfinished before the restart): " "$root/log" || fail "the killed job was not taken up again"
 grep -q "^bad.prn: failed: Error 7: $in/bad.prn is larger than 2 GB" "$root/log" || fail "no line for bad.prn"
-for n in $(seq -f %03g 1 49 | grep -vx 030); do
+for n in $(seq -f %03g 1 49 | grep -vx '030\|019'); do
     grep -q "^job-$n.prn: .*; moved to done/$" "$root/log" || fail "no line for job-$n.prn"
 done
+grep -q "^$long_name (as job-019-x\{226\}.prn): .*; moved to done/$" "$root/log" || fail "no line for the long name"
 [ "$status" = 0 ] || { echo "--- log"; cat "$root/log"; }
 [ "$status" = 0 ] && echo "ok: 49 bills came out once each, bad.prn failed with its reason, nothing lost"
 exit $status
