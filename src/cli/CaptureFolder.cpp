@@ -128,6 +128,51 @@ void removeStaging(const stdfs::path& output)
     }
 }
 
+// What a file of type `mode` is, said of one that is not a regular file.
+std::string kindOf(mode_t mode)
+{
+    switch (mode & S_IFMT) {
+    case S_IFLNK: return "a symbolic link";
+    case S_IFIFO: return "a named pipe";
+    case S_IFCHR:
+    case S_IFBLK: return "a device";
+    case S_IFSOCK: return "a socket";
+    case S_IFDIR: return "a folder";
+    default: return "a special file";
+    }
+}
+
+// Opens a claimed file for reading when it is a regular file, never through a link:
+// whoever may drop files here could otherwise drop a link and get a PDF of a file they
+// may not read (another user's, /etc/shadow). Returns the descriptor, or -1 and what
+// the file is instead.
+int openRegular(const stdfs::path& file, std::string& why)
+{
+    struct stat info { };
+    // Looked at before the open, so that no device or pipe is ever opened.
+    if (::lstat(file.c_str(), &info) != 0) {
+        why = std::string("cannot be opened: ") + std::strerror(errno);
+        return -1;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        why = "is " + kindOf(info.st_mode) + ", not a regular file";
+        return -1;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        why = errno == ELOOP ? "is a symbolic link, not a regular file"
+                             : std::string("cannot be opened: ") + std::strerror(errno);
+        return -1;
+    }
+    // What was opened decides: the name may lead elsewhere since the look.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = "is " + kindOf(info.st_mode) + ", not a regular file";
+        return -1;
+    }
+    return fd;
+}
+
 void syncFolder(const stdfs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -250,14 +295,24 @@ void CaptureFolder::handle(
         syncFolder(m_folder / ".work" / "tickets");
         return true;
     };
+    const std::string shownFile = (m_folder / arrived).string();
     JobOutcome outcome;
-    try {
-        outcome = handler.handle(file, job, keep);
-    } catch (const std::exception& error) {
-        outcome = { false, error.what() };
+    std::string why;
+    if (const int fd = openRegular(file, why); fd < 0) {
+        outcome = { false, "Error: " + shownFile + " " + why };
+    } else {
+        // The handler reads the file just opened, wherever its name leads meanwhile.
+        const std::string opened = "/proc/self/fd/" + std::to_string(fd);
+        try {
+            outcome = handler.handle(opened, job, keep);
+        } catch (const std::exception& error) {
+            outcome = { false, error.what() };
+        }
+        ::close(fd);
+        replaceAll(outcome.said, opened, shownFile);
     }
     // Messages name the file where its owner put it, not where it waits meanwhile.
-    replaceAll(outcome.said, file.string(), (m_folder / arrived).string());
+    replaceAll(outcome.said, file.string(), shownFile);
     const std::string shown = (arrived == job ? arrived : arrived + " (as " + job + ")") + std::string(note);
     // A job that cannot be filed (the disk is full) stays claimed, and the next start
     // finishes it; the other files go on meanwhile.

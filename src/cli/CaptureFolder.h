@@ -44,6 +44,9 @@
 // Leftovers that no longer matter (a ticket or reason whose file has moved on, a
 // PDF's temporary file) are finished or removed.
 //
+// Only regular files are handled: a symbolic link, a pipe or a device moves to failed/
+// unread, and the handler reads the very file that was checked.
+//
 // .work/lock is held (flock) by the one process that watches the folder; the kernel lets
 // go of it when the process dies, however it dies.
 namespace vm::cli {
@@ -64,8 +67,9 @@ struct JobOutcome {
 class JobHandler {
 public:
     virtual ~JobHandler() = default;
-    /// Handles the claimed file `file` under the job name `job`. A handler that submits a
-    /// job first passes its reference to `keep` (see platform::spool::submitDocument).
+    /// Handles the claimed file `file` under the job name `job`: a regular file, opened
+    /// and named by its descriptor (/proc/self/fd/N). A handler that submits a job first
+    /// passes its reference to `keep` (see platform::spool::submitDocument).
     virtual JobOutcome handle(
         const std::filesystem::path& file, const std::string& job, const platform::spool::KeepJobReference& keep)
         = 0;

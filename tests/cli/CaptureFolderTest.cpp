@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "cli/CaptureFolder.h"
 #include "platform/fs/Files.h"
@@ -23,11 +24,13 @@ public:
     std::string reference;
     std::map<std::string, JobFate> fates;
     std::vector<std::string> handled;
+    std::vector<std::string> contents;  // what each file read held
 
     JobOutcome handle(
         const stdfs::path& file, const std::string& job, const vm::platform::spool::KeepJobReference& keep) override
     {
         handled.push_back(job);
+        contents.push_back(vm::platform::fs::readBytes(file));
         if (!reference.empty() && !keep(reference))
             return { false, "the reference was not kept" };
         if (fails)
@@ -101,6 +104,7 @@ TEST(CaptureFolder, MovesEachFileOnOnceUnderANameNoEarlierJobTook)
     folder.take("notes.tmp", handler, log);  // not a file to handle
 
     EXPECT_EQ(handler.handled, (std::vector<std::string> { "bill.prn", "bill-2.prn" }));
+    EXPECT_EQ(handler.contents, (std::vector<std::string> { "one", "two" }));
     EXPECT_EQ(read(in / "done" / "bill.prn"), "one");
     EXPECT_EQ(read(in / "done" / "bill-2.prn"), "two");
     EXPECT_EQ(log.str(), "bill.prn: wrote it; moved to done/\nbill.prn (as bill-2.prn): wrote it; moved to done/\n");
@@ -258,6 +262,44 @@ TEST(CaptureFolder, FinishesTheOtherJobsWhenOneCannotBeFinishedAtTheRestart)
     const std::string shortened = std::string(234, 'c') + ".prn";
     EXPECT_EQ(read(in / "done" / shortened), "long") << log.str();
     EXPECT_TRUE(stdfs::exists(root.path() / (std::string(234, 'c') + ".pdf")));
+}
+
+// Whoever may drop files into the folder must not get a PDF of a file they may not read
+// by dropping a link to it; nor may a pipe or a device be read.
+TEST(CaptureFolder, MovesLinksAndPipesToFailedUnread)
+{
+    struct Case {
+        const char* name;
+        const char* is;
+    };
+    const Case cases[] = {
+        { "secret.prn", "a symbolic link" },  // to a file only its owner may read
+        { "dangling.prn", "a symbolic link" },
+        { "folder.prn", "a symbolic link" },
+        { "pipe.prn", "a named pipe" },
+    };
+    vm::test::TempRoot root;
+    const stdfs::path in = root.path() / "in";
+    stdfs::create_directories(in);
+    write(root.path() / "secret", "the secret");
+    stdfs::permissions(root.path() / "secret", stdfs::perms::owner_read | stdfs::perms::owner_write);
+    stdfs::create_symlink(root.path() / "secret", in / "secret.prn");
+    stdfs::create_symlink(root.path() / "missing", in / "dangling.prn");
+    stdfs::create_directory_symlink(root.path(), in / "folder.prn");
+    ASSERT_EQ(::mkfifo((in / "pipe.prn").c_str(), 0644), 0);
+    CaptureFolder folder(in);
+    FakeHandler handler;
+    for (const auto& c : cases) {
+        std::ostringstream log;
+        const auto type = stdfs::symlink_status(in / c.name).type();
+        folder.take(c.name, handler, log);
+        const std::string reason = "Error: " + (in / c.name).string() + " is " + c.is + ", not a regular file";
+        EXPECT_EQ(
+            log.str(), std::string(c.name) + ": failed: " + reason + "; moved to failed/ with " + c.name + ".reason\n");
+        EXPECT_EQ(read(in / "failed" / (std::string(c.name) + ".reason")), reason + "\n");
+        EXPECT_EQ(stdfs::symlink_status(in / "failed" / c.name).type(), type) << c.name;
+    }
+    EXPECT_TRUE(handler.handled.empty());
 }
 
 TEST(CaptureFolder, KeepsAJobsReferenceOnlyWhileItIsBeingHandled)

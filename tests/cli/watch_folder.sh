@@ -2,10 +2,11 @@
 # `vm003 watch` as a DOS program's capture folder meets it: 50 print files dropped while
 # it runs (five before it starts, some written slowly in pieces, some moved in from a
 # hidden temporary name, some while it is down, one under a name of 252 bytes), one that
-# cannot be converted (a sparse file beyond the 2 GB a print file may have), a clean stop
-# with SIGTERM and a SIGKILL in the middle of a job. Then every good file must have come out exactly once (49 PDFs, or
-# 49 jobs at the printer), the bad one be in failed/ with its reason, and nothing be lost.
-# First, a missing capture folder is made, and one that cannot be made refused.
+# cannot be converted (a sparse file beyond the 2 GB a print file may have), a link to a
+# file only its owner may read, a clean stop with SIGTERM and a SIGKILL in the middle of
+# a job. Then every good file must have come out exactly once (49 PDFs, or 49 jobs at
+# the printer), the bad one and the link be in failed/ with their reasons, and nothing
+# be lost. First, a missing capture folder is made, and one that cannot be made refused.
 # Usage: watch_folder.sh VM003 pdf
 #        watch_folder.sh VM003 print QUEUE   (under scripts/cups-test.sh --jobs, which
 #                                             names the folder of the jobs received)
@@ -95,6 +96,8 @@ for n in $(seq 6 12); do drop $n; done
 for n in 13 14 15; do drop_slowly $n; done
 for n in 16 17 18; do drop_moved $n; done
 truncate -s 3G "$in/bad.prn"
+bill 999 > "$root/secret" && chmod 600 "$root/secret"
+ln -s "$root/secret" "$in/secret.prn"
 drop_long 19
 drop 20
 drop_slowly 21
@@ -160,9 +163,12 @@ long=$(for pdf in "${made[@]}"; do pdftotext "$pdf" - | grep -q "Bill number 030
 
 # Where the files went: every good one in done/, the bad one in failed/ with its reason.
 [ "$(ls "$in/done" | wc -l)" = 49 ] || fail "done/ holds $(ls "$in/done" | wc -l) files, not 49"
-[ "$(ls "$in/failed")" = "$(printf 'bad.prn\nbad.prn.reason')" ] || fail "failed/ holds: $(ls "$in/failed")"
+[ "$(ls "$in/failed")" = "$(printf 'bad.prn\nbad.prn.reason\nsecret.prn\nsecret.prn.reason')" ] \
+    || fail "failed/ holds: $(ls "$in/failed")"
 grep -q "bad.prn is larger than 2 GB" "$in/failed/bad.prn.reason" \
     || fail "the reason: $(cat "$in/failed/bad.prn.reason")"
+grep -qx "Error: $in/secret.prn is a symbolic link, not a regular file" "$in/failed/secret.prn.reason" \
+    || fail "the link's reason: $(cat "$in/failed/secret.prn.reason")"
 [ "$(ls "$in")" = "$(printf 'done\nfailed\nnotes.tmp')" ] || fail "left in the folder: $(ls "$in")"
 [ -z "$(find "$in/.work" -mindepth 2)" ] || fail ".work is not empty: $(find "$in/.work" -mindepth 2)"
 [ "$mode" = pdf ] && [ -n "$(ls -A "$out" | grep -v '\.pdf$')" ] && fail "$out holds more than PDFs: $(ls -A "$out")"
