@@ -118,7 +118,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(at, from.size(), to);
 }
 
-// A PDF's temporary files that a killed writer left beside it (AtomicFile's names).
+// A PDF's temporary files (AtomicFile's names) beside it.
 void removeStaging(const stdfs::path& output)
 {
     const std::string prefix = output.filename().string() + ".vm003-";
@@ -212,6 +212,8 @@ CaptureFolder::CaptureFolder(stdfs::path folder)
 CaptureFolder::~CaptureFolder()
 {
     ::close(m_lock);
+    if (m_outputs >= 0)
+        ::close(m_outputs);
 }
 
 bool CaptureFolder::isJobName(std::string_view name)
@@ -284,8 +286,6 @@ void CaptureFolder::handle(
     const std::string& arrived, const std::string& job, JobHandler& handler, std::ostream& log, std::string_view note)
 {
     const stdfs::path file = work("claimed", job);
-    if (const auto output = handler.output(job))
-        removeStaging(*output);
     const auto keep = [&](const std::string& reference) {
         try {
             platform::fs::writeBytesAtomically(work("tickets", job), reference + "\n");
@@ -357,8 +357,27 @@ std::string CaptureFolder::finishFailed(const std::string& job, const std::strin
     return name;
 }
 
+// See "Watchers that write PDFs into one folder" in the header. The lock is on the folder
+// itself, so that nothing is added to it; the exclusive one is tried first because a
+// shared one cannot become exclusive without being let go meanwhile.
+void CaptureFolder::shareOutputs(const JobHandler& handler)
+{
+    const auto pdf = handler.output("job");
+    if (!pdf || m_outputs >= 0)
+        return;
+    m_outputs = ::open(pdf->parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_outputs < 0)
+        return;
+    if (::flock(m_outputs, LOCK_EX | LOCK_NB) == 0) {
+        for (const auto& job : namesIn(m_folder / ".work" / "claimed"))
+            removeStaging(*handler.output(job));
+    }
+    ::flock(m_outputs, LOCK_SH);
+}
+
 void CaptureFolder::recover(JobHandler& handler, std::ostream& log)
 {
+    shareOutputs(handler);
     // One job that cannot be finished must not keep the others from it.
     for (const auto& job : namesIn(m_folder / ".work" / "claimed")) {
         try {

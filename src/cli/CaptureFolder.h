@@ -47,6 +47,13 @@
 // Only regular files are handled: a symbolic link, a pipe or a device moves to failed/
 // unread, and the handler reads the very file that was checked.
 //
+// Watchers that write PDFs into one folder each hold a shared flock on that folder from
+// their start. The temporary files of PDFs a killed run left half-written
+// (NAME.pdf.vm003-XXXXXX, of jobs still claimed) are removed at the start only by a
+// watcher that first gets that lock exclusively, that is, when no other watcher writes
+// there: the temporary file of another's PDF on the way looks alike. With another
+// watcher there they stay, to be removed by hand; they are never taken for PDFs.
+//
 // .work/lock is held (flock) by the one process that watches the folder; the kernel lets
 // go of it when the process dies, however it dies.
 namespace vm::cli {
@@ -100,8 +107,9 @@ public:
     /// done or failed.
     static bool isJobName(std::string_view name);
 
-    /// Finishes what an earlier run left claimed (see above), one line each on `log`. A
-    /// job that cannot be finished (a full disk) stays claimed, with a line saying why.
+    /// Takes the handler's output folder for this watcher (see above), then finishes what
+    /// an earlier run left claimed, one line each on `log`. A job that cannot be finished
+    /// (a full disk) stays claimed, with a line saying why.
     void recover(JobHandler& handler, std::ostream& log);
 
     /// Claims the arrived file `name` and handles it, with one line on `log`. Nothing
@@ -114,6 +122,7 @@ private:
     std::optional<std::string> claim(
         const std::filesystem::path& from, const std::string& name, const JobHandler& handler);
     void recoverJob(const std::string& job, JobHandler& handler, std::ostream& log);
+    void shareOutputs(const JobHandler& handler);
     bool nameFree(const std::string& job, const JobHandler& handler) const;
     void handle(const std::string& arrived, const std::string& job, JobHandler& handler, std::ostream& log,
         std::string_view note);
@@ -123,6 +132,7 @@ private:
 
     std::filesystem::path m_folder;
     int m_lock = -1;
+    int m_outputs = -1;  // the output folder, its shared flock held
 };
 
 }  // namespace vm::cli

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -300,6 +301,51 @@ TEST(CaptureFolder, MovesLinksAndPipesToFailedUnread)
         EXPECT_EQ(stdfs::symlink_status(in / "failed" / c.name).type(), type) << c.name;
     }
     EXPECT_TRUE(handler.handled.empty());
+}
+
+// Two watchers may write PDFs into one folder; neither may remove a temporary file of a
+// PDF the other is writing. Only a watcher alone there removes what a killed run left.
+TEST(CaptureFolder, RemovesHalfWrittenPdfsOnlyWhenNoOtherWatcherWritesBesideIt)
+{
+    struct Case {
+        bool otherWatcher;
+        bool restart;  // the job is one a killed run left claimed; else it arrives
+        bool removed;
+    };
+    const Case cases[] = {
+        { false, true, true },
+        { true, true, false },
+        { true, false, false },
+        { false, false, false },
+    };
+    for (const auto& c : cases) {
+        vm::test::TempRoot root;
+        const stdfs::path in = root.path() / "in";
+        const stdfs::path out = root.path() / "out";
+        for (const char* folder : { "in", "out", "other" })
+            stdfs::create_directories(root.path() / folder);
+        FakeHandler handler;
+        handler.pdfs = out;
+        std::ostringstream log;
+        std::optional<CaptureFolder> other;
+        if (c.otherWatcher) {
+            other.emplace(root.path() / "other");
+            other->recover(handler, log);
+        }
+        const stdfs::path staging = out / "bill.pdf.vm003-Ab12Cd";
+        write(staging, "half a PDF");
+        CaptureFolder folder(in);
+        if (c.restart) {
+            write(in / ".work" / "claimed" / "bill.prn", "the bill");
+            folder.recover(handler, log);
+        } else {
+            folder.recover(handler, log);
+            write(in / "bill.prn", "the bill");
+            folder.take("bill.prn", handler, log);
+        }
+        EXPECT_EQ(read(in / "done" / "bill.prn"), "the bill") << log.str();
+        EXPECT_EQ(stdfs::exists(staging), !c.removed) << c.otherWatcher << c.restart;
+    }
 }
 
 TEST(CaptureFolder, KeepsAJobsReferenceOnlyWhileItIsBeingHandled)
