@@ -103,7 +103,13 @@ drop 20
 drop_slowly 21
 sleep 0.2
 
-# A clean stop while files still arrive; five come while no one watches.
+# A clean stop while files still arrive; five come while no one watches. Sent once it
+# watches (on a loaded machine it may still be starting), as before it SIGTERM ends it
+# as any program.
+for _ in $(seq 100); do
+    grep -q "^Watching" "$root/log" && break
+    sleep 0.1
+done
 kill -TERM "$watcher"
 wait "$watcher"
 code=$?
