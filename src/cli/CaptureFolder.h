@@ -20,7 +20,9 @@
 //   FOLDER/NAME               arrived
 //   .work/claimed/JOB         claimed: taken out of FOLDER by a rename, under a job name no
 //                             earlier job took (NAME, else NAME-2, NAME-3 ...), so nothing
-//                             that arrives later under the same name replaces it
+//                             that arrives later under the same name replaces it; a long
+//                             NAME is cut (keeping its extension) so that every file
+//                             named after the job fits in NAME_MAX
 //   .work/tickets/JOB         printing: the spooler's reference of its job, written after
 //                             the job is created and before its document is sent
 //   .work/reasons/JOB         failing: why, written before the file moves
@@ -42,6 +44,16 @@
 // Leftovers that no longer matter (a ticket or reason whose file has moved on, a
 // PDF's temporary file) are finished or removed.
 //
+// Only regular files are handled: a symbolic link, a pipe or a device moves to failed/
+// unread, and the handler reads the very file that was checked.
+//
+// Watchers that write PDFs into one folder each hold a shared flock on that folder from
+// their start. The temporary files of PDFs a killed run left half-written
+// (NAME.pdf.vm003-XXXXXX, of jobs still claimed) are removed at the start only by a
+// watcher that first gets that lock exclusively, that is, when no other watcher writes
+// there: the temporary file of another's PDF on the way looks alike. With another
+// watcher there they stay, to be removed by hand; they are never taken for PDFs.
+//
 // .work/lock is held (flock) by the one process that watches the folder; the kernel lets
 // go of it when the process dies, however it dies.
 namespace vm::cli {
@@ -62,8 +74,9 @@ struct JobOutcome {
 class JobHandler {
 public:
     virtual ~JobHandler() = default;
-    /// Handles the claimed file `file` under the job name `job`. A handler that submits a
-    /// job first passes its reference to `keep` (see platform::spool::submitDocument).
+    /// Handles the claimed file `file` under the job name `job`: a regular file, opened
+    /// and named by its descriptor (/proc/self/fd/N). A handler that submits a job first
+    /// passes its reference to `keep` (see platform::spool::submitDocument).
     virtual JobOutcome handle(
         const std::filesystem::path& file, const std::string& job, const platform::spool::KeepJobReference& keep)
         = 0;
@@ -94,15 +107,22 @@ public:
     /// done or failed.
     static bool isJobName(std::string_view name);
 
-    /// Finishes what an earlier run left claimed (see above), one line each on `log`.
+    /// Takes the handler's output folder for this watcher (see above), then finishes what
+    /// an earlier run left claimed, one line each on `log`. A job that cannot be finished
+    /// (a full disk) stays claimed, with a line saying why.
     void recover(JobHandler& handler, std::ostream& log);
 
     /// Claims the arrived file `name` and handles it, with one line on `log`. Nothing
-    /// happens when it is no longer there (removed, or claimed by someone else).
+    /// happens when it is no longer there (removed, or claimed by someone else). Never
+    /// throws: a file that cannot be claimed is left where it is, a job that cannot be
+    /// filed stays claimed for the next start, each with a line saying why.
     void take(const std::string& name, JobHandler& handler, std::ostream& log);
 
 private:
-    std::optional<std::string> claim(const std::string& name, const JobHandler& handler);
+    std::optional<std::string> claim(
+        const std::filesystem::path& from, const std::string& name, const JobHandler& handler);
+    void recoverJob(const std::string& job, JobHandler& handler, std::ostream& log);
+    void shareOutputs(const JobHandler& handler);
     bool nameFree(const std::string& job, const JobHandler& handler) const;
     void handle(const std::string& arrived, const std::string& job, JobHandler& handler, std::ostream& log,
         std::string_view note);
@@ -112,6 +132,7 @@ private:
 
     std::filesystem::path m_folder;
     int m_lock = -1;
+    int m_outputs = -1;  // the output folder, its shared flock held
 };
 
 }  // namespace vm::cli

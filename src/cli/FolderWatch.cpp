@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -17,21 +18,61 @@ namespace {
 constexpr uint32_t Events = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_MODIFY | IN_DELETE | IN_MOVED_FROM
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+// The names in `folder` but . and ..; none when it cannot be read.
+std::vector<std::string> entries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..")
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 }  // namespace
 
-bool openElsewhere(const stdfs::path& file)
+std::optional<bool> leaseSaysOpen(const stdfs::path& file)
 {
+    struct stat info { };
+    // Only a regular file can be written to; the rest is the capture folder's to refuse.
+    if (::lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return std::nullopt;
     // A write lease is granted only while no other descriptor has the file open.
-    bool busy = false;
-    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0)
+    std::optional<bool> open;
+    if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0) {
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
-    else
-        busy = errno == EAGAIN || errno == EBUSY;
+        open = false;
+    } else if (errno == EAGAIN || errno == EBUSY) {
+        open = true;
+    }
     ::close(fd);
-    return busy;
+    return open;
+}
+
+bool openInAnyProcess(const stdfs::path& file)
+{
+    struct stat target { };
+    if (::lstat(file.c_str(), &target) != 0)
+        return false;
+    for (const auto& process : entries("/proc")) {
+        if (!std::all_of(process.begin(), process.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const std::string fds = "/proc/" + process + "/fd/";
+        for (const auto& fd : entries(fds)) {
+            struct stat info { };
+            if (::stat((fds + fd).c_str(), &info) == 0 && info.st_dev == target.st_dev && info.st_ino == target.st_ino)
+                return true;
+        }
+    }
+    return false;
 }
 
 FolderWatch::FolderWatch(stdfs::path folder, std::chrono::milliseconds quiet, bool (*wanted)(std::string_view))
@@ -117,16 +158,7 @@ std::vector<std::string> FolderWatch::takeComplete(Clock::time_point now)
             it = m_waiting.erase(it);
             continue;
         }
-        bool ready = false;
-        if (waiting.closed) {
-            ready = !openElsewhere(file);
-        } else if (const auto stamp = platform::fs::fileStamp(file); stamp != waiting.stamp) {
-            waiting.stamp = stamp;
-            waiting.changed = now;
-        } else {
-            ready = now - waiting.changed >= m_quiet && !openElsewhere(file);
-        }
-        if (ready) {
+        if (isComplete(file, waiting, now)) {
             complete.emplace_back(waiting.order, it->first);
             it = m_waiting.erase(it);
         } else {
@@ -138,6 +170,23 @@ std::vector<std::string> FolderWatch::takeComplete(Clock::time_point now)
     for (auto& [order, name] : complete)
         names.push_back(std::move(name));
     return names;
+}
+
+bool FolderWatch::isComplete(const stdfs::path& file, Waiting& waiting, Clock::time_point now)
+{
+    if (const auto stamp = platform::fs::fileStamp(file); stamp != waiting.stamp) {
+        waiting.stamp = stamp;
+        waiting.changed = now;
+    }
+    const bool quiet = now - waiting.changed >= m_quiet;
+    if (!waiting.closed && !quiet)
+        return false;
+    if (const auto open = leaseSaysOpen(file))
+        return !*open;
+    // Without a lease (another user's file, a file system that grants none) a close tells
+    // little: another writer may still have it open. The file must stay unchanged too,
+    // and no descriptor this process can see may have it.
+    return quiet && !openInAnyProcess(file);
 }
 
 std::optional<std::chrono::milliseconds> FolderWatch::nextLook() const

@@ -20,11 +20,14 @@ public:
 };
 
 /// Tells which files of one folder are written completely (inotify). A file is complete
-/// when no process has it open (a write lease can be taken; where the file system or
-/// the file's owner refuses leases this check is left out) and either its writer closed
+/// when no process has it open (a write lease can be taken) and either its writer closed
 /// it or moved it in, or it has not changed for `quiet`: the last is how files that
 /// were there before the watch began, or that came by other means (a link, a copy that
-/// keeps it open), are judged. Folders, and names `wanted` refuses, are left out.
+/// keeps it open), are judged. Where no lease can be had (a file of another user, a
+/// file system without leases) a file is complete only when it has not changed for
+/// `quiet` and no descriptor in /proc has it open; without root, the descriptors of
+/// other users' processes cannot be seen there, and only the quiet period holds for
+/// them. Folders, and names `wanted` refuses, are left out.
 class FolderWatch {
 public:
     using Clock = std::chrono::steady_clock;
@@ -54,6 +57,7 @@ private:
         Clock::time_point changed;
     };
     void arrived(const std::string& name, bool closed, Clock::time_point now);
+    bool isComplete(const std::filesystem::path& file, Waiting& waiting, Clock::time_point now);
     void listAll(Clock::time_point now);
 
     std::filesystem::path m_folder;
@@ -64,8 +68,13 @@ private:
     std::map<std::string, Waiting> m_waiting;
 };
 
-/// Whether a process other than this one has the file open (a write lease cannot be
-/// taken); false when it cannot be told.
-bool openElsewhere(const std::filesystem::path& file);
+/// Whether another descriptor has the regular file open, as a write lease tells; nullopt
+/// when no lease can be had (only the file's owner or root may take one, and not on
+/// every file system). False for anything but a regular file.
+std::optional<bool> leaseSaysOpen(const std::filesystem::path& file);
+
+/// Whether a descriptor of any process, this one's too, has the file open, as /proc
+/// shows: only of the processes this one may look into (its user's; all as root).
+bool openInAnyProcess(const std::filesystem::path& file);
 
 }  // namespace vm::cli

@@ -38,6 +38,18 @@ std::string pagesText(int pages)
     return std::to_string(pages) + (pages == 1 ? " page" : " pages");
 }
 
+// Makes `folder` (and its parents) when missing, as mkdir -p does; nullopt when it is a
+// folder then, else why not (" is not a folder", " does not exist and cannot be made: ...").
+std::optional<std::string> madeFolder(const stdfs::path& folder)
+{
+    std::error_code error;
+    if (stdfs::exists(folder, error))
+        return stdfs::is_directory(folder, error) ? std::nullopt : std::optional<std::string>(" is not a folder");
+    if (!stdfs::create_directories(folder, error) && error)
+        return " does not exist and cannot be made: " + error.message();
+    return std::nullopt;
+}
+
 // What every handler shares: the printer engine's settings and the spooler's answer
 // about jobs an earlier run handed over.
 class PaperHandler : public JobHandler {
@@ -210,9 +222,8 @@ int runWatch(const WatchOptions& options, std::ostream& err)
         return 2;
     }
     const stdfs::path folder = options.folder;
-    std::error_code error;
-    if (!stdfs::is_directory(folder, error)) {
-        err << "Error: the capture folder " << options.folder << " is not a folder\n";
+    if (const auto why = madeFolder(folder)) {
+        err << "Error: the capture folder " << options.folder << *why << '\n';
         return 2;
     }
     std::optional<platform::spool::PrinterInfo> queue;
@@ -224,12 +235,12 @@ int runWatch(const WatchOptions& options, std::ostream& err)
             return 1;
         }
     } else {
-        stdfs::create_directories(options.pdfFolder, error);
-        if (!stdfs::is_directory(options.pdfFolder, error)) {
-            err << "Error: --pdf " << options.pdfFolder << " is not a folder and cannot be made\n";
+        if (const auto why = madeFolder(options.pdfFolder)) {
+            err << "Error: --pdf " << options.pdfFolder << *why << '\n';
             return 2;
         }
         // PDFs written into the capture folder would be taken as files to convert.
+        std::error_code error;
         if (stdfs::equivalent(options.pdfFolder, folder, error)) {
             err << "Error: --pdf must name a folder other than the capture folder\n";
             return 2;

@@ -1,6 +1,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "cli/CaptureFolder.h"
@@ -69,6 +72,76 @@ TEST(FolderWatch, WaitsForAWriterThatKeepsTheFileOpenHoweverLongItPauses)
     ASSERT_EQ(::write(fd, " second", 7), 7);
     ::close(fd);
     EXPECT_EQ(folder.complete(), Names { "slow.prn" });
+}
+
+// Takes CAP_LEASE from this thread for its life: root without it, like any other user,
+// may take a lease only on its own files.
+class WithoutLeaseRight {
+public:
+    WithoutLeaseRight()
+    {
+        ::syscall(SYS_capget, &m_header, m_saved);
+        __user_cap_data_struct lowered[2] = { m_saved[0], m_saved[1] };
+        lowered[0].effective &= ~(1u << CAP_LEASE);
+        ::syscall(SYS_capset, &m_header, lowered);
+    }
+    ~WithoutLeaseRight() { ::syscall(SYS_capset, &m_header, m_saved); }
+    WithoutLeaseRight(const WithoutLeaseRight&) = delete;
+    WithoutLeaseRight& operator=(const WithoutLeaseRight&) = delete;
+
+private:
+    __user_cap_header_struct m_header { _LINUX_CAPABILITY_VERSION_3, 0 };
+    __user_cap_data_struct m_saved[2] {};
+};
+
+// A shared drop folder: the file is another user's, so the watcher may take no lease on
+// it, and a writer that keeps it open must still be waited for.
+TEST(FolderWatch, WaitsForAWriterOfAFileItMayTakeNoLeaseOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    Watched folder;
+    if (!leasesWork(folder.root.path()))
+        GTEST_SKIP() << "the file system grants no leases";
+    const int fd = ::open((folder / "bill.prn").c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchown(fd, 65534, 65534), 0);
+    WithoutLeaseRight withoutLease;
+    ASSERT_FALSE(vm::cli::leaseSaysOpen(folder / "bill.prn").has_value());
+    ASSERT_EQ(::write(fd, "half a bill", 11), 11);
+    EXPECT_EQ(folder.complete(), Names {});
+    EXPECT_EQ(folder.complete(10s), Names {});  // unchanged, but still open
+    ::close(fd);
+    EXPECT_EQ(folder.complete(), Names {});  // closed, but the close alone does not tell
+    EXPECT_EQ(folder.complete(Quiet), Names { "bill.prn" });
+}
+
+TEST(FolderWatch, SeesWhichProcessesHaveAFileOpen)
+{
+    vm::test::TempRoot root;
+    const stdfs::path file = root.path() / "bill.prn";
+    write(file, "a bill");
+    EXPECT_FALSE(vm::cli::openInAnyProcess(file));
+
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(vm::cli::openInAnyProcess(file));  // this process's own descriptor
+    int hold[2];
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Keeps only a copy of the descriptor, until the test lets go.
+        ::close(hold[1]);
+        char byte;
+        ::_exit(::read(hold[0], &byte, 1) == 0 ? 0 : 1);
+    }
+    ::close(hold[0]);
+    ::close(fd);
+    EXPECT_TRUE(vm::cli::openInAnyProcess(file));  // the child's copy
+    ::close(hold[1]);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(vm::cli::openInAnyProcess(file));
 }
 
 TEST(FolderWatch, TakesFilesThatWereThereBeforeOnceTheyStayUnchanged)

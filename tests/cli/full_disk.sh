@@ -79,4 +79,48 @@ if ! diff -r "$outside/before" "$disk"; then
     echo "FAIL: the full disk changed or left files (diff above)"
     failures=$((failures + 1))
 fi
+# A capture folder on the full disk: a file that fails cannot be filed with its reason,
+# so it waits in .work/claimed while the watcher goes on with the next file; the next
+# start, with room again, files it.
+capture=$disk/capture
+mkdir -p "$capture"
+truncate -s 3G "$disk/bad.prn"
+cp "$sample" "$disk/good.prn"
+start_watcher() {
+    TMPDIR="$outside" "$vm003" watch "$capture" --pdf "$outside/pdfs" 2>> "$outside/watch.log" &
+    watcher=$!
+}
+# stop_watcher: SIGTERM, and whether it then ended with 0.
+stop_watcher() {
+    kill -TERM "$watcher" 2>/dev/null && wait "$watcher"
+}
+# wait_for PATH: up to 30 s.
+wait_for() {
+    for _ in $(seq 300); do
+        [ -e "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+watch_failure() {
+    echo "FAIL: $1: $(cat "$outside/watch.log")"
+    failures=$((failures + 1))
+}
+start_watcher
+wait_for "$capture/done" || watch_failure "the watcher did not start"
+dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true
+mv "$disk/bad.prn" "$capture/"
+wait_for "$capture/.work/claimed/bad.prn" || watch_failure "bad.prn was not taken"
+mv "$disk/good.prn" "$capture/"
+if ! wait_for "$capture/done/good.prn" || ! stop_watcher; then
+    watch_failure "the watcher did not go on past a file it could not file"
+elif ! grep -q "^bad.prn: failed: .*; left in .work/claimed until the next start: " "$outside/watch.log"; then
+    watch_failure "no line for the file it could not file"
+else
+    echo "ok: watch: $(grep '^bad.prn' "$outside/watch.log")"
+fi
+rm -f "$disk/filler"
+start_watcher
+wait_for "$capture/failed/bad.prn.reason" || watch_failure "the next start did not file it"
+stop_watcher || watch_failure "the watcher did not stop cleanly"
 [ "$failures" -eq 0 ]
