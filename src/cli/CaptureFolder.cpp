@@ -191,8 +191,7 @@ CaptureFolder::CaptureFolder(stdfs::path folder)
     if (::stat(m_folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw CaptureError(m_folder.string() + " is not a folder");
     try {
-        for (const char* part :
-            { "done", "failed", ".work/claimed", ".work/tickets", ".work/reasons", ".work/scratch" })
+        for (const char* part : { "done", "failed", ".work/claimed", ".work/tickets", ".work/reasons" })
             platform::fs::ensureFolder(m_folder / part);
     } catch (const std::exception&) {
         throw CaptureError("cannot make the folders done/, failed/ and .work/ in " + m_folder.string());
@@ -205,8 +204,6 @@ CaptureFolder::CaptureFolder(stdfs::path folder)
         ::close(m_lock);
         throw CaptureError("another process watches " + m_folder.string());
     }
-    for (const auto& name : namesIn(scratch()))
-        ::unlink((scratch() / name).c_str());
 }
 
 CaptureFolder::~CaptureFolder()

@@ -26,7 +26,6 @@
 //   .work/tickets/JOB         printing: the spooler's reference of its job, written after
 //                             the job is created and before its document is sent
 //   .work/reasons/JOB         failing: why, written before the file moves
-//   .work/scratch/            the watcher's own files on the way (a PDF to print)
 //   done/JOB                  handled
 //   failed/JOB, failed/JOB.reason
 //
@@ -98,10 +97,6 @@ public:
     CaptureFolder& operator=(const CaptureFolder&) = delete;
 
     const std::filesystem::path& folder() const { return m_folder; }
-    /// A folder of the watcher's own for files it makes on the way (.work/scratch),
-    /// emptied at the start.
-    std::filesystem::path scratch() const { return m_folder / ".work" / "scratch"; }
-
     /// Whether a name in the folder is a file to handle: not hidden (".name"), not a
     /// temporary file (name~, *.tmp, *.part, *.partial, *.crdownload, *.swp), not
     /// done or failed.

@@ -16,12 +16,14 @@
 #include "cli/ErrorLine.h"
 #include "cli/FolderWatch.h"
 #include "cli/RawJobRecorder.h"
+#include "escp/DataKind.h"
 #include "escp/PaperPdf.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/spool/Backend.h"
 #include "platform/ui/HeadlessUi.h"
 #include "print/PrintFile.h"
+#include "print/PrinterMargins.h"
 
 namespace vm::cli {
 
@@ -84,6 +86,11 @@ public:
     {
         const stdfs::path pdf = *output(job);
         try {
+            // A PDF put where print files go is the document already: it is passed on.
+            if (escp::sniffFile(file).kind == escp::DataKind::Pdf) {
+                platform::fs::writeBytesAtomically(pdf, platform::fs::readBytes(file));
+                return { true, "passed the PDF on to " + pdf.string() };
+            }
             const int pages = escp::writePaperPdf(file, pdf, m_printer, m_paper);
             return { true, "wrote " + pdf.string() + " (" + pagesText(pages) + ")" };
         } catch (const automation::AutomationError& error) {
@@ -96,46 +103,61 @@ private:
 };
 
 // --print: one job on the printer, the printed page as a PDF (as `vm003 print --render`)
-// or the printer data as it is (as `vm003 print`).
+// or the printer data as it is (as `vm003 print`); a PDF goes as the PDF it is.
 class JobSender final : public PaperHandler {
 public:
-    JobSender(platform::spool::PrinterInfo destination, bool raw, stdfs::path scratch, escp::InterpreterOptions printer,
+    JobSender(platform::spool::PrinterInfo destination, bool raw, escp::InterpreterOptions printer,
         escp::PaperOptions paper, std::string pages)
         : PaperHandler(std::move(printer), std::move(paper))
         , m_destination(std::move(destination))
         , m_target(platform::spool::backend().driverTarget(m_destination))
         , m_raw(raw)
-        , m_scratch(std::move(scratch))
         , m_pages(std::move(pages))
-    { }
+    {
+        m_paper.margins = print::printerMargins(m_destination);
+    }
     std::optional<stdfs::path> output(const std::string&) const override { return std::nullopt; }
     JobOutcome handle(
         const stdfs::path& file, const std::string& job, const platform::spool::KeepJobReference& keep) override
     {
+        escp::Sniffed sniffed;
+        try {
+            sniffed = escp::sniffFile(file);
+        } catch (const automation::AutomationError& error) {
+            return { false, errorLine(error) };
+        }
         std::string document;
         std::string sent;
-        if (m_raw) {
-            auto failure = rawJob(file, document);
-            if (failure)
-                return { false, *failure };
-            sent = "sent to " + queue() + " as it is";
-        } else {
-            const stdfs::path pdf = m_scratch / "job.pdf";
-            int pages = 0;
-            try {
-                pages = escp::writePaperPdf(file, pdf, m_printer, m_paper);
-                document = platform::fs::readBytes(pdf);
-            } catch (const automation::AutomationError& error) {
-                return { false, errorLine(error) };
+        auto kind = platform::spool::DocumentKind::Pdf;
+        switch (sniffed.kind) {
+        case escp::DataKind::Empty: return { true, "empty: nothing printed" };
+        case escp::DataKind::Other: return { false, "Error: " + escp::notPrinterData(file, sniffed) };
+        case escp::DataKind::Pdf:
+            document = platform::fs::readBytes(file);
+            sent = "sent to " + queue() + " as the PDF it is";
+            break;
+        case escp::DataKind::PrinterData:
+            if (m_raw) {
+                if (auto failure = rawJob(file, document))
+                    return { false, *failure };
+                kind = platform::spool::DocumentKind::Raw;
+                sent = "sent to " + queue() + " as it is";
+            } else {
+                int pages = 0;
+                try {
+                    pages = escp::streamPaperPdf(
+                        { file }, [&](std::string_view bytes) { document.append(bytes); }, m_printer, m_paper);
+                } catch (const automation::AutomationError& error) {
+                    return { false, errorLine(error) };
+                }
+                if (pages == 0)
+                    return { false, "Error: " + file.string() + " has no page in " + m_pages };
+                sent = "sent " + pagesText(pages) + " to " + queue();
             }
-            ::unlink(pdf.c_str());
-            if (pages == 0)
-                return { false, "Error: " + file.string() + " has no page in " + m_pages };
-            sent = "sent " + pagesText(pages) + " to " + queue();
+            break;
         }
-        const auto status = platform::spool::submitDocument(m_target, automation::fromUtf8(job), document,
-            m_raw ? platform::spool::DocumentKind::Raw : platform::spool::DocumentKind::Pdf, /*copies=*/1,
-            /*twoSided=*/false, keep);
+        const auto status = platform::spool::submitDocument(
+            m_target, automation::fromUtf8(job), document, kind, /*copies=*/1, /*twoSided=*/false, keep);
         if (!status)
             return { false, "Error: the printer " + queue() + " refused the job: " + status.reason() };
         return { true, sent };
@@ -170,7 +192,6 @@ private:
     platform::spool::PrinterInfo m_destination;
     platform::spool::DriverTarget m_target;
     bool m_raw;
-    stdfs::path m_scratch;
     std::string m_pages;
 };
 
@@ -252,8 +273,7 @@ int runWatch(const WatchOptions& options, std::ostream& err)
         CaptureFolder capture(folder);
         std::unique_ptr<JobHandler> handler;
         if (queue)
-            handler = std::make_unique<JobSender>(
-                *queue, options.raw, capture.scratch(), printer, paper, options.paper.pages);
+            handler = std::make_unique<JobSender>(*queue, options.raw, printer, paper, options.paper.pages);
         else
             handler = std::make_unique<PdfMaker>(options.pdfFolder, printer, paper);
         FolderWatch watch(folder, Quiet, &CaptureFolder::isJobName);

@@ -45,5 +45,23 @@ for job in Dot/job-0002 Laser/job-0002; do
 done
 grep -q "^bill.prn: sent to Dot as it is; moved to done/$" "$root/log" || fail "the --raw line: $(cat "$root/log")"
 grep -q "^bill.prn: sent 2 pages to Laser; moved to done/$" "$root/log" || fail "the --render line: $(cat "$root/log")"
+# Files that are not printer data: a PDF goes to the printer as it is, a picture to
+# failed/ with its reason (a PNG came out as 71 sheets of noise).
+"$vm003" pdf "$root/bill.prn" -o "$root/bill.pdf" > /dev/null 2>&1 || fail "vm003 pdf"
+printf '\x89PNG\r\n\x1a\n\0\0\0\rIHDR' > "$root/logo.png"
+"$vm003" watch "$root/in" --print Laser 2>> "$root/log" &
+watcher=$!
+cp "$root/bill.pdf" "$root/logo.png" "$root/in/"
+for _ in $(seq 100); do
+    [ -e "$root/in/done/bill.pdf" ] && [ -e "$root/in/failed/logo.png.reason" ] && break
+    sleep 0.1
+done
+kill -TERM "$watcher"
+wait "$watcher" || fail "watch of a PDF and a PNG: exit $?"
+watcher=
+cmp -s "$root/bill.pdf" "$root/spool/Laser/job-0003.pdf" || fail "the PDF was not passed on as it is"
+grep -q "is a PNG picture, not printer data" "$root/in/failed/logo.png.reason" 2> /dev/null \
+    || fail "the PNG: $(cat "$root/log")"
+[ ! -e "$root/spool/Laser/job-0004.pdf" ] || fail "the PNG was printed"
 [ "$status" = 0 ] && echo "ok: the capture folder prints what vm003 print prints"
 exit $status
