@@ -113,7 +113,9 @@ int main(int argc, char** argv)
     print->add_flag("--tear", printOptions.tear, "Tear-off feeding, with the amounts stored in the settings");
     print->add_flag("--cpi12", printOptions.cpi12, "12 characters per inch (semi-condensed)");
     print->add_flag("--cpi17", printOptions.cpi17, "17 characters per inch (condensed)");
-    print->add_option("--page-length", printOptions.pageLength, "Page length in inches, 1 to 22; 0 sets none (ESC C NUL 0, which printers ignore)")
+    print
+        ->add_option("--page-length", printOptions.pageLength,
+            "Page length in inches, 1 to 22; 0 sets none (ESC C NUL 0, which printers ignore)")
         ->capture_default_str();
     print->add_flag("--render", printOptions.render,
         "Print the page as the dot-matrix printer would, rendered by the printer engine, as a PDF job any printer "
