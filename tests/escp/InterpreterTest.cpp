@@ -4,6 +4,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <set>
+#include <tuple>
 
 namespace vm::escp {
 namespace {
@@ -431,6 +433,30 @@ TEST(InterpreterTest, CommandsCutShortByTheEndAreDropped)
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(text(pages[0]), u"ok");
     }
+}
+
+// 100 MB of text at line spacing 0 stayed on one page as every run (661 MB): text printed
+// over itself is kept once a place, so the page holds what it draws, however long the data.
+TEST(InterpreterTest, TextPrintedOverItselfIsKeptOncePerPlace)
+{
+    std::string lines = ESC + "3" + std::string(1, '\0');
+    for (int i = 0; i < 150000; ++i)
+        lines += (i % 2 ? "AB C\r\n" : "AB D\r\n");
+    lines += ESC + "E" + "A";  // a bold A is another mark, at the same place
+    const auto pages = interpret(lines);
+    ASSERT_EQ(pages.size(), 1u);
+    std::set<std::tuple<int32_t, int32_t, char16_t, bool>> drawn;
+    size_t kept = 0;
+    for (const TextRun& run : pages[0].runs) {
+        kept += run.text.size();
+        for (size_t i = 0; i < run.text.size(); ++i)
+            drawn.insert({ run.x + static_cast<int32_t>(i) * run.advance, run.y, run.text[i], run.style.bold });
+    }
+    const std::set<std::tuple<int32_t, int32_t, char16_t, bool>> expected { { 0, 0, u'A', false },
+        { 36, 0, u'B', false }, { 72, 0, u' ', false }, { 108, 0, u'C', false }, { 108, 0, u'D', false },
+        { 0, 0, u'A', true } };
+    EXPECT_EQ(drawn, expected);
+    EXPECT_LT(kept, 300000u) << "the page kept every character printed";
 }
 
 }  // namespace
