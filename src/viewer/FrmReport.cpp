@@ -55,6 +55,10 @@ RenderOptions FrmReport::renderOptions() const
 
 void FrmReport::showPage(int32_t index)
 {
+    if (continuous() && m_rt1.length() == static_cast<int32_t>(m_pages.bytes().size())) {
+        showInContinuousView(index);
+        return;
+    }
     m_rt1.setText(m_pages.shownPageText(index));
     RenderPage();
 }

@@ -45,8 +45,12 @@ public:
     const util::DOSEFONTcHR& controlCodes() const { return m_codes; }
     richtext::RichText& view() { return m_rt1; }
 
-    /// Shows page `index`: its text and one form feed, rendered.
+    /// Shows page `index`: its text and one form feed, rendered; in the continuous view,
+    /// scrolls to it.
     void showPage(int32_t index);
+    /// The largest report the continuous view renders: the passes read the whole text,
+    /// which a larger one shows with its codes rather than wait on.
+    static constexpr size_t MostBytesRenderedWhole = 16 << 20;
     /// The six rendering passes on the view.
     void RenderPage();
     /// The rendering options as the window's controls set them now.
@@ -86,6 +90,9 @@ private:
     void gotoTypedPage();
     void zoom();
     void continuousView();
+    bool continuous() const;
+    /// In the continuous view: the caret to the start of page `index`, which comes first.
+    void showInContinuousView(int32_t index);
     void UpdateStatus();
     void layout();
     void startCalculator();

@@ -110,17 +110,34 @@ void FrmReport::zoom()
 
 void FrmReport::continuousView()
 {
-    if (control(u"Check3").value() == 1) {
-        // The whole report as loaded, shown from the mapped file; a rich-text file is
-        // loaded as rich text.
-        if (m_pages.file().mapped())
-            m_rt1.showFile(m_pages.sharedFile());
-        else
-            m_rt1.loadFile(platform::fs::mapPath(m_filePath));
+    if (!continuous()) {
+        // Back to single pages on the page the caret is on.
+        m_returningFromContinuous = true;
+        loadSequence();
         return;
     }
-    m_returningFromContinuous = true;
-    loadSequence();
+    // The whole report as loaded, shown from the mapped file and rendered as the pages
+    // are; a rich-text file is loaded as rich text.
+    if (!m_pages.file().mapped()) {
+        m_rt1.loadFile(platform::fs::mapPath(m_filePath));
+        return;
+    }
+    m_rt1.showFile(m_pages.sharedFile());
+    if (m_pages.bytes().size() <= MostBytesRenderedWhole)
+        RenderPage();
+    showInContinuousView(CurrentPage);
+}
+
+bool FrmReport::continuous() const
+{
+    return control(u"Check3").value() == 1;
+}
+
+void FrmReport::showInContinuousView(int32_t index)
+{
+    const auto start = static_cast<int32_t>(m_pages.pageOffset(index));
+    m_rt1.setSelStart(start);
+    m_rt1.scrollToLine(m_rt1.lineFromChar(start));
 }
 
 void FrmReport::UpdateStatus()

@@ -193,23 +193,43 @@ TEST_F(ReportWindow, ContinuousViewIsTheLoadedReportWithItsLinesCounted)
     EXPECT_EQ(w->self().caption(), u" Report View   [ Col : 1 Line : 3 ]  0   Velmora Computer  [V.36]");
 }
 
-TEST_F(ReportWindow, ContinuousViewShowsTheWholeFileUnrendered)
+// "Cont..": the whole file on the page shown, its codes hidden as on the pages; paging
+// (Ctrl+End too) scrolls to the page within it, and single pages come back on the page
+// the caret is on.
+TEST_F(ReportWindow, ContinuousViewStaysOnThePageShownWithItsCodesHidden)
 {
     const std::string bytes = "A\x1b"
                               "EB\x1b"
-                              "F\fC\f";
+                              "F\r\n\fC\x1b"
+                              "ED\x1b"
+                              "F\r\n\fE\r\n\f";
+    const int32_t page2 = 9;
+    const int32_t page3 = 18;
     auto w = open(bytes);
     w->click(w->control(u"CmdNxt"));
     w->click(w->control(u"Check3"));
     EXPECT_EQ(w->view().text(), fromUtf8(bytes));
-    EXPECT_EQ(w->view().runs().size(), 1u);
-    EXPECT_EQ(w->CurrentPage, 1);
+    EXPECT_EQ(w->view().selStart(), page2);
+    EXPECT_EQ(w->view().topLine(), 1);
+    for (int32_t code : { 1, 2, 4, 5, page2 + 1, page2 + 2 })
+        EXPECT_EQ(w->view().formatAt(code).size, viewer::hiddenSize) << code;
+    EXPECT_TRUE(w->view().formatAt(page2 + 3).bold);
+
+    w->click(w->control(u"CmdLast"));
+    EXPECT_EQ(w->CurrentPage, 2);
+    EXPECT_EQ(w->control(u"Check3").value(), 1);
+    EXPECT_EQ(w->view().text(), fromUtf8(bytes));
+    EXPECT_EQ(w->view().selStart(), page3);
+    EXPECT_EQ(w->view().topLine(), 2);
+
+    w->view().setSelStart(page2 + 1);
     w->click(w->control(u"Check3"));
-    EXPECT_EQ(w->CurrentPage, 0);
+    EXPECT_EQ(w->CurrentPage, 1);
+    EXPECT_EQ(caption(*w, u"LbPageNo"), u"Page 2/3");
     EXPECT_EQ(w->view().text(),
-        std::u16string(u"A\x1b"
-                       u"EB\x1b"
-                       u"F")
+        std::u16string(u"C\x1b"
+                       u"ED\x1b"
+                       u"F\r\n")
             + FF);
 }
 
