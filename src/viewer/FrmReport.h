@@ -39,6 +39,9 @@ public:
     const PageModel& pages() const { return m_pages; }
     /// The first form the printer engine prints of page `index`, for the paper view.
     escp::Page paperForm(int32_t index) { return m_paperForms.firstForm(index); }
+    /// The printer engine as the window reads the file: with the code page the screen
+    /// shows it in, so that the page view, the paper view and the paper agree.
+    static escp::InterpreterOptions printerOptions();
     int32_t CurrentPage = 0;
     bool ZoomOn = false;
     int32_t pageCount() const { return m_pages.pageCount(); }
@@ -55,6 +58,9 @@ public:
     void RenderPage();
     /// The rendering options as the window's controls set them now.
     RenderOptions renderOptions() const;
+    /// For the window a person opens (not a host): shows the view chosen last, the paper
+    /// view at first, and remembers the view chosen from now on.
+    void useRememberedView();
     /// Builds the page range chosen in the print panel in RT3 and renders it for export.
     void PrintExport();
     richtext::RichText& rangeBox() { return m_rt3; }
@@ -193,6 +199,7 @@ private:
     util::DOSEFONTcHR m_codes;
     exporters::ColumnMarks m_columnMarks;
     bool m_returningFromContinuous = false;
+    bool m_remembersView = false;
 
     richtext::RichText m_rt1;
     richtext::RichText m_rt3;

@@ -62,7 +62,7 @@ void FrmReport::loadSequence()
     const auto stamp = platform::fs::fileStamp(file);  // before reading: a change meanwhile shows
     m_search.reset();  // it reads the pages it was made on
     m_lastMatch.reset();
-    m_paperForms.clear();
+    m_paperForms.setCodePage(printerOptions().codePage);
     m_pages = PageModel::load(file);
     m_filePath = path;
     m_loadedStamp = stamp;

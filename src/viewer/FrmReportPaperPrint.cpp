@@ -75,7 +75,7 @@ void FrmReport::printPaperDialog()
     try {
         std::string pdf;
         const auto keep = [&pdf](std::string_view bytes) { pdf.append(bytes); };
-        if (escp::streamPaperPdf({ file }, keep, {}, paperChosen(*choice, *printer)) == 0)
+        if (escp::streamPaperPdf({ file }, keep, printerOptions(), paperChosen(*choice, *printer)) == 0)
             return;  // none of the pages asked for is in the file
         const auto sent = platform::spool::submitPdf(backend.driverTarget(*printer),
             platform::fs::fromPath(file.filename()), pdf, choice->copies, choice->twoSided);

@@ -233,6 +233,44 @@ TEST_F(ReportWindow, ContinuousViewStaysOnThePageShownWithItsCodesHidden)
             + FF);
 }
 
+// A person's own window opens in the paper view and in the view chosen there since; a
+// host's opens on the page view and leaves the choice alone.
+TEST_F(ReportWindow, APersonsWindowOpensInTheViewChosenLast)
+{
+    struct Step {
+        bool persons;
+        int opensWith;
+        int chosen;
+    };
+    const Step steps[] = {
+        { true, 1, 0 },  // the first time: paper; the page view chosen
+        { true, 0, 0 },  // remembered
+        { false, 0, 1 },  // a host's window: the page view; its choice is its own
+        { true, 0, 1 },  // still the page view; paper chosen
+        { true, 1, 1 },
+    };
+    for (const auto& step : steps) {
+        auto w = open(pagesFile(2));
+        if (step.persons)
+            w->useRememberedView();
+        EXPECT_EQ(w->control(u"ChPaper").value(), step.opensWith) << &step - steps;
+        if (w->control(u"ChPaper").value() != step.chosen)
+            w->click(w->control(u"ChPaper"));
+        w->unload();
+    }
+}
+
+// The page view and the paper view read the file in one code page: the bill's "\xa9" is
+// "©" in both, not "©" on the screen and "⌐" on paper.
+TEST_F(ReportWindow, PageAndPaperViewsShowTheSameCharacters)
+{
+    auto w = open("\xa9 Velmora\r\n\f");
+    EXPECT_EQ(w->view().text().substr(0, 9), u"\u00a9 Velmora");
+    const escp::Page form = w->paperForm(0);
+    ASSERT_FALSE(form.runs.empty());
+    EXPECT_EQ(form.runs[0].text, u"\u00a9 Velmora");
+}
+
 TEST_F(ReportWindow, SearchMarksEveryMatch)
 {
     auto w = open("Total 1\r\nsub TOTAL\f");
