@@ -101,6 +101,13 @@ private:
     void showInContinuousView(int32_t index);
     void UpdateStatus();
     void layout();
+    /// The page's height in the window: what the bars above and below leave.
+    double pageHeight() const;
+    void placeOwnControls();
+    void placeRecentInBottomBar();
+    static constexpr double BottomBarHeight = 600;
+    static constexpr double BottomBarRow = 480;  // a second row of the bottom bar
+    static constexpr double OwnControlGap = 100;
     void startCalculator();
     void close();
 
@@ -200,6 +207,7 @@ private:
     exporters::ColumnMarks m_columnMarks;
     bool m_returningFromContinuous = false;
     bool m_remembersView = false;
+    bool m_recentInBottomBar = false;  // the window is too narrow for it beside the page number
 
     richtext::RichText m_rt1;
     richtext::RichText m_rt3;

@@ -3,7 +3,9 @@
 # xdotool: `vm003 preview` opens on the paper view (the desk's grey around the sheet),
 # whose text Ctrl+A and Ctrl+C copy with the characters the page view shows, which zooms
 # (Ctrl+plus, Ctrl+0 for the whole sheet) and whose box is remembered for the next window;
-# `--codepage` changes both views.
+# `--codepage` changes both views. Then the window at 1024 x 768 and at scale factors 1.25,
+# 1.5 and 2: the bill's amounts are painted and the bars keep their buttons apart (the
+# screenshots are kept for a person to look at).
 # Usage: report_views.sh VM003 [SCREENSHOT_DIR] — exits 77 (skipped) when a tool is missing.
 set -euo pipefail
 vm003=$1
@@ -70,6 +72,19 @@ print(greys.most_common(1)[0][1] * 1000 // len(pixels) if greys else 0)
 PY
 }
 
+# dark_between NAME LEFT RIGHT: the dark (text) pixels of the page's place between the
+# columns LEFT and RIGHT of the screen.
+dark_between() {
+    python3 - "$shots/$1.png" "$2" "$3" << 'PY'
+import subprocess, sys
+path, left, right = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+height = int(subprocess.run(["identify", "-format", "%h", path], check=True, capture_output=True, text=True).stdout)
+raw = subprocess.run(["convert", path, "-crop", f"{right - left}x{height // 2}+{left}+{height // 10}", "rgb:-"],
+                     check=True, capture_output=True).stdout
+print(sum(1 for i in range(0, len(raw), 3) if raw[i] + raw[i + 1] + raw[i + 2] < 200))
+PY
+}
+
 clipboard() {
     python3 -c "import tkinter; r = tkinter.Tk(); r.withdraw(); print(r.clipboard_get())" 2> /dev/null || true
 }
@@ -111,6 +126,23 @@ copied=$(clipboard)
 grep -q "⌐ Velmora Computer" <<< "$copied" || fail "--codepage PC437 did not reach the paper view: $copied"
 xdotool key --window "$report" alt+w
 close_report
+
+# Every size and scale: the page view paints the bill's amounts (from column 600 at scale
+# 1) where they fall on the screen, not only the part of the width over the scale.
+for case in 1024x768:1 1280x800:1.25 1280x800:1.5 1280x800:2 1024x768:2; do
+    size=${case%:*}
+    scale=${case#*:}
+    screen "$size"
+    QT_SCALE_FACTOR=$scale preview
+    name=window-$size-at-$scale
+    shot "$name"
+    amounts=$(python3 -c "print(int(600 * $scale))")
+    if [ "$amounts" -lt $((${size%x*} - 60)) ]; then
+        [ "$(dark_between "$name" "$amounts" $((${size%x*} - 40)))" -gt 100 ] \
+            || fail "at $size and scale $scale the bill's amounts are not painted"
+    fi
+    close_report
+done
 
 if [ "$failures" -gt 0 ]; then
     echo "$failures step(s) failed; screenshots in $shots"

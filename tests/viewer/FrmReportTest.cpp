@@ -271,6 +271,68 @@ TEST_F(ReportWindow, PageAndPaperViewsShowTheSameCharacters)
     EXPECT_EQ(form.runs[0].text, u"\u00a9 Velmora");
 }
 
+namespace {
+
+struct Box {
+    double left, top, right, bottom;
+    bool overlaps(const Box& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// Where a control stands in the window, in twips.
+Box placed(const forms::Control& control)
+{
+    double left = control.left();
+    double top = control.top();
+    for (const forms::Control* in = control.container(); in; in = in->container()) {
+        left += in->left();
+        top += in->top();
+    }
+    return { left, top, left + control.width(), top + control.height() };
+}
+
+bool shown(const forms::Control& control)
+{
+    for (const forms::Control* at = &control; at; at = at->container()) {
+        if (!at->visible())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The window's own controls (Recent, Save as PDF, Paper view, Print as on paper) overlap
+// none of the others and stay inside the window, from 1024 x 768 pixels at scale 1 to the
+// same screen at scale 2 (a window of half as many twips), and on a large screen.
+TEST_F(ReportWindow, OwnControlsOverlapNoneAtAnySize)
+{
+    const std::pair<double, double> sizes[] = { { 15360, 10400 }, { 12288, 8300 }, { 10240, 6900 }, { 7680, 5200 },
+        { 12800, 7600 }, { 19200, 11300 }, { 28800, 16200 } };
+    const char16_t* own[] = { u"CmdRecent", u"CmdSavePdf", u"ChPaper", u"CmdPrintPaper" };
+    auto w = open(pagesFile(8));
+    for (const auto& [width, height] : sizes) {
+        w->resize(width, height);
+        for (const char16_t* name : own) {
+            const auto& control = w->control(name);
+            const Box box = placed(control);
+            EXPECT_TRUE(shown(control)) << toUtf8(name) << " at " << width;
+            EXPECT_LE(box.right, width) << toUtf8(name) << " at " << width;
+            EXPECT_LE(box.bottom, height) << toUtf8(name) << " at " << width;
+            for (const forms::Control* other : w->controls()) {
+                const bool container
+                    = other->kind() == forms::ControlKind::Frame || other->kind() == forms::ControlKind::Form;
+                if (other == &control || container || !shown(*other) || other->width() <= 0)
+                    continue;
+                EXPECT_FALSE(box.overlaps(placed(*other)))
+                    << toUtf8(name) << " overlaps " << toUtf8(other->name()) << " at " << width;
+            }
+        }
+    }
+}
+
 TEST_F(ReportWindow, SearchMarksEveryMatch)
 {
     auto w = open("Total 1\r\nsub TOTAL\f");
