@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of tests/fuzz into build-fuzz/ (clang 16, with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for a bounded time on a
-# copy of its seed corpus (tests/fuzz/corpus/NAME). Exits non-zero when any target finds
-# a crash, a leak, a timeout or a sanitizer report, and prints the input that reproduces
-# it (kept in build-fuzz/findings/).
+# Builds the libFuzzer targets of tests/fuzz in the sanitized build (clang 16, with
+# AddressSanitizer and UndefinedBehaviorSanitizer; scripts/configure-sanitized.sh, which
+# the sanitizer run shares) and runs each for a bounded time on a copy of its seed corpus
+# (tests/fuzz/corpus/NAME). Exits non-zero when any target finds a crash, a leak, a
+# timeout or a sanitizer report, and prints the input that reproduces it (kept in
+# BUILD/findings/).
 #
 #   scripts/run-fuzz.sh [NAME...]        default: every target with a seed corpus
 #
@@ -11,19 +12,14 @@
 # FUZZ_CORPUS    a folder that keeps the grown corpus between runs (NAME/ under it,
 #                seeded from the tree); default: a temporary copy, removed afterwards
 # FUZZ_ARGS      more libFuzzer options, e.g. "-max_len=16384" or "-dict=FILE"
-# FUZZ_BUILD_DIR the build folder (default build-fuzz)
+# SAN_BUILD_DIR  the build folder (default build-san)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
 seeds=$root/tests/fuzz/corpus
 
-# -O1 with line tables: fast enough to fuzz, quick to build, and stacks name the lines.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
-  -DVM003_FUZZ=ON -DVM003_BUILD_TESTS=OFF -DVM003_BUILD_BENCH=OFF > /dev/null
+build_dir=$(bash scripts/configure-sanitized.sh)
 ninja -C "$build_dir" fuzz_targets
 
 if [ $# -gt 0 ]; then

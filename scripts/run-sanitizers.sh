@@ -1,18 +1,13 @@
 #!/usr/bin/env bash
-# Builds the whole project with g++ under AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-asan/ and runs the quick tests there (ctest -LE slow). An invalid access, a
-# leak or an undefined operation stops the program at once and fails its test.
+# Builds the whole project under AddressSanitizer and UndefinedBehaviorSanitizer (the
+# sanitized build of scripts/configure-sanitized.sh, which the fuzz targets share) and
+# runs the quick tests there (ctest -LE slow). An invalid access, a leak or an undefined
+# operation stops the program at once and fails its test.
 #
-# ASAN_BUILD_DIR overrides the build folder; extra arguments go to ctest (-R NAME ...).
+# SAN_BUILD_DIR overrides the build folder; extra arguments go to ctest (-R NAME ...).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${ASAN_BUILD_DIR:-build-asan}
-
-# -O1 keeps the build and the tests quick; the benchmarks measure nothing here.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g" \
-  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DVM003_SANITIZE=ON -DVM003_BUILD_BENCH=OFF > /dev/null
+build_dir=$(bash scripts/configure-sanitized.sh)
 ninja -C "$build_dir"
 
 export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:print_stacktrace=1:check_initialization_order=1:strict_init_order=1:${ASAN_OPTIONS:-}

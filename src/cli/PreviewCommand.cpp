@@ -1,12 +1,17 @@
 #include "cli/PreviewCommand.h"
 
+#include <cstdlib>
 #include <ostream>
 
 #include "automation/Text.h"
 #include "cli/WindowCommand.h"
+#include "escp/CharacterTables.h"
+#include "forms/Application.h"
 #include "frontend/qt/DesktopSession.h"
+#include "platform/fs/CodePage.h"
 #include "platform/ui/Ui.h"
 #include "server/ObjectFactory.h"
+#include "viewer/FrmReport.h"
 
 namespace vm::cli {
 
@@ -19,7 +24,33 @@ namespace {
 constexpr std::u16string_view ChooseFilter = u"Print Files (*.prn)|*.prn|All Files (*)|*";
 constexpr std::u16string_view ChooseTitle = u"Open a Print File";
 
+viewer::FrmReport* newestReportWindow()
+{
+    const auto& forms = forms::Application::current().forms();
+    for (auto entry = forms.rbegin(); entry != forms.rend(); ++entry) {
+        if (auto* report = dynamic_cast<viewer::FrmReport*>(entry->form.get()))
+            return report;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+bool usePreviewCodePage(const PreviewOptions& options, std::ostream& err)
+{
+    if (options.codePage.empty())
+        return true;
+    const std::string name = escp::CharacterTables::iconvName(options.codePage);
+    try {
+        platform::fs::CodePage check(name);
+    } catch (const std::exception& error) {
+        err << "Error: --codepage " << options.codePage.substr(0, 64) << " cannot be used (" << error.what()
+            << "); name a single-byte code page such as PC437, PC850, PC866 or WINDOWS-1252\n";
+        return false;
+    }
+    ::setenv("VM003_CODEPAGE", name.c_str(), 1);
+    return true;
+}
 
 int runPreview(int argc, char** argv, const PreviewOptions& options, std::ostream& out, std::ostream& err)
 {
@@ -47,6 +78,10 @@ int runPreview(int argc, char** argv, const PreviewOptions& options, std::ostrea
             const auto& f = options.features;
             std::vector<Variant> args { path, f.Cont, f.Edit, f.Search, f.Import, f.Export, f.Color, f.Print };
             object->invoke(u"PreviewReport", InvokeKind::Method, args);
+            // The window a person opens shows the view chosen last; a host's opens on the
+            // page view, as hosts expect.
+            if (auto* report = newestReportWindow())
+                report->useRememberedView();
         },
         out, err);
 }

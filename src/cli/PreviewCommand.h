@@ -17,7 +17,14 @@ struct PreviewOptions {
     /// in the current folder, named after the print file.
     std::string png;
     bool forceOffscreen = false;
+    /// The code page the files are shown and printed in (PC437, WINDOWS-1252, ...); empty:
+    /// the system's.
+    std::string codePage;
 };
+
+/// Makes `options.codePage` the code page of this process (and of the programs it starts);
+/// false, with the reason told to `err`, when it is not one that can be used.
+bool usePreviewCodePage(const PreviewOptions& options, std::ostream& err);
 
 /// `vm003 preview [FILE...]`: opens a report window on each file and returns when the
 /// last window closes; without a file, the open dialog asks for one first. Without a

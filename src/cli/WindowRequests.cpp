@@ -1,5 +1,7 @@
 #include "cli/WindowRequests.h"
 
+#include <algorithm>
+
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
@@ -137,9 +139,10 @@ ordered_json answer(const json& request)
                 badRequest("a print dialog's answer is a printer's name");
             queued.path = fromUtf8(value.get<std::string>());
             queued.number = shortField(request, "copies", 1);
-            queued.fromPage = shortField(request, "from", 0);
-            queued.toPage = shortField(request, "to", 0);
-            queued.twoSided
+            const int from = shortField(request, "from", 0);
+            if (from > 0)
+                queued.print.pages = { { from, std::max<int>(from, shortField(request, "to", 0)) } };
+            queued.print.twoSided
                 = request.contains("twoSided") && request["twoSided"].is_boolean() && request["twoSided"].get<bool>();
         } else if (queued.kind == ShownItem::Kind::Open || queued.kind == ShownItem::Kind::Save) {
             if (!value.is_string())

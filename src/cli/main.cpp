@@ -79,6 +79,9 @@ int main(int argc, char** argv)
     preview->add_option(
         "--png", options.png, "Where page 1 goes when there is no display (default: FILE-page1.png; one file only)");
     preview->add_flag("--offscreen", options.forceOffscreen, "Render to the PNG even when a display is there");
+    preview->add_option("--codepage", options.codePage,
+        "The code page of the files, on the screen and on paper: PC437, PC850, PC852, PC858, PC860, PC863, PC865, "
+        "PC866, WINDOWS-1252 (default: $VM003_CODEPAGE, else WINDOWS-1252)");
     bool noCont = false, noEdit = false, noSearch = false, noImport = false, noExport = false, noColor = false,
          noPrint = false;
     preview->add_flag("--no-cont", noCont, "Hide the continuous view switch");
@@ -225,6 +228,8 @@ int main(int argc, char** argv)
     }
     // A code page that cannot be used would fail every file: say so before any work. The
     // host instead answers each call that needs it with the error.
+    if (*preview && !vm::cli::usePreviewCodePage(options, std::cerr))
+        return 2;
     if (!*host) {
         if (const auto problem = vm::platform::fs::systemCodePageProblem()) {
             std::cerr << "Error: " << *problem << '\n';

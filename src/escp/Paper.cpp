@@ -44,6 +44,8 @@ std::optional<double> length(std::string_view text)
 
 bool PaperOptions::wanted(int form) const
 {
+    if ((pageSet == PageSet::Odd && form % 2 == 0) || (pageSet == PageSet::Even && form % 2 != 0))
+        return false;
     if (pages.empty())
         return true;
     return std::any_of(

@@ -43,12 +43,17 @@ enum class Fit {
                 // scaled down only when it is larger than that area
 };
 
+/// Which of the pages wanted are printed, by their number in the data.
+enum class PageSet { All, Odd, Even };
+
 struct PaperOptions {
     std::optional<PaperSize> paper;  // none: each page is its form's own size
     bool landscape = false;
     Fit fit = Fit::Auto;
     Margins margins;  // the printer's, kept clear with Fit::Printable
     std::vector<std::pair<int, int>> pages;  // the forms to print, first to last from 1; empty: all
+    PageSet pageSet = PageSet::All;
+    bool reverse = false;  // a PDF lists its pages last first
     std::filesystem::path overlay;  // a PDF or PNG drawn under every page (a letterhead); empty: none
     int maxPages = 0;  // a job of more forms fails rather than fill the disk; 0: no limit
     bool wanted(int form) const;

@@ -1,5 +1,6 @@
 #include "escp/PaperPdf.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -98,18 +99,17 @@ public:
         m_document.object(page,
             "<< /Type /Page /Parent " + std::to_string(m_pagesObject) + " 0 R /MediaBox [0 0 " + box + "] /Resources "
                 + resources + " /Contents " + std::to_string(contents) + " 0 R >>");
-        m_kids += std::to_string(page) + " 0 R ";
-        ++m_pageCount;
+        m_kids.push_back(page);
     }
 
-    int pageCount() const { return m_pageCount; }
+    int pageCount() const { return static_cast<int>(m_kids.size()); }
 
     void finish(const std::u16string& title)
     {
         m_fonts.finish();
         m_document.object(m_fontsObject, m_fonts.dictionary());
         m_document.object(
-            m_pagesObject, "<< /Type /Pages /Kids [" + m_kids + "] /Count " + std::to_string(m_pageCount) + " >>");
+            m_pagesObject, "<< /Type /Pages /Kids [" + kids() + "] /Count " + std::to_string(m_kids.size()) + " >>");
         const int catalog = m_document.reserve();
         m_document.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R >>");
         const int info = m_document.reserve();
@@ -118,6 +118,18 @@ public:
     }
 
 private:
+    // The pages in the order they are to print: as written, or last first.
+    std::string kids() const
+    {
+        std::string list;
+        const auto add = [&list](int page) { list += std::to_string(page) + " 0 R "; };
+        if (m_paper.reverse)
+            std::for_each(m_kids.rbegin(), m_kids.rend(), add);
+        else
+            std::for_each(m_kids.begin(), m_kids.end(), add);
+        return list;
+    }
+
     void appendMatrix(double a, double d, double e, double f)
     {
         appendNumber(m_content, a);
@@ -248,8 +260,7 @@ private:
         double x = 0;
         double y = 0;
     } m_line;  // the start of the last line of text, and its scale
-    std::string m_kids;
-    int m_pageCount = 0;
+    std::vector<int> m_kids;  // the page objects, as written
 };
 
 }  // namespace

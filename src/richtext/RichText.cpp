@@ -264,6 +264,13 @@ void RichText::setVisible(bool visible)
     notifyViewState();
 }
 
+void RichText::scrollToLine(int32_t line)
+{
+    m_topLine = std::max(0, line);
+    if (m_client)
+        m_client->scrolledToLine(m_topLine);
+}
+
 void RichText::setBackColor(int32_t color)
 {
     m_backColor = color;

@@ -148,6 +148,10 @@ public:
     std::u16string_view fontName() const { return u"Courier New"; }
     int mousePointer() const { return m_mousePointer; }
     void setMousePointer(int pointer);
+    /// Scrolls the views so that `line` is the first line they show (as far as the text
+    /// reaches); topLine() is the line last asked for.
+    void scrollToLine(int32_t line);
+    int32_t topLine() const { return m_topLine; }
 
 private:
     // The format new characters take at the caret when nothing is selected.
@@ -185,6 +189,7 @@ private:
     int32_t m_backColor = defaultBackColor;
     double m_fontSize = defaultFontSize;
     int m_mousePointer = 0;
+    int32_t m_topLine = 0;
 };
 
 }  // namespace vm::richtext

@@ -16,6 +16,8 @@ public:
     virtual void formatChanged(int32_t start, int32_t length) = 0;
     /// Locked, Enabled, Visible, BackColor, the default font size or MousePointer changed.
     virtual void viewStateChanged() { }
+    /// The text is to be scrolled so that the line given comes first.
+    virtual void scrolledToLine(int32_t) { }
 };
 
 }  // namespace vm::richtext

@@ -32,9 +32,11 @@ inline constexpr ReportViewKey chl { u"chl", u"chl", u"0" };  // the "-1  Line" 
 inline constexpr ReportViewKey Localdos { u"Localdos", u"Localdos", u"F" };  // local DOS printing offered: "T" or "F"
 inline constexpr ReportViewKey PrnDefult { u"PrnDefult", u"PrnDefult", u"D" };  // last print mode: "D", "W" or "L"
 inline constexpr ReportViewKey Ttt { u"Ttt", u"Ttt", u"0" };  // tear-in and tear-out lines
+// The view a person's own window opens in: "1" the paper view, "0" the page view.
+inline constexpr ReportViewKey PaperView { u"PaperView", u"PaperView", u"1" };
 
 inline constexpr std::array allKeys { BBold, Bold, cond, RepotBackColor, SearchString, chSearch, Highlight,
-    ChHighlighte, chl, Localdos, PrnDefult, Ttt };
+    ChHighlighte, chl, Localdos, PrnDefult, Ttt, PaperView };
 }  // namespace reportview
 
 /// The stored value of `key` in section "ReportView", or its default.

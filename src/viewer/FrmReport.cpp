@@ -5,6 +5,7 @@
 #include "automation/Text.h"
 #include "browser/FrmBrowser.h"
 #include "export/ExpHtml.h"
+#include "platform/fs/CodePage.h"
 #include "platform/ui/Ui.h"
 #include "settings/ReportViewKeys.h"
 #include "settings/ViewerSettings.h"
@@ -53,8 +54,26 @@ RenderOptions FrmReport::renderOptions() const
     return options;
 }
 
+void FrmReport::useRememberedView()
+{
+    const bool paper = settings::readReportView(*m_settings, settings::reportview::PaperView) != u"0";
+    control(u"ChPaper").setValue(paper ? 1 : 0);
+    m_remembersView = true;
+}
+
+escp::InterpreterOptions FrmReport::printerOptions()
+{
+    escp::InterpreterOptions options;
+    options.codePage = platform::fs::systemCodePage().name();
+    return options;
+}
+
 void FrmReport::showPage(int32_t index)
 {
+    if (continuous() && m_rt1.length() == static_cast<int32_t>(m_pages.bytes().size())) {
+        showInContinuousView(index);
+        return;
+    }
     m_rt1.setText(m_pages.shownPageText(index));
     RenderPage();
 }
@@ -211,6 +230,11 @@ void FrmReport::wireHandlers()
     control(u"JeweledButton1").onClick([this] { exportDialog(); });
     control(u"CmdSavePdf").onClick([this] { savePdfDialog(); });
     control(u"CmdPrintPaper").onClick([this] { printPaperDialog(); });
+    control(u"ChPaper").onClick([this] {
+        if (m_remembersView)
+            settings::writeReportView(
+                *m_settings, settings::reportview::PaperView, control(u"ChPaper").value() == 1 ? u"1" : u"0");
+    });
     control(u"CmdExelExp").onClick([this] { columnExport(); });
     control(u"CmdImport").onClick([this] { importFile(); });
     wireRecentFiles();

@@ -39,18 +39,28 @@ public:
     const PageModel& pages() const { return m_pages; }
     /// The first form the printer engine prints of page `index`, for the paper view.
     escp::Page paperForm(int32_t index) { return m_paperForms.firstForm(index); }
+    /// The printer engine as the window reads the file: with the code page the screen
+    /// shows it in, so that the page view, the paper view and the paper agree.
+    static escp::InterpreterOptions printerOptions();
     int32_t CurrentPage = 0;
     bool ZoomOn = false;
     int32_t pageCount() const { return m_pages.pageCount(); }
     const util::DOSEFONTcHR& controlCodes() const { return m_codes; }
     richtext::RichText& view() { return m_rt1; }
 
-    /// Shows page `index`: its text and one form feed, rendered.
+    /// Shows page `index`: its text and one form feed, rendered; in the continuous view,
+    /// scrolls to it.
     void showPage(int32_t index);
+    /// The largest report the continuous view renders: the passes read the whole text,
+    /// which a larger one shows with its codes rather than wait on.
+    static constexpr size_t MostBytesRenderedWhole = 16 << 20;
     /// The six rendering passes on the view.
     void RenderPage();
     /// The rendering options as the window's controls set them now.
     RenderOptions renderOptions() const;
+    /// For the window a person opens (not a host): shows the view chosen last, the paper
+    /// view at first, and remembers the view chosen from now on.
+    void useRememberedView();
     /// Builds the page range chosen in the print panel in RT3 and renders it for export.
     void PrintExport();
     richtext::RichText& rangeBox() { return m_rt3; }
@@ -86,8 +96,18 @@ private:
     void gotoTypedPage();
     void zoom();
     void continuousView();
+    bool continuous() const;
+    /// In the continuous view: the caret to the start of page `index`, which comes first.
+    void showInContinuousView(int32_t index);
     void UpdateStatus();
     void layout();
+    /// The page's height in the window: what the bars above and below leave.
+    double pageHeight() const;
+    void placeOwnControls();
+    void placeRecentInBottomBar();
+    static constexpr double BottomBarHeight = 600;
+    static constexpr double BottomBarRow = 480;  // a second row of the bottom bar
+    static constexpr double OwnControlGap = 100;
     void startCalculator();
     void close();
 
@@ -186,6 +206,8 @@ private:
     util::DOSEFONTcHR m_codes;
     exporters::ColumnMarks m_columnMarks;
     bool m_returningFromContinuous = false;
+    bool m_remembersView = false;
+    bool m_recentInBottomBar = false;  // the window is too narrow for it beside the page number
 
     richtext::RichText m_rt1;
     richtext::RichText m_rt3;

@@ -84,7 +84,7 @@ void FrmReport::savePdfDialog()
     const auto chosen = platform::ui::ui().saveFile(request);
     if (!chosen)
         return;
-    escp::savePaperPdf(platform::fs::mapPath(loadedFile()), platform::fs::mapPath(*chosen));
+    escp::savePaperPdf(platform::fs::mapPath(loadedFile()), platform::fs::mapPath(*chosen), printerOptions());
 }
 
 void FrmReport::columnExport()

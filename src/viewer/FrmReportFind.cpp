@@ -95,11 +95,11 @@ void FrmReport::placeFindBar()
 {
     auto& find = control(u"FrFind");
     auto& page = control(u"Rt1");
-    const double pageHeight = self().height() - 1250 - (find.visible() ? find.height() : 0);
-    if (pageHeight <= 0)
+    const double height = pageHeight();
+    if (height <= 0)
         return;
-    page.set(u"Height", pageHeight);
-    find.move(30, page.top() + pageHeight);
+    page.set(u"Height", height);
+    find.move(30, page.top() + height);
 }
 
 void FrmReport::openFindBar()

@@ -53,6 +53,8 @@ void FrmReport::loadSequence()
     FillPrinterList();
 
     const std::u16string path = m_returningFromContinuous ? m_filePath : m_request.path;
+    // Back from the continuous view, the page the caret was on is shown.
+    const int32_t page = m_returningFromContinuous ? m_pages.pageOfOffset(static_cast<size_t>(m_rt1.selStart())) : 0;
     m_returningFromContinuous = false;
     // The window keeps its report and its path until the new file has been read, so a
     // file that cannot be loaded never becomes the one printing and export act on.
@@ -60,15 +62,15 @@ void FrmReport::loadSequence()
     const auto stamp = platform::fs::fileStamp(file);  // before reading: a change meanwhile shows
     m_search.reset();  // it reads the pages it was made on
     m_lastMatch.reset();
-    m_paperForms.clear();
+    m_paperForms.setCodePage(printerOptions().codePage);
     m_pages = PageModel::load(file);
     m_filePath = path;
     m_loadedStamp = stamp;
     rememberLoadedFile();
     m_rt1.setText(u"");
 
-    CurrentPage = 0;
-    showPage(0);
+    CurrentPage = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    showPage(CurrentPage);
     setPageLabels();
     for (auto name : { u"CmdBck", u"CmdNxt", u"CmdLast", u"CmdFst" })
         control(name).setEnabled(true);

@@ -1,5 +1,7 @@
 // Paging, the GOTO box, zoom, the continuous view, the status line, the layout, the
 // calculator and closing.
+#include <vector>
+
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "forms/Application.h"
@@ -110,17 +112,34 @@ void FrmReport::zoom()
 
 void FrmReport::continuousView()
 {
-    if (control(u"Check3").value() == 1) {
-        // The whole report as loaded, shown from the mapped file; a rich-text file is
-        // loaded as rich text.
-        if (m_pages.file().mapped())
-            m_rt1.showFile(m_pages.sharedFile());
-        else
-            m_rt1.loadFile(platform::fs::mapPath(m_filePath));
+    if (!continuous()) {
+        // Back to single pages on the page the caret is on.
+        m_returningFromContinuous = true;
+        loadSequence();
         return;
     }
-    m_returningFromContinuous = true;
-    loadSequence();
+    // The whole report as loaded, shown from the mapped file and rendered as the pages
+    // are; a rich-text file is loaded as rich text.
+    if (!m_pages.file().mapped()) {
+        m_rt1.loadFile(platform::fs::mapPath(m_filePath));
+        return;
+    }
+    m_rt1.showFile(m_pages.sharedFile());
+    if (m_pages.bytes().size() <= MostBytesRenderedWhole)
+        RenderPage();
+    showInContinuousView(CurrentPage);
+}
+
+bool FrmReport::continuous() const
+{
+    return control(u"Check3").value() == 1;
+}
+
+void FrmReport::showInContinuousView(int32_t index)
+{
+    const auto start = static_cast<int32_t>(m_pages.pageOffset(index));
+    m_rt1.setSelStart(start);
+    m_rt1.scrollToLine(m_rt1.lineFromChar(start));
 }
 
 void FrmReport::UpdateStatus()
@@ -142,19 +161,6 @@ void FrmReport::layout()
     control(u"Tend").set(u"ToolTipText", u" " + number(pageCount()) + std::u16string(texts::MaximumSuffix));
     control(u"Op", 0).setValue(1);
     const double w = self().width();
-    const double h = self().height();
-    auto& rt1 = control(u"Rt1");
-    tryStep([&] {
-        rt1.set(u"Left", 15.0);
-        rt1.set(u"Top", 500.0);
-        rt1.set(u"Width", w - 100);
-        rt1.set(u"Height", h - 1250);
-    });
-    tryStep([&] { placeFindBar(); });
-    tryStep([&] {
-        control(u"Frame8").move(
-            30, rt1.height() + 500 + (control(u"FrFind").visible() ? control(u"FrFind").height() : 0));
-    });
     auto& exit = control(u"JeExit");
     auto& print = control(u"CmdPrint");
     tryStep([&] {
@@ -174,6 +180,20 @@ void FrmReport::layout()
         auto& title = control(u"lb1");
         title.set(u"Left", (w - title.width()) / 2);
     });
+    tryStep([&] { placeOwnControls(); });
+    auto& rt1 = control(u"Rt1");
+    tryStep([&] {
+        rt1.set(u"Left", 15.0);
+        rt1.set(u"Top", 500.0);
+        rt1.set(u"Width", w - 100);
+        rt1.set(u"Height", pageHeight());
+    });
+    tryStep([&] { placeFindBar(); });
+    tryStep([&] {
+        control(u"Frame8").move(
+            30, rt1.height() + 500 + (control(u"FrFind").visible() ? control(u"FrFind").height() : 0));
+        placeRecentInBottomBar();
+    });
     tryStep([&] {
         forms::ControlObject panel(control(u"Frame1"));
         util::cent_scr(panel, platform::ui::ui().screenSize());
@@ -184,6 +204,60 @@ void FrmReport::layout()
             rt1.setTag(u"a");
         }
     });
+}
+
+double FrmReport::pageHeight() const
+{
+    const auto& find = control(u"FrFind");
+    return self().height() - 1250 - (control(u"Frame8").height() - BottomBarHeight)
+        - (find.visible() ? find.height() : 0);
+}
+
+// The window's own controls, which the form did not have, go where the form's leave room
+// at any size: Recent beside the page number when the title leaves room for it, the rest
+// in the bottom bar between the form's controls and the page label, and on a second row
+// of the bar when they do not fit there.
+void FrmReport::placeOwnControls()
+{
+    auto& recent = control(u"CmdRecent");
+    const auto& number = control(u"LBPage");
+    const double recentLeft = number.left() + number.width() + OwnControlGap;
+    m_recentInBottomBar = recentLeft + recent.width() + OwnControlGap > control(u"lb1").left();
+    if (!m_recentInBottomBar)
+        recent.move(recentLeft, control(u"CmdFst").top());
+    std::vector<forms::Control*> flowing;
+    if (m_recentInBottomBar)
+        flowing.push_back(&recent);
+    for (auto name : { u"CmdSavePdf", u"ChPaper", u"CmdPrintPaper" })
+        flowing.push_back(&control(name));
+    const auto& last = control(u"Label8");
+    double x = last.left() + last.width() + 2 * OwnControlGap;
+    double limit = control(u"LbPageNo").left() - OwnControlGap;
+    int row = 0;
+    for (forms::Control* own : flowing) {
+        if (!own->visible())
+            continue;
+        if (row == 0 && x + own->width() > limit) {
+            row = 1;
+            x = OwnControlGap;
+            limit = self().width() - 2 * OwnControlGap;
+        }
+        // Check boxes sit a little lower than buttons, as in the form's own row.
+        const double top = (own->kind() == forms::ControlKind::CheckBox ? 160 : 120) + row * BottomBarRow;
+        own->move(x, top);
+        x += own->width() + OwnControlGap;
+    }
+    control(u"Frame8").set(u"Height", BottomBarHeight + row * BottomBarRow);
+}
+
+// Recent is the window's control, not the bar's: in the bar it is placed by the bar's.
+void FrmReport::placeRecentInBottomBar()
+{
+    if (!m_recentInBottomBar)
+        return;
+    auto& recent = control(u"CmdRecent");
+    const auto& bar = control(u"Frame8");
+    recent.move(bar.left() + recent.left(), bar.top() + recent.top());
 }
 
 void FrmReport::startCalculator()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "escp/Interpreter.h"
@@ -28,14 +29,22 @@ public:
     escp::Page firstForm(int32_t index);
     /// Forgets the kept states: the pages were loaded anew.
     void clear();
+    /// The printer's graphic table (an iconv name) the pages are read with from now on.
+    void setCodePage(std::string codePage);
 
 private:
     void keep(escp::Page&& form);
 
     const PageModel& m_pages;
+    escp::InterpreterOptions m_printer;
     std::vector<escp::Interpreter> m_starts;  // the engine before page k * Stride
     bool m_reading = false;  // the page asked for is being read
     std::optional<escp::Page> m_form;
 };
+
+/// The text of a printed form, to copy: a line for each line printed, top to bottom,
+/// each run at the column (of 10 cpi) where it starts, so that columns of figures stay
+/// columns; lines end with LF.
+std::u16string formText(const escp::Page& form);
 
 }  // namespace vm::viewer

@@ -42,6 +42,9 @@ geometry() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
 "$vm003" preview "$repo/examples/sample-bill.prn" > "$work/preview.log" 2>&1 &
 report=$(window "Report View")
 xdotool windowactivate --sync "$report"
+# A first window opens on the paper view; Alt+W shows the page view these steps drive, and
+# the ledger's window below opens on it too.
+xdotool key --window "$report" alt+w
 shot report-window
 xdotool key --window "$report" Next
 shot report-page2

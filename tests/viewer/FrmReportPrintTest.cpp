@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -327,9 +329,8 @@ TEST_F(PrintPanel, PrintAsOnPaperSendsTheChosenFormsAsOnePdfJob)
     EXPECT_EQ(asked[0].kind, ShownItem::Kind::Print);
 
     platform::ui::QueuedAnswer chosen { ShownItem::Kind::Print, 2, u"Dot" };
-    chosen.fromPage = 2;
-    chosen.toPage = 2;
-    chosen.twoSided = true;
+    chosen.print.pages = { { 2, 2 } };
+    chosen.print.twoSided = true;
     platform::ui::headlessUi().queue(chosen);
     w->click(w->control(u"CmdPrintPaper"));
     const auto said = test::SpoolFixture::messages();
@@ -351,4 +352,95 @@ TEST_F(PrintPanel, PrintAsOnPaperSendsTheChosenFormsAsOnePdfJob)
     w->unload();
     state::moduleState().Features.Print = 0;
     EXPECT_FALSE(open(pages(1))->control(u"CmdPrintPaper").visible());
+}
+
+namespace {
+
+// What a poppler tool says of the PDF job: its text (pdftotext, to "-"), its words with
+// their places, its page size (pdfinfo).
+std::string pdfTool(const std::filesystem::path& pdf, const std::string& command, const std::string& after = "")
+{
+    std::string output;
+    FILE* pipe = ::popen((command + " '" + pdf.string() + "' " + after + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return output;
+    char buffer[4096];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, read);
+    ::pclose(pipe);
+    return output;
+}
+
+// The "Page N" lines of a printed PDF, page by page.
+std::vector<std::string> printedPages(const std::filesystem::path& pdf)
+{
+    std::vector<std::string> printed;
+    const std::string text = pdfTool(pdf, "pdftotext -layout", "-");
+    for (size_t at = text.find("Page "); at != std::string::npos; at = text.find("Page ", at + 1))
+        printed.push_back(text.substr(at, text.find_first_of("\r\n", at) - at));
+    return printed;
+}
+
+}  // namespace
+
+// The pages, their order and the paper chosen in the dialog are the ones printed.
+TEST_F(PrintPanel, PrintAsOnPaperPrintsThePagesOrderAndPaperChosen)
+{
+    if (std::system("pdftotext -v > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftotext is missing (poppler-utils)";
+    using platform::ui::PageSet;
+    struct Case {
+        const char* pagesTyped;
+        std::vector<std::pair<int, int>> pages;
+        PageSet set;
+        bool reverse;
+        std::vector<std::string> printed;
+    };
+    const Case cases[] = {
+        { "2", { { 2, 2 } }, PageSet::All, false, { "Page 2" } },
+        { "1,3-5", { { 1, 1 }, { 3, 5 } }, PageSet::All, false, { "Page 1", "Page 3", "Page 4", "Page 5" } },
+        { "odd", {}, PageSet::Odd, false, { "Page 1", "Page 3", "Page 5" } },
+        { "even of 2-5", { { 2, 5 } }, PageSet::Even, false, { "Page 2", "Page 4" } },
+        { "reverse", {}, PageSet::All, true, { "Page 5", "Page 4", "Page 3", "Page 2", "Page 1" } },
+        { "odd reversed", {}, PageSet::Odd, true, { "Page 5", "Page 3", "Page 1" } },
+    };
+    auto w = open(pages(5));
+    int job = 0;
+    for (const auto& c : cases) {
+        platform::ui::QueuedAnswer chosen { ShownItem::Kind::Print, 1, u"Dot" };
+        chosen.print.pages = c.pages;
+        chosen.print.pageSet = c.set;
+        chosen.print.reverse = c.reverse;
+        platform::ui::headlessUi().queue(chosen);
+        w->click(w->control(u"CmdPrintPaper"));
+        test::SpoolFixture::messages();
+        const auto pdf = spool.root() / "job.pdf";
+        platform::fs::writeBytesAtomically(pdf, spool.job(++job, "pdf"));
+        EXPECT_EQ(printedPages(pdf), c.printed) << c.pagesTyped;
+    }
+}
+
+// Letter landscape chosen is Letter landscape printed, and the form keeps clear of the
+// edges the printer cannot print on.
+TEST_F(PrintPanel, PrintAsOnPaperUsesThePaperChosenInsideThePrintableArea)
+{
+    if (std::system("pdfinfo -v > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfinfo is missing (poppler-utils)";
+    platform::fs::writeBytesAtomically(spool.spool() / "Dot" / ".margins", "25 10 25 10");
+    auto w = open(pages(1));
+    platform::ui::QueuedAnswer chosen { ShownItem::Kind::Print, 1, u"Dot" };
+    chosen.print.paperWidth = 612;
+    chosen.print.paperHeight = 792;
+    chosen.print.landscape = true;
+    platform::ui::headlessUi().queue(chosen);
+    w->click(w->control(u"CmdPrintPaper"));
+    test::SpoolFixture::messages();
+    const auto pdf = spool.root() / "job.pdf";
+    platform::fs::writeBytesAtomically(pdf, spool.job(1, "pdf"));
+    EXPECT_NE(pdfTool(pdf, "pdfinfo").find("792 x 612 pts"), std::string::npos) << pdfTool(pdf, "pdfinfo");
+    // The first word's left edge, in points: 25 mm are 70.9 points.
+    const std::string words = pdfTool(pdf, "pdftotext -bbox", "-");
+    const size_t at = words.find("xMin=\"", words.find("<word"));
+    ASSERT_NE(at, std::string::npos) << words;
+    EXPECT_GE(std::stod(words.substr(at + 6)), 70.8) << words;
 }

@@ -193,24 +193,144 @@ TEST_F(ReportWindow, ContinuousViewIsTheLoadedReportWithItsLinesCounted)
     EXPECT_EQ(w->self().caption(), u" Report View   [ Col : 1 Line : 3 ]  0   Velmora Computer  [V.36]");
 }
 
-TEST_F(ReportWindow, ContinuousViewShowsTheWholeFileUnrendered)
+// "Cont..": the whole file on the page shown, its codes hidden as on the pages; paging
+// (Ctrl+End too) scrolls to the page within it, and single pages come back on the page
+// the caret is on.
+TEST_F(ReportWindow, ContinuousViewStaysOnThePageShownWithItsCodesHidden)
 {
     const std::string bytes = "A\x1b"
                               "EB\x1b"
-                              "F\fC\f";
+                              "F\r\n\fC\x1b"
+                              "ED\x1b"
+                              "F\r\n\fE\r\n\f";
+    const int32_t page2 = 9;
+    const int32_t page3 = 18;
     auto w = open(bytes);
     w->click(w->control(u"CmdNxt"));
     w->click(w->control(u"Check3"));
     EXPECT_EQ(w->view().text(), fromUtf8(bytes));
-    EXPECT_EQ(w->view().runs().size(), 1u);
-    EXPECT_EQ(w->CurrentPage, 1);
+    EXPECT_EQ(w->view().selStart(), page2);
+    EXPECT_EQ(w->view().topLine(), 1);
+    for (int32_t code : { 1, 2, 4, 5, page2 + 1, page2 + 2 })
+        EXPECT_EQ(w->view().formatAt(code).size, viewer::hiddenSize) << code;
+    EXPECT_TRUE(w->view().formatAt(page2 + 3).bold);
+
+    w->click(w->control(u"CmdLast"));
+    EXPECT_EQ(w->CurrentPage, 2);
+    EXPECT_EQ(w->control(u"Check3").value(), 1);
+    EXPECT_EQ(w->view().text(), fromUtf8(bytes));
+    EXPECT_EQ(w->view().selStart(), page3);
+    EXPECT_EQ(w->view().topLine(), 2);
+
+    w->view().setSelStart(page2 + 1);
     w->click(w->control(u"Check3"));
-    EXPECT_EQ(w->CurrentPage, 0);
+    EXPECT_EQ(w->CurrentPage, 1);
+    EXPECT_EQ(caption(*w, u"LbPageNo"), u"Page 2/3");
     EXPECT_EQ(w->view().text(),
-        std::u16string(u"A\x1b"
-                       u"EB\x1b"
-                       u"F")
+        std::u16string(u"C\x1b"
+                       u"ED\x1b"
+                       u"F\r\n")
             + FF);
+}
+
+// A person's own window opens in the paper view and in the view chosen there since; a
+// host's opens on the page view and leaves the choice alone.
+TEST_F(ReportWindow, APersonsWindowOpensInTheViewChosenLast)
+{
+    struct Step {
+        bool persons;
+        int opensWith;
+        int chosen;
+    };
+    const Step steps[] = {
+        { true, 1, 0 },  // the first time: paper; the page view chosen
+        { true, 0, 0 },  // remembered
+        { false, 0, 1 },  // a host's window: the page view; its choice is its own
+        { true, 0, 1 },  // still the page view; paper chosen
+        { true, 1, 1 },
+    };
+    for (const auto& step : steps) {
+        auto w = open(pagesFile(2));
+        if (step.persons)
+            w->useRememberedView();
+        EXPECT_EQ(w->control(u"ChPaper").value(), step.opensWith) << &step - steps;
+        if (w->control(u"ChPaper").value() != step.chosen)
+            w->click(w->control(u"ChPaper"));
+        w->unload();
+    }
+}
+
+// The page view and the paper view read the file in one code page: the bill's "\xa9" is
+// "©" in both, not "©" on the screen and "⌐" on paper.
+TEST_F(ReportWindow, PageAndPaperViewsShowTheSameCharacters)
+{
+    auto w = open("\xa9 Velmora\r\n\f");
+    EXPECT_EQ(w->view().text().substr(0, 9), u"\u00a9 Velmora");
+    const escp::Page form = w->paperForm(0);
+    ASSERT_FALSE(form.runs.empty());
+    EXPECT_EQ(form.runs[0].text, u"\u00a9 Velmora");
+}
+
+namespace {
+
+struct Box {
+    double left, top, right, bottom;
+    bool overlaps(const Box& other) const
+    {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// Where a control stands in the window, in twips.
+Box placed(const forms::Control& control)
+{
+    double left = control.left();
+    double top = control.top();
+    for (const forms::Control* in = control.container(); in; in = in->container()) {
+        left += in->left();
+        top += in->top();
+    }
+    return { left, top, left + control.width(), top + control.height() };
+}
+
+bool shown(const forms::Control& control)
+{
+    for (const forms::Control* at = &control; at; at = at->container()) {
+        if (!at->visible())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The window's own controls (Recent, Save as PDF, Paper view, Print as on paper) overlap
+// none of the others and stay inside the window, from 1024 x 768 pixels at scale 1 to the
+// same screen at scale 2 (a window of half as many twips), and on a large screen.
+TEST_F(ReportWindow, OwnControlsOverlapNoneAtAnySize)
+{
+    const std::pair<double, double> sizes[] = { { 15360, 10400 }, { 12288, 8300 }, { 10240, 6900 }, { 7680, 5200 },
+        { 12800, 7600 }, { 19200, 11300 }, { 28800, 16200 } };
+    const char16_t* own[] = { u"CmdRecent", u"CmdSavePdf", u"ChPaper", u"CmdPrintPaper" };
+    auto w = open(pagesFile(8));
+    for (const auto& [width, height] : sizes) {
+        w->resize(width, height);
+        for (const char16_t* name : own) {
+            const auto& control = w->control(name);
+            const Box box = placed(control);
+            EXPECT_TRUE(shown(control)) << toUtf8(name) << " at " << width;
+            EXPECT_LE(box.right, width) << toUtf8(name) << " at " << width;
+            EXPECT_LE(box.bottom, height) << toUtf8(name) << " at " << width;
+            for (const forms::Control* other : w->controls()) {
+                const bool container
+                    = other->kind() == forms::ControlKind::Frame || other->kind() == forms::ControlKind::Form;
+                if (other == &control || container || !shown(*other) || other->width() <= 0)
+                    continue;
+                EXPECT_FALSE(box.overlaps(placed(*other)))
+                    << toUtf8(name) << " overlaps " << toUtf8(other->name()) << " at " << width;
+            }
+        }
+    }
 }
 
 TEST_F(ReportWindow, SearchMarksEveryMatch)

@@ -72,5 +72,37 @@ TEST(PaperForms, ClearedFormsReadTheNewPages)
     EXPECT_EQ(forms.firstForm(130).runs.front().text, u"New");
 }
 
+// The text copied from the paper view: lines top to bottom, each run at its column,
+// whatever order the engine printed the runs in (a line printed twice, bold by
+// overprinting, or backwards after a carriage return).
+TEST(PaperForms, FormTextIsTheLinesAsPrinted)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        { "lines", "Bill 12\r\nTotal  40.00\r\n", u"Bill 12\nTotal  40.00\n" },
+        { "a column after a carriage return", "Total\r\t\t40.00\r\n", u"Total           40.00\n" },
+        { "bold amounts",
+            "Total \x1b"
+            "E40.00\x1b"
+            "F\r\n",
+            u"Total 40.00\n" },
+        { "a blank form", "", u"" },
+    };
+    for (const auto& c : cases) {
+        escp::Page form;
+        escp::Interpreter engine({}, [&](escp::Page&& printed) {
+            if (form.width == 0)
+                form = std::move(printed);
+        });
+        engine.feed(c.bytes);
+        engine.finish();
+        EXPECT_EQ(formText(form), c.text) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vm::viewer

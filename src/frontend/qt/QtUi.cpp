@@ -3,12 +3,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPageRanges>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QStringList>
 
@@ -46,6 +50,40 @@ std::vector<std::pair<QString, int>> buttonsOf(int buttons)
     default: return { { "OK", platform::ui::msgbox::Ok } };
     }
 }
+
+// The desktop's print dialog. Qt's own checks the "Pages" field against the pages the
+// printer had before the dialog, not against what was typed, and so refused every list
+// typed anew ("2", "1,3-5"): what was typed goes to the printer before that check.
+class PrintDialog : public QPrintDialog {
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override
+    {
+        const auto* pages = findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+        const auto* typed = findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+        if (pages && typed && pages->isChecked()) {
+            const QPageRanges ranges = QPageRanges::fromString(typed->text());
+            if (!ranges.isEmpty())
+                printer()->setPageRanges(ranges);
+        }
+        QPrintDialog::accept();
+    }
+
+    // "Page Set" (all, odd or even pages): Qt keeps it only among the print system's job
+    // options, which the PDF job made here does not go through.
+    platform::ui::PageSet pageSet() const
+    {
+        const auto* set = findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+        if (!set || !set->isEnabled())
+            return platform::ui::PageSet::All;
+        switch (set->currentIndex()) {
+        case 1: return platform::ui::PageSet::Odd;
+        case 2: return platform::ui::PageSet::Even;
+        default: return platform::ui::PageSet::All;
+        }
+    }
+};
 
 }  // namespace
 
@@ -115,7 +153,7 @@ std::optional<platform::ui::PrintChoice> QtUi::choosePrint(const platform::ui::P
     if (!request.printer.empty())
         printer.setPrinterName(toQString(request.printer));
     printer.setFromTo(0, 0);
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    PrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(1, std::max(1, request.pageCount));
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
     if (dialog.exec() != QDialog::Accepted)
@@ -124,10 +162,17 @@ std::optional<platform::ui::PrintChoice> QtUi::choosePrint(const platform::ui::P
     choice.printer = toU16(printer.printerName());
     choice.copies = std::max(1, printer.copyCount());
     if (printer.printRange() == QPrinter::PageRange) {
-        choice.fromPage = printer.fromPage();
-        choice.toPage = printer.toPage();
+        for (const QPageRanges::Range& range : printer.pageRanges().toRangeList())
+            choice.pages.emplace_back(range.from, range.to);
     }
+    choice.pageSet = dialog.pageSet();
+    choice.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
     choice.twoSided = printer.duplex() != QPrinter::DuplexNone;
+    const QPageLayout layout = printer.pageLayout();
+    const QSizeF paper = layout.pageSize().size(QPageSize::Point);
+    choice.paperWidth = paper.width();
+    choice.paperHeight = paper.height();
+    choice.landscape = layout.orientation() == QPageLayout::Landscape;
     return choice;
 }
 

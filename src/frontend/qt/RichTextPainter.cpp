@@ -10,11 +10,15 @@ namespace vm::frontend::qt {
 
 namespace {
 
-// The area of the painter's logical coordinates that can show anything.
+// The area of the painter's logical coordinates that can show anything. The painter's
+// transform ends in the device's pixels; a widget on a scaled screen (QT_SCALE_FACTOR)
+// gives its size in its own pixels, which are larger, and an image in the device's.
 QRectF visibleArea(const QPainter& painter)
 {
     const QPaintDevice* device = painter.device();
-    QRectF area = painter.combinedTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    const double ratio = device->devType() == QInternal::Widget ? device->devicePixelRatio() : 1.0;
+    QRectF area = painter.combinedTransform().inverted().mapRect(
+        QRectF(0, 0, device->width() * ratio, device->height() * ratio));
     if (painter.hasClipping())
         area &= painter.clipBoundingRect();
     return area;

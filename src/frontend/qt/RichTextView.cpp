@@ -72,6 +72,12 @@ void RichTextView::viewStateChanged()
     scheduleRefresh(false);
 }
 
+void RichTextView::scrolledToLine(int32_t line)
+{
+    m_lineOnTop = line;
+    scheduleRefresh(false);
+}
+
 const RichTextLayout& RichTextView::layout()
 {
     if (!m_layout)
@@ -118,6 +124,10 @@ void RichTextView::refresh()
     if (m_scrollToCaretPending)
         ensureCaretVisible();
     m_scrollToCaretPending = false;
+    if (m_lineOnTop) {
+        verticalScrollBar()->setValue(*m_lineOnTop);
+        m_lineOnTop.reset();
+    }
 }
 
 void RichTextView::applyViewState()

@@ -81,6 +81,7 @@ public:
     void selectionChanged() override;
     void formatChanged(int32_t start, int32_t length) override;
     void viewStateChanged() override;
+    void scrolledToLine(int32_t line) override;
 
     /// Blocks of text the view has measured since it was made (see RichTextLayout): the
     /// work of laying the text out, which a change to a few lines keeps small.
@@ -136,6 +137,7 @@ private:
     bool m_leftPressed = false;
     bool m_refreshPending = false;
     bool m_scrollToCaretPending = false;
+    std::optional<int32_t> m_lineOnTop;  // asked for by the model, after the caret is shown
     bool m_appliedVisible = true;  // the model's Visible as last given to the widget
 };
 

@@ -99,8 +99,10 @@ std::optional<PrintChoice> HeadlessUi::choosePrint(const PrintDialogRequest& req
     const auto answer = nextAnswer(ShownItem::Kind::Print);
     if (!answer || answer->cancel)
         return std::nullopt;
-    return PrintChoice { answer->path.empty() ? request.printer : answer->path, std::max(1, answer->number),
-        answer->fromPage, answer->toPage, answer->twoSided };
+    PrintChoice choice = answer->print;
+    choice.printer = answer->path.empty() ? request.printer : answer->path;
+    choice.copies = std::max(1, answer->number);
+    return choice;
 }
 
 bool HeadlessUi::startProgram(std::u16string_view program)

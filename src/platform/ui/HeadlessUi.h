@@ -36,9 +36,7 @@ struct QueuedAnswer {
     std::u16string path;  // file dialogs, a print's printer
     bool cancel = false;
     int32_t extendedError = 0;  // file dialogs: fail with this code (a cancel to openFile/saveFile)
-    int fromPage = 0;  // a print's pages: 0 to 0 for all
-    int toPage = 0;
-    bool twoSided = false;  // a print on both sides
+    PrintChoice print;  // a print's pages, sides and paper; its printer and copies are `path` and `number`
 };
 
 /// A desktop without a display: dialogs take their answers from a queue (a message box

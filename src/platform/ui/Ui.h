@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/Screen.h"
 
@@ -87,14 +89,22 @@ struct PrintDialogRequest {
     int pageCount = 1;
 };
 
-/// What the user chose in a print dialog: the printer, copies, the pages (0 to 0: all)
-/// and whether to print on both sides of the paper.
+/// Which of the pages chosen a print dialog prints, by their number in the document.
+enum class PageSet { All, Odd, Even };
+
+/// What the user chose in a print dialog: the printer, copies, the pages, their order,
+/// whether to print on both sides, and the paper.
 struct PrintChoice {
     std::u16string printer;
     int copies = 1;
-    int fromPage = 0;
-    int toPage = 0;
+    std::vector<std::pair<int, int>> pages;  // first to last, counted from 1; empty: all
+    PageSet pageSet = PageSet::All;
+    bool reverse = false;  // last page first
     bool twoSided = false;
+    // The sheet in points (1/72 inch), upright; 0 by 0 when the dialog names none.
+    double paperWidth = 0;
+    double paperHeight = 0;
+    bool landscape = false;
 };
 
 class Ui {
