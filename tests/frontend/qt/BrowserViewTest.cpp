@@ -246,8 +246,8 @@ TEST_F(BrowserViewTest, EmptyBreakAfterParagraphsStartNewPagesInPrint)
     std::vector<Case> cases;
     const std::string table = "<table border='1'><tr><td>Group</td></tr></table>";
     // The report generators' break, then the text conversion's.
-    for (const std::string breakAfter :
-        { "<p style = page-break-after:always> </p>", "<p style=page-break-after:always></p>" }) {
+    for (const std::string& breakAfter :
+        { std::string("<p style = page-break-after:always> </p>"), std::string(exporters::PageBreak) }) {
         for (const std::string lineEnd : { "\r\n", "\n", "" }) {
             const std::string page
                 = table + lineEnd + breakAfter + lineEnd + table + lineEnd + breakAfter + lineEnd + table;
@@ -272,6 +272,83 @@ TEST_F(BrowserViewTest, EmptyBreakAfterParagraphsStartNewPagesInPrint)
         std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
         EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / name), c.pages) << c.name;
     }
+}
+
+// Where the word made of `word` lies on the first page of a PDF (pdftotext -bbox), in
+// points: xMin and xMax; nothing when no word is that.
+std::optional<std::pair<double, double>> wordSpan(const std::filesystem::path& pdf, const std::string& word)
+{
+    const QString boxes = QString::fromStdString(run("pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' -"));
+    const QRegularExpression box(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>%1</word>")
+                                     .arg(QRegularExpression::escape(QString::fromStdString(word))));
+    const auto match = box.match(boxes);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::pair { match.captured(1).toDouble(), match.captured(2).toDouble() };
+}
+
+double pageWidthPoints(const std::filesystem::path& pdf)
+{
+    const std::string info = run("pdfinfo '" + pdf.string() + "'");
+    const size_t at = info.find("Page size:");
+    return at == std::string::npos ? 0 : std::stod(info.substr(at + 10));
+}
+
+// The sample bill printed on one page, its form feed lost, and its 80-column rules
+// wrapped: each form is a page, and the rules keep to one line within the margins.
+TEST_F(BrowserViewTest, APrintFilePrintsOnePagePerFormWithItsRulesWhole)
+{
+    platform::store::writePageSetupValue(platform::store::pagesetup::Header, u"");
+    platform::store::writePageSetupValue(platform::store::pagesetup::Footer, u"");
+    const std::string bill = PROJECT_SOURCE_DIR "/examples/sample-bill.prn";
+    const auto exported = m_spool.root() / "exported.html";
+    const std::string written = run(std::string(VM003_CLI) + " html '" + bill + "' '" + exported.string() + "' 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(exported)) << written;
+    const auto viewed = m_spool.root() / "viewed.html";
+    exporters::convertToHtml(
+        bill, viewed, exporters::HtmlScheme::Page, exporters::HtmlColours {}, util::DOSEFONTcHR {});
+    const std::string rule(80, '-');
+    int job = 0;
+    for (const auto& page : { exported, viewed }) {
+        BrowserView view;
+        load(view, automation::fromUtf8(page.string()));
+        view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
+        const auto pdf = m_spool.spool() / "Dot" / name;
+        EXPECT_EQ(pdfPages(pdf), "2") << page;
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find("\fTERMS"), std::string::npos) << "the second form starts the second page: " << text;
+        // Every line of dashes alone is a whole rule: a wrapped one leaves two shorter lines.
+        std::vector<size_t> rules;
+        for (const auto& line : QString::fromStdString(text).split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && trimmed.count(QLatin1Char('-')) == trimmed.size())
+                rules.push_back(static_cast<size_t>(trimmed.size()));
+        }
+        EXPECT_EQ(rules, std::vector<size_t>(3, 80)) << text;
+        const auto span = wordSpan(pdf, rule);
+        ASSERT_TRUE(span.has_value()) << text;
+        const double margin = 0.75 * 72;
+        EXPECT_GE(span->first, margin - 1) << page;
+        EXPECT_LE(span->second, pageWidthPoints(pdf) - margin + 1) << page;
+        // Scaled to the printable width, not below it.
+        EXPECT_GT(span->second - span->first, (pageWidthPoints(pdf) - 2 * margin) * 0.9) << page;
+    }
+}
+
+// A page that fits its paper prints at its own size: 20 columns of 16-pixel Courier are
+// 20 × 0.6 × 16 × 0.75 points wide.
+TEST_F(BrowserViewTest, APageThatFitsIsNotScaled)
+{
+    const std::string rule(20, '-');
+    BrowserView view;
+    load(view,
+        m_spool.file("narrow.html", "<html><body><font face='Courier New' size=3>" + rule + "</font></body></html>"));
+    view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+    const auto span = wordSpan(m_spool.spool() / "Dot" / "job-0001.pdf", rule);
+    ASSERT_TRUE(span.has_value());
+    EXPECT_NEAR(span->second - span->first, 20 * 0.6 * 16 * 0.75, 2);
 }
 
 // The README's report printed from the window lost its second page (records 27 to 40 and
