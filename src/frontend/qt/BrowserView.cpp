@@ -19,6 +19,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
+#include "browser/HeaderFooter.h"
 #include "frontend/qt/BrowserPageSetupDialog.h"
 #include "frontend/qt/BrowserPrinting.h"
 #include "frontend/qt/QtText.h"
@@ -271,10 +272,19 @@ QPageLayout BrowserView::currentPrinterPage() const
         paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, platform::store::readPageSetup());
 }
 
+PrintedPageSource BrowserView::printedSource()
+{
+    // A page without a title of its own goes by its address, which for a local file is
+    // its name: the folders it lies in are not printed.
+    const QString address = toQString(browser::printedAddress(m_location));
+    const QString title = runInPage(*m_view->page(), QStringLiteral("document.title")).toString().trimmed();
+    return { title.isEmpty() ? address : title, address };
+}
+
 void BrowserView::printCopy()
 {
     waitUntilLoaded();
-    const QString title = m_view->title().isEmpty() ? toQString(m_location) : m_view->title();
+    const PrintedPageSource source = printedSource();
     const platform::spool::Backend& backend = platform::spool::backend();
     const auto printer = platform::spool::findPrinter(backend.catalogue(), platform::spool::currentPrinter());
     if (!printer)
@@ -283,13 +293,12 @@ void BrowserView::printCopy()
         throw AutomationError(PrinterError, u"The page could not be printed: the browser engine stopped on it");
     QByteArray pdf;
     try {
-        pdf = printPageToPdf(
-            *m_view->page(), currentPrinterPage(), platform::store::readPageSetup(), { title, toQString(m_location) });
+        pdf = printPageToPdf(*m_view->page(), currentPrinterPage(), platform::store::readPageSetup(), source);
     } catch (const std::exception& error) {
         throw AutomationError(
             PrinterError, u"The page could not be printed on " + printer->deviceName + u": " + fromUtf8(error.what()));
     }
-    const auto sent = platform::spool::submitPdf(backend.driverTarget(*printer), toU16(title),
+    const auto sent = platform::spool::submitPdf(backend.driverTarget(*printer), toU16(source.title),
         std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
     if (!sent)
         throw AutomationError(
@@ -303,15 +312,13 @@ void BrowserView::preview()
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(currentPrinterPage());
     QPrintPreviewDialog dialog(&printer, m_view);
-    const QString title = m_view->title();
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, title](QPrinter* target) {
+    const PrintedPageSource source = printedSource();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, source](QPrinter* target) {
         const QPageLayout sheet = target->pageLayout();
         const QPageLayout layout
             = printedPageLayout(sheet.pageSize(), sheet.orientation(), platform::store::readPageSetup());
         try {
-            paintPdf(printPageToPdf(
-                         *m_view->page(), layout, platform::store::readPageSetup(), { title, toQString(m_location) }),
-                *target);
+            paintPdf(printPageToPdf(*m_view->page(), layout, platform::store::readPageSetup(), source), *target);
         } catch (const std::exception&) {
             // The preview stays empty; printing reports the failure.
         }

@@ -5,6 +5,7 @@
 
 #include "browser/WebBrowser.h"
 #include "forms/Control.h"
+#include "frontend/qt/BrowserPrinting.h"
 
 namespace vm::frontend::qt {
 
@@ -42,6 +43,7 @@ private:
     void startNavigation(std::u16string_view path, const QUrl& url);
     void setZoom(int32_t step);
     void printCopy();
+    PrintedPageSource printedSource();
     void preview();
     void pageSetup();
     void typePendingKeys();

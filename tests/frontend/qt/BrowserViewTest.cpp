@@ -205,6 +205,37 @@ TEST_F(BrowserViewTest, HeaderAndFooterArePrintedOnEveryPage)
     EXPECT_NE(pages[1].find("Second page"), std::string::npos) << pages[1];
 }
 
+// The default header and footer printed the page's whole local path (&w of a page
+// without a title, &u always); they name the file alone.
+TEST_F(BrowserViewTest, HeaderAndFooterNameThePageWithoutItsFolders)
+{
+    struct Case {
+        std::string file;
+        std::string html;
+        std::string header;  // left part of the first line
+    };
+    const Case cases[] = {
+        { "bill.html", "<html><body>Body text</body></html>", "bill.html" },
+        { "sales report.html", "<html><head><title>Sales</title></head><body>Body text</body></html>", "Sales" },
+    };
+    int job = 0;
+    for (const auto& c : cases) {
+        BrowserView view;
+        load(view, m_spool.file(c.file, c.html));
+        view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
+        const std::string text = pdfText(m_spool.spool() / "Dot" / name);
+        EXPECT_EQ(text.find(m_spool.root().string()), std::string::npos) << text;
+        EXPECT_EQ(text.find("file:"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.find_first_not_of(" \n"), c.header.size()), c.header) << text;
+        EXPECT_NE(text.find(c.file), std::string::npos) << text;  // the footer's &u
+        EXPECT_EQ(platform::fs::readBytes(m_spool.spool() / "Dot" / (std::string(name, 8) + ".json"))
+                      .find(m_spool.root().string()),
+            std::string::npos);
+    }
+}
+
 TEST_F(BrowserViewTest, MarginsOfThePageSetupPlaceThePrintedBody)
 {
     struct Case {
