@@ -115,6 +115,7 @@ std::optional<platform::ui::PrintChoice> QtUi::choosePrint(const platform::ui::P
     if (!request.printer.empty())
         printer.setPrinterName(toQString(request.printer));
     printer.setFromTo(0, 0);
+    printer.setCopyCount(std::max(1, request.copies));
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(1, std::max(1, request.pageCount));
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
@@ -128,6 +129,8 @@ std::optional<platform::ui::PrintChoice> QtUi::choosePrint(const platform::ui::P
         choice.toPage = printer.toPage();
     }
     choice.twoSided = printer.duplex() != QPrinter::DuplexNone;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.pdfFile = toU16(printer.outputFileName());
     return choice;
 }
 

@@ -81,20 +81,24 @@ struct FileDialogOutcome {
 /// when the path and its NUL do not fit the request's file buffer.
 FileDialogOutcome chosenPath(std::u16string path, const FileDialogRequest& request);
 
-/// A print dialog's request: the printer chosen first and the number of pages to choose from.
+/// A print dialog's request: the printer chosen first, the number of pages to choose from
+/// and the copies the dialog starts with.
 struct PrintDialogRequest {
     std::u16string printer;
     int pageCount = 1;
+    int copies = 1;
 };
 
 /// What the user chose in a print dialog: the printer, copies, the pages (0 to 0: all)
-/// and whether to print on both sides of the paper.
+/// and whether to print on both sides of the paper; or, instead of a printer, a PDF file
+/// to print into (empty when a printer was chosen).
 struct PrintChoice {
     std::u16string printer;
     int copies = 1;
     int fromPage = 0;
     int toPage = 0;
     bool twoSided = false;
+    std::u16string pdfFile;
 };
 
 class Ui {

@@ -27,6 +27,7 @@
 #include "frontend/qt/FormWindow.h"
 #include "platform/fs/Files.h"
 #include "platform/store/PageSetupValues.h"
+#include "platform/ui/HeadlessUi.h"
 #include "state/ModuleState.h"
 #include "support/SpoolFixture.h"
 
@@ -162,8 +163,26 @@ protected:
     test::SpoolFixture m_spool;
 };
 
-TEST_F(BrowserViewTest, TwoCopiesFromTheWindowMakeTwoPdfJobsOfTheWholePage)
+// The window's Print sent its copies without a dialog and then turned itself off; it
+// offers the print dialog each time, and what is chosen there is printed.
+TEST_F(BrowserViewTest, TheWindowsPrintGoesThroughThePrintDialog)
 {
+    struct Case {
+        std::string name;
+        platform::ui::QueuedAnswer answer;
+        std::vector<std::string> jobFiles;  // after this print
+        std::string pages;  // of its PDF
+        std::string json;  // what the job file says besides its name
+        bool secondPageOnly = false;
+    };
+    using Kind = platform::ui::ShownItem::Kind;
+    const Case cases[] = {
+        { "two copies of every page", { .kind = Kind::Print, .number = 2, .path = u"Dot" },
+            { "job-0001.json", "job-0001.pdf" }, "2", "\"copies\": 2" },
+        { "cancelled", { .kind = Kind::Print, .cancel = true }, { "job-0001.json", "job-0001.pdf" }, "", "" },
+        { "page 2 only", { .kind = Kind::Print, .number = 1, .path = u"Dot", .fromPage = 2, .toPage = 2 },
+            { "job-0001.json", "job-0001.pdf", "job-0002.json", "job-0002.pdf" }, "1", "", true },
+    };
     installBrowserView();
     presentShownForms();
     state::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
@@ -171,17 +190,41 @@ TEST_F(BrowserViewTest, TwoCopiesFromTheWindowMakeTwoPdfJobsOfTheWholePage)
     auto* presented = dynamic_cast<FormWindow*>(window->observer());
     ASSERT_NE(presented, nullptr);
     EXPECT_NE(dynamic_cast<QWebEngineView*>(presented->widgetOf(window->control(u"brwWebBrowser"))), nullptr);
-
-    // Printed at once, while the engine may still load the page: it waits for it.
     window->control(u"Text3").setText(u"2");
-    window->click(window->control(u"CmdPrint"));
 
-    EXPECT_EQ(m_spool.jobFiles(),
-        (std::vector<std::string> { "job-0001.json", "job-0001.pdf", "job-0002.json", "job-0002.pdf" }));
-    for (const char* job : { "job-0001.pdf", "job-0002.pdf" }) {
-        EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / job), "2") << job;
-        EXPECT_NE(pdfText(m_spool.spool() / "Dot" / job).find("Second page"), std::string::npos) << job;
+    int job = 0;
+    for (const auto& c : cases) {
+        platform::ui::headlessUi().queue(c.answer);
+        // Printed at once, while the engine may still load the page: it waits for it.
+        window->click(window->control(u"CmdPrint"));
+        const auto shown = platform::ui::headlessUi().takeShown();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].kind, Kind::Print) << c.name;
+        EXPECT_TRUE(window->control(u"CmdPrint").enabled()) << c.name;
+        EXPECT_EQ(m_spool.jobFiles(), c.jobFiles) << c.name;
+        if (c.pages.empty())
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d", ++job);
+        const auto pdf = m_spool.spool() / "Dot" / (std::string(name) + ".pdf");
+        EXPECT_EQ(pdfPages(pdf), c.pages) << c.name;
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find("Second page"), std::string::npos) << c.name;
+        EXPECT_EQ(text.find("First page") == std::string::npos, c.secondPageOnly) << c.name;
+        const std::string json = platform::fs::readBytes(m_spool.spool() / "Dot" / (std::string(name) + ".json"));
+        EXPECT_EQ(json.find("\"copies\"") == std::string::npos, c.json.empty()) << json;
+        EXPECT_NE(json.find(c.json), std::string::npos) << json;
     }
+}
+
+// The host's print command without prompting prints one copy at once, with no dialog.
+TEST_F(BrowserViewTest, PrintingWithoutPromptingShowsNoDialog)
+{
+    BrowserView view;
+    load(view, m_spool.file("sales.html", TwoPages));
+    view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+    EXPECT_TRUE(platform::ui::headlessUi().takeShown().empty());
+    EXPECT_EQ(m_spool.jobFiles(), (std::vector<std::string> { "job-0001.json", "job-0001.pdf" }));
 }
 
 TEST_F(BrowserViewTest, HeaderAndFooterArePrintedOnEveryPage)
