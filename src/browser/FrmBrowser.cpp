@@ -177,6 +177,11 @@ void FrmBrowser::print()
     if (Val(copies.text()) == 0)
         copies.setText(texts::OneCopy);
     const double count = Val(copies.text());
+    if (m_printDialog) {
+        // The copies box holds two digits at most.
+        browser().execWB(BrowserCommand::Print, CommandOption::PromptUser, CInt(count), nullptr);
+        return;
+    }
     for (double copy = 1; copy <= count; ++copy)
         browser().execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
     control(u"CmdPrint").setEnabled(false);

@@ -14,10 +14,13 @@
 namespace vm::browser {
 
 /// `frmBrowser`, the HTML preview window: a page in an embedded browser with zoom
-/// controls, the browser's print preview, and printing of a number of copies without a
-/// dialog. It takes the page from `BrowserPath` when it loads and sets `WindowOpen` while
-/// loaded. A print switch of 0 forbids printing; orientation "L" asks for landscape pages
-/// through the browser's page setup. There is one such window per thread.
+/// controls, the browser's print preview, and printing of a number of copies: without a
+/// dialog, after which Print stays off until the Pre-View label is clicked, as hosts that
+/// drive the window expect; or, in a window a person uses, through the browser's print
+/// dialog, which starts at the copies box, and Print stays on. It takes the page from
+/// `BrowserPath` when it loads and sets `WindowOpen` while loaded. A print switch of 0
+/// forbids printing; orientation "L" asks for landscape pages through the browser's page
+/// setup. There is one such window per thread.
 class FrmBrowser : public forms::Form, private BrowserEvents {
 public:
     /// A new window of the edition, not yet loaded; its browser comes from createWebBrowser().
@@ -40,6 +43,10 @@ public:
     const std::u16string& orientation() const { return m_orientation; }
     uint8_t printSwitch() const { return m_printSwitch; }
     automation::Variant ZoomLevel;
+
+    /// Print asks the browser for its print dialog from now on (a front end that shows the
+    /// window to a person asks for it).
+    void offerPrintDialog() { m_printDialog = true; }
 
     explicit FrmBrowser(settings::Edition edition);  // use create()
 
@@ -67,6 +74,7 @@ private:
     std::u16string m_orientation;
     uint8_t m_printSwitch = 1;
     bool m_landscapeChosen = false;
+    bool m_printDialog = false;
     std::unique_ptr<WebBrowserControl> m_browserControl;
     std::vector<std::unique_ptr<controls::SpLebal>> m_labels;
 };

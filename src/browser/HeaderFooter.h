@@ -25,6 +25,11 @@ struct HeaderFooterText {
     bool operator==(const HeaderFooterText&) const = default;
 };
 
+/// How a printout names the page at `location` (a path, a file:// URL or another URL):
+/// a local file by its name alone, as the folders above it are nobody's business on paper;
+/// any other address as it is.
+std::u16string printedAddress(std::u16string_view location);
+
 /// Expands the browser's header and footer codes: &w &u &d &D &t &T &p &P as above, "&&"
 /// an ampersand; text goes to the left until the first "&b", to the centre after it and
 /// to the right after a second "&b". An unknown code or a lone "&" at the end is dropped.

@@ -65,8 +65,9 @@ HtmlLineConverter::HtmlLineConverter(HtmlScheme scheme, const HtmlColours& colou
     const std::string bold = colourText(colours.bold);
     const std::string condensed = colourText(colours.condensed);
 
+    // A line of a print file is a line of the paper: it never wraps, on the screen or in print.
     m_head = "<HTML>\r\n" + std::string(util::HtmlCharsetLine) + "\r\n<body  bgcolor='" + hexColour(colours.background)
-        + "';>\r\n";
+        + "'; style='white-space:nowrap'>\r\n";
     if (page)
         m_head += "<STYLE TYPE  = 'text/css'>\r\nh6{\r\nmargin -Top: '0';\r\nmargin -Bottom: '-7';\r\n}\r\n"
                   "</STYLE>\r\n";
@@ -81,10 +82,9 @@ HtmlLineConverter::HtmlLineConverter(HtmlScheme scheme, const HtmlColours& colou
     addStep(codes.Coff, "</h6>");
     addStep(codes.UnLOn, "");
     addStep(codes.UnLoff, "");
-    if (page) {
+    if (page)
         addStep(codes.C80, "");
-        addStep(u"\f", "<p style=page-break-after:always></p>");
-    }
+    addStep(u"\f", std::string(PageBreak));
 
     const auto& codePage = platform::fs::systemCodePage();
     for (size_t byte = 0; byte < 256; ++byte)

@@ -13,9 +13,13 @@
 namespace vm::exporters {
 
 /// The two ways a print file becomes HTML. The plain scheme serves the export to a
-/// chosen file; the page scheme serves the HTML view, with a style block, page breaks
-/// at form feeds and slightly different tags.
+/// chosen file; the page scheme serves the HTML view, with a style block and slightly
+/// different tags.
 enum class HtmlScheme { Plain, Page };
+
+/// What a form feed becomes: an empty paragraph after which a printed page ends, in the
+/// property's current name and in its older one, which some browsers still want.
+inline constexpr std::string_view PageBreak = "<p style='break-after:page;page-break-after:always'></p>";
 
 /// Turns one line of a print file (bytes of the system code page, without its line
 /// end) into HTML. The result is exactly what these replacements give, each applied to
@@ -25,10 +29,10 @@ enum class HtmlScheme { Plain, Page };
 ///   neither break the page nor add markup); then a blank becomes "&nbsp;"; BBon an H2
 ///   tag in the double-width colour; BBoff "</H2>"; Bon a b tag in the bold colour; Boff
 ///   "</b>"; Con an h6 tag in the condensed colour; Coff "</h6>"; UnLOn and UnLoff
-///   nothing; in the page scheme also C80 nothing and a form feed a page break.
+///   nothing; in the page scheme also C80 nothing; then a form feed PageBreak.
 ///
 /// Other bytes, and codes no step names (C96 apart from its blank and its leading
-/// Coff byte; C80 and the form feed in the plain scheme), pass as their characters of
+/// Coff byte; C80 in the plain scheme), pass as their characters of
 /// the system code page in UTF-8, except the control characters HTML does not allow
 /// (ESC, SI, NUL ...), which are left out. One pass over the line gives that result for
 /// the code set's fixed values.
@@ -44,6 +48,7 @@ public:
     void append(std::string_view line, std::string& out) const;
 
     /// The page's opening lines, up to the paragraph the lines go into; CR LF after each.
+    /// The body keeps each line whole (no wrapping).
     const std::string& head() const { return m_head; }
     /// The three closing lines; CR LF after each.
     static std::string_view tail();

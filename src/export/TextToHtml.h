@@ -10,7 +10,11 @@ namespace vm::exporters {
 
 /// Writes `htmlFile` as the HTML page of `printFile`: the scheme's opening lines, each
 /// line of the print file (ended by CR or CR LF, the end dropped) converted and followed
-/// by "<br>", then the closing lines; every written line ends with CR LF. Bytes pass
+/// by "<br>", then the closing lines; every written line ends with CR LF. The page breaks
+/// of the form feeds that end a line, and the "<br>"s of that line and of the empty lines
+/// after it, are written only when a line that is not empty follows; at the end of the
+/// file the last of those breaks is left out, so the page ends with the last form, as the
+/// printout does. Bytes pass
 /// through unconverted, so the page is in the print file's code page. The page replaces
 /// `htmlFile` only when complete. Reads and converts line by line, so the file's size
 /// does not matter.

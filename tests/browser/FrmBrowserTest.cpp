@@ -194,6 +194,29 @@ TEST_F(FrmBrowserTest, PrintSendsOnePrintCommandPerCopy)
     }
 }
 
+// In a window a person uses, Print sent the copies without a dialog and then turned
+// itself off: it offers the browser's print dialog, starting at the copies box, every time.
+TEST_F(FrmBrowserTest, PrintOffersTheDialogWithTheCopiesAndStaysOn)
+{
+    struct Case {
+        std::u16string_view typed;
+        int16_t copies;
+    };
+    const Case cases[] = { { u"2", 2 }, { u"12", 12 }, { u"0", 1 }, { u"x", 1 }, { u"3x", 3 } };
+    auto window = open();
+    window->offerPrintDialog();
+    for (const auto& c : cases) {
+        window->control(u"Text3").setText(c.typed);
+        headless(*window).takeCalls();
+        click(*window, u"CmdPrint");
+        const auto prints = headless(*window).calls(BrowserCommand::Print);
+        ASSERT_EQ(prints.size(), 1u) << automation::toUtf8(c.typed);
+        EXPECT_EQ(prints[0].option, CommandOption::PromptUser);
+        EXPECT_EQ(automation::CInt(prints[0].input), c.copies) << automation::toUtf8(c.typed);
+        EXPECT_TRUE(window->control(u"CmdPrint").enabled());
+    }
+}
+
 TEST_F(FrmBrowserTest, PreViewLabelEnablesPrintingAgain)
 {
     auto window = open();

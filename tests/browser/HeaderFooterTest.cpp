@@ -31,5 +31,27 @@ TEST(HeaderFooter, CodesExpandIntoTheirPlaces)
         EXPECT_EQ(expandHeaderFooter(c.code, context), c.text) << automation::toUtf8(c.code);
 }
 
+// The default footer's &u printed the page's whole local path, folders and all.
+TEST(HeaderFooter, PrintedAddressNamesALocalFileByItsNameAlone)
+{
+    struct Case {
+        std::u16string_view location;
+        std::u16string_view printed;
+    };
+    const Case cases[] = {
+        { u"/home/anna/accounts/bill.html", u"bill.html" },
+        { u"c:\\htmlexp.html", u"htmlexp.html" },
+        { u"C:\\Reports\\May/sales.html", u"sales.html" },
+        { u"file:///home/anna/my%20bill%C3%A9.html", u"my bill\u00e9.html" },
+        { u"FILE:///tmp/100%25.html", u"100%.html" },
+        { u"file:///tmp/50%.html", u"50%.html" },
+        { u"bill.html", u"bill.html" },
+        { u"https://example.com/r/sales.html?q=1", u"https://example.com/r/sales.html?q=1" },
+        { u"", u"" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printedAddress(c.location), c.printed) << automation::toUtf8(c.location);
+}
+
 }  // namespace
 }  // namespace vm::browser

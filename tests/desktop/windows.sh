@@ -4,7 +4,8 @@
 # number box, search, Save as PDF, restore and maximise, access keys), and screenshots
 # are saved.
 # Each step is checked on the screen: a page turn changes the picture, Ctrl+Home brings
-# page 1 back exactly, the HTML page shows the bill's colours.
+# page 1 back exactly, the HTML page shows the bill's colours, its Print offers the print
+# dialog every time.
 # Usage: windows.sh VM003 [SCREENSHOT_DIR] — exits 77 (skipped) when a tool is missing.
 set -euo pipefail
 vm003=$1
@@ -162,6 +163,18 @@ maroon = sum(1 for p in pixels if p[0] > 100 and p[1] < 40 and p[2] < 40)
 print(f"navy {navy}, maroon {maroon}")
 sys.exit(0 if navy > 50 and maroon > 50 else 1)
 PY
+# Alt+P offers the print dialog, and Print stays usable after it: twice, each cancelled
+# with Escape, which prints nothing. (It once printed at once and turned itself off.)
+for attempt in 1 2; do
+    xdotool windowactivate --sync "$browser"
+    xdotool key --window "$browser" alt+p
+    printing=$(window "^Print$") || { fail "Print in the HTML preview did not offer the print dialog ($attempt)"; break; }
+    shot "html-print-dialog-$attempt"
+    xdotool windowactivate --sync "$printing" && xdotool key Escape
+    for _ in $(seq 50); do xdotool search --name "^Print$" > /dev/null 2>&1 || break; sleep 0.1; done
+done
+[ -z "$(ls "$work/spool/Dot")" ] || fail "a cancelled print dialog printed: $(ls "$work/spool/Dot")"
+xdotool windowactivate --sync "$browser"
 xdotool key --window "$browser" alt+x
 for _ in $(seq 50); do xdotool search --name "Print Utility" > /dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --name "Print Utility" > /dev/null 2>&1 && fail "Alt+X did not close the HTML preview window"

@@ -74,7 +74,7 @@ TEST(ExpHtml, ClassTakesTheStoredColoursOnAWhitePage)
         const auto output = root.path() / "out.html";
         callExpHTml(*object, text(input), text(output));
         const std::string html = readFile(output);
-        EXPECT_NE(html.find("<body  bgcolor='#ffffff';>"), std::string::npos);
+        EXPECT_NE(html.find("<body  bgcolor='#ffffff'; style='white-space:nowrap'>"), std::string::npos);
         EXPECT_NE(html.find("<H2 style = 'margin-top:0;margin bottom:0;  color:#ff0000;' >D</H2>"
                             "<b  style = ' color:#008000;'>B</b>"
                             "<h6 style = 'margin-top:0;margin bottom:0 ;  color:#0000ff;'>C</h6><br>"),
@@ -140,9 +140,10 @@ TEST(ExpHtml, ViewerPlainSchemeUsesTheGivenBackground)
     exporters::expHTml(text(input), text(output), exporters::HtmlColours { 0, 255, 128, 128 }, util::DOSEFONTcHR {},
         settings::Edition::First);
     EXPECT_EQ(readFile(output),
-        "<HTML>\r\n<meta charset='utf-8'>\r\n<body  bgcolor='#000000';>\r\n<font face ='Courier New'>\r\n"
+        "<HTML>\r\n<meta charset='utf-8'>\r\n<body  bgcolor='#000000'; style='white-space:nowrap'>\r\n"
+        "<font face ='Courier New'>\r\n"
         "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n"
-        "a\f<br>\r\n</p></font>\r\n</body>\r\n</HTML>\r\n");
+        "a</p></font>\r\n</body>\r\n</HTML>\r\n");
     expectExportComplete(desktop.takeShown(), settings::Edition::First);
 }
 

@@ -61,10 +61,9 @@ std::string reference(HtmlScheme scheme, std::string line)
     replaceAll(line, Coff, "</h6>");
     replaceAll(line, UnLOn, "");
     replaceAll(line, UnLoff, "");
-    if (page) {
+    if (page)
         replaceAll(line, C80, "");
-        replaceAll(line, "\f", "<p style=page-break-after:always></p>");
-    }
+    replaceAll(line, "\f", "<p style='break-after:page;page-break-after:always'></p>");
     // Control bytes that HTML does not allow go last; the pieces are ASCII, so the rest
     // is already UTF-8.
     std::erase_if(line, [](char byte) { return (byte < 0x20 && byte != '\t' && byte != '\f') || byte == 0x7f; });
@@ -89,8 +88,9 @@ TEST(HtmlLineConverter, EdgeCasesOfBothSchemes)
             "<H2 style = 'margin-top:0;margin bottom:0;  color:#000080;'>word</H2>" },
         { HtmlScheme::Page, Bon + "word" + Boff, "<b style = ' color:#800000;'>word</b>" },
         { HtmlScheme::Page, Con + "small" + Coff, "<h6 style = ' color:#800080;'>small</h6>" },
-        { HtmlScheme::Page, "\f", "<p style=page-break-after:always></p>" },
-        { HtmlScheme::Plain, "\f", "\f" },
+        // A form feed is a page break in both: the export to a file prints as the view does.
+        { HtmlScheme::Page, "\f", "<p style='break-after:page;page-break-after:always'></p>" },
+        { HtmlScheme::Plain, "\f", "<p style='break-after:page;page-break-after:always'></p>" },
         { HtmlScheme::Plain, UnLOn + "u" + UnLoff, "u" },
         { HtmlScheme::Page, UnLOn + "u" + UnLoff, "u" },
         // Codes no step names leave their printable bytes; HTML allows no ESC.
@@ -185,7 +185,8 @@ TEST(HtmlLineConverter, WritesColoursAsHexTriplets)
     const HtmlColours colours { 0x123456, 0xFF, 0x8000, 0xFF0000 };
     const HtmlLineConverter converter(HtmlScheme::Plain, colours, codes);
     EXPECT_EQ(converter.head(),
-        "<HTML>\r\n<meta charset='utf-8'>\r\n<body  bgcolor='#563412';>\r\n<font face ='Courier New'>\r\n"
+        "<HTML>\r\n<meta charset='utf-8'>\r\n<body  bgcolor='#563412'; style='white-space:nowrap'>\r\n"
+        "<font face ='Courier New'>\r\n"
         "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n");
     std::string out;
     converter.append(Bon + Con, out);

@@ -45,9 +45,11 @@ TEST(TextToHtml, LineEndsAndEmptyFiles)
 {
     vm::test::TempRoot root;
     const std::string head
-        = "<HTML>\r\n<meta charset='utf-8'>\r\n<body  bgcolor='#ffffff';>\r\n<font face ='Courier New'>\r\n"
+        = "<HTML>\r\n<meta charset='utf-8'>\r\n<body  bgcolor='#ffffff'; style='white-space:nowrap'>\r\n"
+          "<font face ='Courier New'>\r\n"
           "<font size =3> <p style = 'margin-top:0;margin bottom:0; '>\r\n";
     const std::string tail = "</p></font>\r\n</body>\r\n</HTML>\r\n";
+    const std::string Break(vm::exporters::PageBreak);
     struct Case {
         std::string printFile;
         std::string lines;
@@ -58,6 +60,16 @@ TEST(TextToHtml, LineEndsAndEmptyFiles)
         { "a\r\nb\r\n", "a<br>\r\nb<br>\r\n" },
         { "a\rb", "a<br>\r\nb<br>\r\n" },
         { "a\nb\r\n\r\n", "a\nb<br>\r\n<br>\r\n" },
+        // A form feed ends its form: the page ends with the last one, without an empty
+        // page for its break or the line ends after it; breaks and line ends before more
+        // text stay, and so do blank forms.
+        { "a\r\n\f", "a<br>\r\n" },
+        { "a\f\r\n", "a" },
+        { "a\r\n\f\r\n\r\n\r\n", "a<br>\r\n" },
+        { "a\f\r\n\r\nb\f", "a" + Break + "<br>\r\n<br>\r\nb" },
+        { "a\r\n\fb\r\n", "a<br>\r\n" + Break + "b<br>\r\n" },
+        { "a\f\fb\f\f", "a" + Break + Break + "b" + Break },
+        { "\f", "" },
     };
     const auto input = root.path() / "in.prn";
     const auto output = root.path() / "out.html";

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The web pages the component writes, as a person sees them: the sample bill (vm003 html)
-# and the README's HTML report, printed to PDF by headless Chromium. pdftotext must find
-# every line of the bill and every record and the grand total of the report; the bill's
+# and the README's HTML report, printed to PDF by headless Chromium. The bill's two forms
+# must be two pages; pdftotext must find every line of the bill and every record and the grand total of the report; the bill's
 # page must be white with its bold and double-width text in their colours (a legacy
 # colour attribute once made it dark green).
 # Usage: browser_pdf.sh VM003 — exits 77 (skipped) when Chromium is missing.
@@ -28,6 +28,9 @@ pdf() {
 "$vm003" html "$repo/examples/sample-bill.prn" "$work/bill.html" > /dev/null
 pdf "$work/bill.html" "$work/bill.pdf"
 pdftotext -layout -enc UTF-8 "$work/bill.pdf" "$work/bill.txt"
+# The bill's form feed is a page break, and the one that ends the file adds no empty page.
+pages=$(pdfinfo "$work/bill.pdf" | sed -n 's/^Pages: *//p')
+[ "$pages" = 2 ] || { echo "FAIL: the bill of two forms printed on $pages page(s)"; exit 1; }
 pdftoppm -r 40 -f 1 -l 1 "$work/bill.pdf" "$work/bill"
 
 db="$repo/examples/sales.db"

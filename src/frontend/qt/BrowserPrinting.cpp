@@ -1,5 +1,6 @@
 #include "frontend/qt/BrowserPrinting.h"
 
+#include <memory>
 #include <stdexcept>
 
 #include <QBuffer>
@@ -9,9 +10,11 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
 #include "browser/HeaderFooter.h"
 #include "frontend/qt/QtText.h"
@@ -47,8 +50,58 @@ browser::PageContext pageContext(const PrintedPageSource& source, int pageCount)
     return context;
 }
 
+// Sets the page's print zoom so that its widest unbreakable content (a report's line of
+// 80 columns) fits `printableWidth` CSS pixels instead of wrapping or being cut at the
+// page's edge; content that fits prints at its own size. The measure is the body's
+// narrowest layout (its box, not its scroll width, which a page without a doctype takes
+// from the window), which the page's zoom on screen does not change. Runs in a world of
+// its own, out of the reach of the page's scripts.
+const QString FitScript = QStringLiteral(R"(
+(function (printable) {
+    var fit = document.getElementById('vm003-print-fit');
+    if (fit)
+        fit.remove();
+    var body = document.body;
+    if (!body || !document.head)
+        return 1;
+    var width = body.style.getPropertyValue('width');
+    var priority = body.style.getPropertyPriority('width');
+    body.style.setProperty('width', 'min-content', 'important');
+    var margins = getComputedStyle(body);
+    var needed = body.getBoundingClientRect().width + parseFloat(margins.marginLeft)
+        + parseFloat(margins.marginRight);
+    body.style.setProperty('width', width, priority);
+    if (!(needed > printable))
+        return 1;
+    fit = document.createElement('style');
+    fit.id = 'vm003-print-fit';
+    fit.media = 'print';
+    fit.textContent = 'html { zoom: ' + printable / needed + ' !important; }';
+    document.head.appendChild(fit);
+    return printable / needed;
+})(%1)
+)");
+
+constexpr double CssPixelsPerPoint = 96.0 / 72.0;
+
+// Runs the event loop until `loop` is told to quit, the renderer stops (a page whose
+// renderer has stopped never answers) or time runs out.
+void waitForEngine(QWebEnginePage& page, QEventLoop& loop)
+{
+    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
+    QTimer::singleShot(PrintTimeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void fitToPrintableWidth(QWebEnginePage& page, const QPageLayout& layout)
+{
+    const double printable = layout.paintRect(QPageLayout::Point).width() * CssPixelsPerPoint;
+    runInPage(page, FitScript.arg(printable));
+}
+
 QByteArray enginePdf(QWebEnginePage& page, const QPageLayout& layout)
 {
+    fitToPrintableWidth(page, layout);
     QByteArray pdf;
     QEventLoop loop;
     page.printToPdf(
@@ -57,16 +110,28 @@ QByteArray enginePdf(QWebEnginePage& page, const QPageLayout& layout)
             loop.quit();
         },
         layout);
-    // A page whose renderer has stopped never answers.
-    QObject::connect(&page, &QWebEnginePage::renderProcessTerminated, &loop, &QEventLoop::quit);
-    QTimer::singleShot(PrintTimeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    waitForEngine(page, loop);
     if (pdf.isEmpty())
         throw std::runtime_error("the browser engine printed nothing");
     return pdf;
 }
 
 }  // namespace
+
+QVariant runInPage(QWebEnginePage& page, const QString& script)
+{
+    // The answer may come after the wait has given up: it must not outlive what it writes to.
+    auto answer = std::make_shared<QVariant>();
+    QEventLoop loop;
+    page.runJavaScript(script, QWebEngineScript::ApplicationWorld,
+        [answer, done = QPointer<QEventLoop>(&loop)](const QVariant& value) {
+            *answer = value;
+            if (done)
+                done->quit();
+        });
+    waitForEngine(page, loop);
+    return *answer;
+}
 
 QPageLayout printedPageLayout(
     const QPageSize& paper, QPageLayout::Orientation orientation, const platform::store::PageSetup& setup)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
+#include <QVariant>
 
 #include "platform/store/PageSetupValues.h"
 
@@ -17,6 +18,10 @@ struct PrintedPageSource {
     QString url;  // &u
 };
 
+/// The value of `script` run in `page`, in a world of its own apart from the page's
+/// scripts; an empty value when the engine does not answer. Runs the event loop.
+QVariant runInPage(QWebEnginePage& page, const QString& script);
+
 /// The printout's page: the paper in its orientation, the body within the page setup's
 /// margins (inches from the paper's edge).
 QPageLayout printedPageLayout(
@@ -30,6 +35,7 @@ QByteArray headerFooterPages(
 
 /// The page the engine shows, printed to PDF as the engine lays it out for print on
 /// `layout` (its zoom on screen plays no part), with the header and footer on every page.
+/// Content wider than the printable width (a line that cannot wrap) is scaled down to fit.
 /// Waits for the engine, running the event loop. Throws std::runtime_error when the engine
 /// prints nothing.
 QByteArray printPageToPdf(QWebEnginePage& page, const QPageLayout& layout, const platform::store::PageSetup& setup,

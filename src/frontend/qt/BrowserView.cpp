@@ -1,7 +1,9 @@
 #include "frontend/qt/BrowserView.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,15 +21,18 @@
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
 #include "automation/Text.h"
+#include "browser/HeaderFooter.h"
 #include "frontend/qt/BrowserPageSetupDialog.h"
 #include "frontend/qt/BrowserPrinting.h"
 #include "frontend/qt/QtText.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
+#include "platform/pdf/PdfOverlay.h"
 #include "platform/spool/Backend.h"
 #include "platform/spool/PdfJob.h"
 #include "platform/store/PageSetupValues.h"
+#include "platform/ui/Ui.h"
 
 namespace vm::frontend::qt {
 
@@ -37,6 +42,8 @@ using browser::BrowserCommand;
 namespace {
 
 constexpr int PrinterError = 482;
+// As many copies as a print dialog takes.
+constexpr int16_t MostCopies = 999;
 // A page still loading after this long is printed as far as it came.
 constexpr int LoadTimeoutMs = 60000;
 // The text size of each zoom step against the medium one.
@@ -204,7 +211,7 @@ void BrowserView::startNavigation(std::u16string_view path, const QUrl& url)
     m_requested = url;
 }
 
-void BrowserView::execWB(BrowserCommand command, browser::CommandOption, const Variant& input, Variant* output)
+void BrowserView::execWB(BrowserCommand command, browser::CommandOption option, const Variant& input, Variant* output)
 {
     switch (command) {
     case BrowserCommand::Zoom:
@@ -217,7 +224,12 @@ void BrowserView::execWB(BrowserCommand command, browser::CommandOption, const V
             setZoom(step);
         }
         break;
-    case BrowserCommand::Print: printCopy(); break;
+    case BrowserCommand::Print:
+        if (option == browser::CommandOption::PromptUser)
+            printWithDialog(input.isEmpty() ? 1 : std::clamp(CInt(input), int16_t { 1 }, MostCopies));
+        else
+            printCopy();
+        break;
     case BrowserCommand::PrintPreview: preview(); break;
     case BrowserCommand::PageSetup: pageSetup(); break;
     }
@@ -256,11 +268,10 @@ void BrowserView::waitUntilLoaded()
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
-QPageLayout BrowserView::currentPrinterPage() const
+QPageLayout BrowserView::printerPage(std::u16string_view printer) const
 {
-    const auto settings = platform::spool::backend()
-                              .readSettings(platform::spool::currentPrinter())
-                              .value_or(platform::spool::PrinterSettings {});
+    const auto settings
+        = platform::spool::backend().readSettings(printer).value_or(platform::spool::PrinterSettings {});
     platform::spool::PrinterSettings portrait = settings;
     portrait.orientation = platform::spool::OrientationPortrait;
     const auto page = platform::spool::pageSizeTwips(portrait);
@@ -271,29 +282,83 @@ QPageLayout BrowserView::currentPrinterPage() const
         paper, landscape ? QPageLayout::Landscape : QPageLayout::Portrait, platform::store::readPageSetup());
 }
 
-void BrowserView::printCopy()
+PrintedPageSource BrowserView::printedSource()
 {
-    waitUntilLoaded();
-    const QString title = m_view->title().isEmpty() ? toQString(m_location) : m_view->title();
-    const platform::spool::Backend& backend = platform::spool::backend();
-    const auto printer = platform::spool::findPrinter(backend.catalogue(), platform::spool::currentPrinter());
+    // A page without a title of its own goes by its address, which for a local file is
+    // its name: the folders it lies in are not printed.
+    const QString address = toQString(browser::printedAddress(m_location));
+    const QString title = runInPage(*m_view->page(), QStringLiteral("document.title")).toString().trimmed();
+    return { title.isEmpty() ? address : title, address };
+}
+
+platform::spool::PrinterInfo BrowserView::printerToUse(std::u16string_view name) const
+{
+    const auto printer = platform::spool::findPrinter(platform::spool::backend().catalogue(), name);
     if (!printer)
         throw AutomationError(PrinterError, u"No printer to print on");
     if (m_rendererFailed)
         throw AutomationError(PrinterError, u"The page could not be printed: the browser engine stopped on it");
-    QByteArray pdf;
+    return *printer;
+}
+
+std::string BrowserView::printout(const platform::spool::PrinterInfo& printer)
+{
     try {
-        pdf = printPageToPdf(
-            *m_view->page(), currentPrinterPage(), platform::store::readPageSetup(), { title, toQString(m_location) });
+        const QByteArray pdf = printPageToPdf(
+            *m_view->page(), printerPage(printer.deviceName), platform::store::readPageSetup(), printedSource());
+        return std::string(pdf.constData(), static_cast<size_t>(pdf.size()));
     } catch (const std::exception& error) {
         throw AutomationError(
-            PrinterError, u"The page could not be printed on " + printer->deviceName + u": " + fromUtf8(error.what()));
+            PrinterError, u"The page could not be printed on " + printer.deviceName + u": " + fromUtf8(error.what()));
     }
-    const auto sent = platform::spool::submitPdf(backend.driverTarget(*printer), toU16(title),
-        std::string_view(pdf.constData(), static_cast<size_t>(pdf.size())));
+}
+
+void BrowserView::send(const platform::spool::PrinterInfo& printer, std::string_view pdf, int copies, bool twoSided)
+{
+    const auto sent = platform::spool::submitPdf(
+        platform::spool::backend().driverTarget(printer), toU16(printedSource().title), pdf, copies, twoSided);
     if (!sent)
         throw AutomationError(
-            PrinterError, u"The printer " + printer->deviceName + u" refused the job: " + fromUtf8(sent.reason()));
+            PrinterError, u"The printer " + printer.deviceName + u" refused the job: " + fromUtf8(sent.reason()));
+}
+
+void BrowserView::printCopy()
+{
+    waitUntilLoaded();
+    const auto printer = printerToUse(platform::spool::currentPrinter());
+    send(printer, printout(printer), 1, false);
+}
+
+void BrowserView::printWithDialog(int copies)
+{
+    waitUntilLoaded();
+    // The dialog offers the pages of the printout on the current printer's paper.
+    const auto current = printerToUse(platform::spool::currentPrinter());
+    std::string pdf = printout(current);
+    platform::ui::PrintDialogRequest request;
+    request.printer = current.deviceName;
+    request.pageCount = platform::pdf::pageCount(pdf);
+    request.copies = copies;
+    const auto choice = platform::ui::ui().choosePrint(request);
+    if (!choice)
+        return;
+    std::optional<platform::spool::PrinterInfo> target;
+    if (choice->pdfFile.empty()) {
+        target = printerToUse(choice->printer);
+        if (target->deviceName != current.deviceName)
+            pdf = printout(*target);
+    }
+    try {
+        // The engine's printout is cut to the span of the pages asked for.
+        if (!choice->pages.empty())
+            pdf = platform::pdf::pageRange(pdf, choice->pages.front().first, choice->pages.back().second);
+    } catch (const platform::pdf::PdfError& error) {
+        throw AutomationError(PrinterError, u"Nothing to print: " + fromUtf8(error.what()));
+    }
+    if (target)
+        send(*target, pdf, choice->copies, choice->twoSided);
+    else
+        platform::fs::writeBytesAtomically(platform::fs::toPath(choice->pdfFile), pdf);
 }
 
 void BrowserView::preview()
@@ -301,17 +366,15 @@ void BrowserView::preview()
     waitUntilLoaded();
     typePendingKeys();
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(currentPrinterPage());
+    printer.setPageLayout(printerPage(platform::spool::currentPrinter()));
     QPrintPreviewDialog dialog(&printer, m_view);
-    const QString title = m_view->title();
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, title](QPrinter* target) {
+    const PrintedPageSource source = printedSource();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, source](QPrinter* target) {
         const QPageLayout sheet = target->pageLayout();
         const QPageLayout layout
             = printedPageLayout(sheet.pageSize(), sheet.orientation(), platform::store::readPageSetup());
         try {
-            paintPdf(printPageToPdf(
-                         *m_view->page(), layout, platform::store::readPageSetup(), { title, toQString(m_location) }),
-                *target);
+            paintPdf(printPageToPdf(*m_view->page(), layout, platform::store::readPageSetup(), source), *target);
         } catch (const std::exception&) {
             // The preview stays empty; printing reports the failure.
         }

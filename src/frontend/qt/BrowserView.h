@@ -5,6 +5,8 @@
 
 #include "browser/WebBrowser.h"
 #include "forms/Control.h"
+#include "frontend/qt/BrowserPrinting.h"
+#include "platform/spool/PrinterCatalogue.h"
 
 namespace vm::frontend::qt {
 
@@ -12,12 +14,15 @@ namespace vm::frontend::qt {
 /// raises both events for every navigation, a followed link included (document-complete
 /// once the engine has loaded the page), zooms the page in five
 /// steps from the stored text size, opens a print preview and a page-setup dialog, and
-/// prints a copy of the page with each print command: the engine prints it to PDF on the
-/// current printer's paper within the page setup's margins, the header and footer go on
-/// every page, and the PDF is one job of the printer (a PDF job file for the
-/// spool-directory backend). The view is made without a parent and belongs to the form
-/// window that takes it, which deletes it while the form lives; a view no window took is
-/// deleted with the BrowserView.
+/// prints the page: the engine prints it to PDF on the printer's paper within the page
+/// setup's margins, content too wide for the page scaled down to its width, the header
+/// and footer go on every page, and the PDF is one job of the printer (a PDF job file for
+/// the spool-directory backend). A print command without prompting prints one copy on
+/// the current printer; with prompting it first shows the print dialog, which starts at
+/// the copies given as the command's input and chooses the printer (or a PDF file), the
+/// copies, the pages and two-sided printing; cancelling it prints nothing. The view is
+/// made without a parent and belongs to the form window that takes it, which deletes it
+/// while the form lives; a view no window took is deleted with the BrowserView.
 class BrowserView final : public QObject, public browser::WebBrowser {
 public:
     BrowserView();
@@ -42,10 +47,17 @@ private:
     void startNavigation(std::u16string_view path, const QUrl& url);
     void setZoom(int32_t step);
     void printCopy();
+    void printWithDialog(int copies);
+    // The installed printer of that name; throws when there is none or the page cannot print.
+    platform::spool::PrinterInfo printerToUse(std::u16string_view name) const;
+    // The page printed to PDF on the printer's paper.
+    std::string printout(const platform::spool::PrinterInfo& printer);
+    void send(const platform::spool::PrinterInfo& printer, std::string_view pdf, int copies, bool twoSided);
+    PrintedPageSource printedSource();
     void preview();
     void pageSetup();
     void typePendingKeys();
-    QPageLayout currentPrinterPage() const;
+    QPageLayout printerPage(std::u16string_view printer) const;
     void waitUntilLoaded();
 
     QPointer<QWebEngineView> m_view;

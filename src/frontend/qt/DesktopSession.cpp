@@ -22,11 +22,28 @@ void ensureApplication()
     new QApplication(argc, argv);  // lives as long as the process
 }
 
+// The browser engine's defaults are a desktop browser's, made for many sites at once:
+// the preview shows one local page. Its view is drawn in software, which spares the
+// process the OpenGL driver and the compiler it loads where there is no GPU (some 60 MB),
+// and one renderer process serves every page. Settings the user makes come first: a set
+// QT_QUICK_BACKEND is left alone, and their engine flags follow these and so win.
+void limitBrowserEngine()
+{
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
+    QByteArray flags = "--disable-gpu --renderer-process-limit=1";
+    const QByteArray own = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!own.isEmpty())
+        flags += ' ' + own;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
 }  // namespace
 
 void prepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    limitBrowserEngine();
 }
 
 bool displayAvailable()

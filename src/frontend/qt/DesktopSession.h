@@ -15,7 +15,8 @@ void startDesktopIfDisplay();
 void installOffscreenPrinting();
 
 /// Call before the process makes its QApplication: the browser engine shares the
-/// application's OpenGL contexts, which must be asked for first.
+/// application's OpenGL contexts, which must be asked for first, and takes its memory
+/// limits (one renderer process, no GPU, its view drawn in software) from the environment.
 void prepareApplication();
 
 /// Whether a display (X11 or Wayland) is there to show windows on.

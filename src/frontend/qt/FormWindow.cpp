@@ -234,7 +234,9 @@ FormWindow::FormWindow(std::shared_ptr<forms::Form> form)
         }
     }
     // The report window pages by keyboard and wheel as people expect of a viewer.
-    if (dynamic_cast<browser::FrmBrowser*>(m_form.get())) {
+    if (auto* browserWindow = dynamic_cast<browser::FrmBrowser*>(m_form.get())) {
+        // A person at the window chooses the printer, copies and pages.
+        browserWindow->offerPrintDialog();
         // The zoom labels show the captions the zoom buttons of the intermediate edition
         // have, instead of their names cut to two letters.
         showCaptionAs(widgetOf(m_form->control(u"SpLebal2")), toQString(browser::texts::ZoomOutButton));

@@ -153,6 +153,7 @@ std::optional<platform::ui::PrintChoice> QtUi::choosePrint(const platform::ui::P
     if (!request.printer.empty())
         printer.setPrinterName(toQString(request.printer));
     printer.setFromTo(0, 0);
+    printer.setCopyCount(std::max(1, request.copies));
     PrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setMinMax(1, std::max(1, request.pageCount));
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize);
@@ -173,6 +174,8 @@ std::optional<platform::ui::PrintChoice> QtUi::choosePrint(const platform::ui::P
     choice.paperWidth = paper.width();
     choice.paperHeight = paper.height();
     choice.landscape = layout.orientation() == QPageLayout::Landscape;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.pdfFile = toU16(printer.outputFileName());
     return choice;
 }
 

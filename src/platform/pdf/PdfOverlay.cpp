@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -67,6 +68,25 @@ int pageCount(std::string_view document)
 {
     auto pdf = read(document, "document");
     return static_cast<int>(QPDFPageDocumentHelper(*pdf).getAllPages().size());
+}
+
+std::string pageRange(std::string_view document, int first, int last)
+{
+    auto pdf = read(document, "document");
+    QPDFPageDocumentHelper pages(*pdf);
+    const auto all = pages.getAllPages();
+    const int count = static_cast<int>(all.size());
+    if (first < 1 || first > last || first > count)
+        throw PdfError("the document has no page " + std::to_string(first) + " to " + std::to_string(last));
+    try {
+        for (int page = 1; page <= count; ++page) {
+            if (page < first || page > last)
+                pages.removePage(all[static_cast<size_t>(page - 1)]);
+        }
+        return written(*pdf);
+    } catch (const std::exception& error) {
+        throw PdfError(std::string("the pages could not be chosen: ") + error.what());
+    }
 }
 
 std::string overlayPages(std::string_view document, std::string_view overlay)

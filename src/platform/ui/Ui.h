@@ -83,17 +83,20 @@ struct FileDialogOutcome {
 /// when the path and its NUL do not fit the request's file buffer.
 FileDialogOutcome chosenPath(std::u16string path, const FileDialogRequest& request);
 
-/// A print dialog's request: the printer chosen first and the number of pages to choose from.
+/// A print dialog's request: the printer chosen first, the number of pages to choose from
+/// and the copies the dialog starts with.
 struct PrintDialogRequest {
     std::u16string printer;
     int pageCount = 1;
+    int copies = 1;
 };
 
 /// Which of the pages chosen a print dialog prints, by their number in the document.
 enum class PageSet { All, Odd, Even };
 
 /// What the user chose in a print dialog: the printer, copies, the pages, their order,
-/// whether to print on both sides, and the paper.
+/// whether to print on both sides, and the paper; or, instead of a printer, a PDF file to
+/// print into (empty when a printer was chosen).
 struct PrintChoice {
     std::u16string printer;
     int copies = 1;
@@ -105,6 +108,7 @@ struct PrintChoice {
     double paperWidth = 0;
     double paperHeight = 0;
     bool landscape = false;
+    std::u16string pdfFile;
 };
 
 class Ui {

@@ -27,6 +27,7 @@
 #include "frontend/qt/FormWindow.h"
 #include "platform/fs/Files.h"
 #include "platform/store/PageSetupValues.h"
+#include "platform/ui/HeadlessUi.h"
 #include "state/ModuleState.h"
 #include "support/SpoolFixture.h"
 
@@ -162,8 +163,26 @@ protected:
     test::SpoolFixture m_spool;
 };
 
-TEST_F(BrowserViewTest, TwoCopiesFromTheWindowMakeTwoPdfJobsOfTheWholePage)
+// The window's Print sent its copies without a dialog and then turned itself off; it
+// offers the print dialog each time, and what is chosen there is printed.
+TEST_F(BrowserViewTest, TheWindowsPrintGoesThroughThePrintDialog)
 {
+    struct Case {
+        std::string name;
+        platform::ui::QueuedAnswer answer;
+        std::vector<std::string> jobFiles;  // after this print
+        std::string pages;  // of its PDF
+        std::string json;  // what the job file says besides its name
+        bool secondPageOnly = false;
+    };
+    using Kind = platform::ui::ShownItem::Kind;
+    const Case cases[] = {
+        { "two copies of every page", { .kind = Kind::Print, .number = 2, .path = u"Dot" },
+            { "job-0001.json", "job-0001.pdf" }, "2", "\"copies\": 2" },
+        { "cancelled", { .kind = Kind::Print, .cancel = true }, { "job-0001.json", "job-0001.pdf" }, "", "" },
+        { "page 2 only", { .kind = Kind::Print, .number = 1, .path = u"Dot", .print = { .pages = { { 2, 2 } } } },
+            { "job-0001.json", "job-0001.pdf", "job-0002.json", "job-0002.pdf" }, "1", "", true },
+    };
     installBrowserView();
     presentShownForms();
     state::moduleState().BrowserPath = m_spool.file("sales.html", TwoPages);
@@ -171,17 +190,41 @@ TEST_F(BrowserViewTest, TwoCopiesFromTheWindowMakeTwoPdfJobsOfTheWholePage)
     auto* presented = dynamic_cast<FormWindow*>(window->observer());
     ASSERT_NE(presented, nullptr);
     EXPECT_NE(dynamic_cast<QWebEngineView*>(presented->widgetOf(window->control(u"brwWebBrowser"))), nullptr);
-
-    // Printed at once, while the engine may still load the page: it waits for it.
     window->control(u"Text3").setText(u"2");
-    window->click(window->control(u"CmdPrint"));
 
-    EXPECT_EQ(m_spool.jobFiles(),
-        (std::vector<std::string> { "job-0001.json", "job-0001.pdf", "job-0002.json", "job-0002.pdf" }));
-    for (const char* job : { "job-0001.pdf", "job-0002.pdf" }) {
-        EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / job), "2") << job;
-        EXPECT_NE(pdfText(m_spool.spool() / "Dot" / job).find("Second page"), std::string::npos) << job;
+    int job = 0;
+    for (const auto& c : cases) {
+        platform::ui::headlessUi().queue(c.answer);
+        // Printed at once, while the engine may still load the page: it waits for it.
+        window->click(window->control(u"CmdPrint"));
+        const auto shown = platform::ui::headlessUi().takeShown();
+        ASSERT_EQ(shown.size(), 1u) << c.name;
+        EXPECT_EQ(shown[0].kind, Kind::Print) << c.name;
+        EXPECT_TRUE(window->control(u"CmdPrint").enabled()) << c.name;
+        EXPECT_EQ(m_spool.jobFiles(), c.jobFiles) << c.name;
+        if (c.pages.empty())
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d", ++job);
+        const auto pdf = m_spool.spool() / "Dot" / (std::string(name) + ".pdf");
+        EXPECT_EQ(pdfPages(pdf), c.pages) << c.name;
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find("Second page"), std::string::npos) << c.name;
+        EXPECT_EQ(text.find("First page") == std::string::npos, c.secondPageOnly) << c.name;
+        const std::string json = platform::fs::readBytes(m_spool.spool() / "Dot" / (std::string(name) + ".json"));
+        EXPECT_EQ(json.find("\"copies\"") == std::string::npos, c.json.empty()) << json;
+        EXPECT_NE(json.find(c.json), std::string::npos) << json;
     }
+}
+
+// The host's print command without prompting prints one copy at once, with no dialog.
+TEST_F(BrowserViewTest, PrintingWithoutPromptingShowsNoDialog)
+{
+    BrowserView view;
+    load(view, m_spool.file("sales.html", TwoPages));
+    view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+    EXPECT_TRUE(platform::ui::headlessUi().takeShown().empty());
+    EXPECT_EQ(m_spool.jobFiles(), (std::vector<std::string> { "job-0001.json", "job-0001.pdf" }));
 }
 
 TEST_F(BrowserViewTest, HeaderAndFooterArePrintedOnEveryPage)
@@ -203,6 +246,37 @@ TEST_F(BrowserViewTest, HeaderAndFooterArePrintedOnEveryPage)
     }
     EXPECT_NE(pages[0].find("First page"), std::string::npos) << pages[0];
     EXPECT_NE(pages[1].find("Second page"), std::string::npos) << pages[1];
+}
+
+// The default header and footer printed the page's whole local path (&w of a page
+// without a title, &u always); they name the file alone.
+TEST_F(BrowserViewTest, HeaderAndFooterNameThePageWithoutItsFolders)
+{
+    struct Case {
+        std::string file;
+        std::string html;
+        std::string header;  // left part of the first line
+    };
+    const Case cases[] = {
+        { "bill.html", "<html><body>Body text</body></html>", "bill.html" },
+        { "sales report.html", "<html><head><title>Sales</title></head><body>Body text</body></html>", "Sales" },
+    };
+    int job = 0;
+    for (const auto& c : cases) {
+        BrowserView view;
+        load(view, m_spool.file(c.file, c.html));
+        view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
+        const std::string text = pdfText(m_spool.spool() / "Dot" / name);
+        EXPECT_EQ(text.find(m_spool.root().string()), std::string::npos) << text;
+        EXPECT_EQ(text.find("file:"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.find_first_not_of(" \n"), c.header.size()), c.header) << text;
+        EXPECT_NE(text.find(c.file), std::string::npos) << text;  // the footer's &u
+        EXPECT_EQ(platform::fs::readBytes(m_spool.spool() / "Dot" / (std::string(name, 8) + ".json"))
+                      .find(m_spool.root().string()),
+            std::string::npos);
+    }
 }
 
 TEST_F(BrowserViewTest, MarginsOfThePageSetupPlaceThePrintedBody)
@@ -246,8 +320,8 @@ TEST_F(BrowserViewTest, EmptyBreakAfterParagraphsStartNewPagesInPrint)
     std::vector<Case> cases;
     const std::string table = "<table border='1'><tr><td>Group</td></tr></table>";
     // The report generators' break, then the text conversion's.
-    for (const std::string breakAfter :
-        { "<p style = page-break-after:always> </p>", "<p style=page-break-after:always></p>" }) {
+    for (const std::string& breakAfter :
+        { std::string("<p style = page-break-after:always> </p>"), std::string(exporters::PageBreak) }) {
         for (const std::string lineEnd : { "\r\n", "\n", "" }) {
             const std::string page
                 = table + lineEnd + breakAfter + lineEnd + table + lineEnd + breakAfter + lineEnd + table;
@@ -272,6 +346,83 @@ TEST_F(BrowserViewTest, EmptyBreakAfterParagraphsStartNewPagesInPrint)
         std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
         EXPECT_EQ(pdfPages(m_spool.spool() / "Dot" / name), c.pages) << c.name;
     }
+}
+
+// Where the word made of `word` lies on the first page of a PDF (pdftotext -bbox), in
+// points: xMin and xMax; nothing when no word is that.
+std::optional<std::pair<double, double>> wordSpan(const std::filesystem::path& pdf, const std::string& word)
+{
+    const QString boxes = QString::fromStdString(run("pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' -"));
+    const QRegularExpression box(QStringLiteral("xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>%1</word>")
+                                     .arg(QRegularExpression::escape(QString::fromStdString(word))));
+    const auto match = box.match(boxes);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return std::pair { match.captured(1).toDouble(), match.captured(2).toDouble() };
+}
+
+double pageWidthPoints(const std::filesystem::path& pdf)
+{
+    const std::string info = run("pdfinfo '" + pdf.string() + "'");
+    const size_t at = info.find("Page size:");
+    return at == std::string::npos ? 0 : std::stod(info.substr(at + 10));
+}
+
+// The sample bill printed on one page, its form feed lost, and its 80-column rules
+// wrapped: each form is a page, and the rules keep to one line within the margins.
+TEST_F(BrowserViewTest, APrintFilePrintsOnePagePerFormWithItsRulesWhole)
+{
+    platform::store::writePageSetupValue(platform::store::pagesetup::Header, u"");
+    platform::store::writePageSetupValue(platform::store::pagesetup::Footer, u"");
+    const std::string bill = PROJECT_SOURCE_DIR "/examples/sample-bill.prn";
+    const auto exported = m_spool.root() / "exported.html";
+    const std::string written = run(std::string(VM003_CLI) + " html '" + bill + "' '" + exported.string() + "' 2>&1");
+    ASSERT_TRUE(std::filesystem::exists(exported)) << written;
+    const auto viewed = m_spool.root() / "viewed.html";
+    exporters::convertToHtml(
+        bill, viewed, exporters::HtmlScheme::Page, exporters::HtmlColours {}, util::DOSEFONTcHR {});
+    const std::string rule(80, '-');
+    int job = 0;
+    for (const auto& page : { exported, viewed }) {
+        BrowserView view;
+        load(view, automation::fromUtf8(page.string()));
+        view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+        char name[32];
+        std::snprintf(name, sizeof name, "job-%04d.pdf", ++job);
+        const auto pdf = m_spool.spool() / "Dot" / name;
+        EXPECT_EQ(pdfPages(pdf), "2") << page;
+        const std::string text = pdfText(pdf);
+        EXPECT_NE(text.find("\fTERMS"), std::string::npos) << "the second form starts the second page: " << text;
+        // Every line of dashes alone is a whole rule: a wrapped one leaves two shorter lines.
+        std::vector<size_t> rules;
+        for (const auto& line : QString::fromStdString(text).split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && trimmed.count(QLatin1Char('-')) == trimmed.size())
+                rules.push_back(static_cast<size_t>(trimmed.size()));
+        }
+        EXPECT_EQ(rules, std::vector<size_t>(3, 80)) << text;
+        const auto span = wordSpan(pdf, rule);
+        ASSERT_TRUE(span.has_value()) << text;
+        const double margin = 0.75 * 72;
+        EXPECT_GE(span->first, margin - 1) << page;
+        EXPECT_LE(span->second, pageWidthPoints(pdf) - margin + 1) << page;
+        // Scaled to the printable width, not below it.
+        EXPECT_GT(span->second - span->first, (pageWidthPoints(pdf) - 2 * margin) * 0.9) << page;
+    }
+}
+
+// A page that fits its paper prints at its own size: 20 columns of 16-pixel Courier are
+// 20 × 0.6 × 16 × 0.75 points wide.
+TEST_F(BrowserViewTest, APageThatFitsIsNotScaled)
+{
+    const std::string rule(20, '-');
+    BrowserView view;
+    load(view,
+        m_spool.file("narrow.html", "<html><body><font face='Courier New' size=3>" + rule + "</font></body></html>"));
+    view.execWB(BrowserCommand::Print, CommandOption::DoNotPromptUser, int16_t { 1 }, nullptr);
+    const auto span = wordSpan(m_spool.spool() / "Dot" / "job-0001.pdf", rule);
+    ASSERT_TRUE(span.has_value());
+    EXPECT_NEAR(span->second - span->first, 20 * 0.6 * 16 * 0.75, 2);
 }
 
 // The README's report printed from the window lost its second page (records 27 to 40 and

@@ -96,6 +96,31 @@ TEST(PdfOverlayTest, PagesBeyondTheOverlayAreLeftAsTheyWere)
     EXPECT_EQ(texts[1].find("Band"), std::string::npos) << texts[1];
 }
 
+TEST(PdfOverlayTest, APageRangeKeepsItsPagesInOrder)
+{
+    struct Case {
+        int first;
+        int last;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        { 2, 3, { "Two", "Three" } },
+        { 1, 1, { "One" } },
+        { 3, 99, { "Three", "Four" } },
+        { 1, 4, { "One", "Two", "Three", "Four" } },
+    };
+    const std::string document = textPdf({ "One", "Two", "Three", "Four" }, 72, 400);
+    for (const auto& c : cases) {
+        const std::string chosen = pageRange(document, c.first, c.last);
+        ASSERT_EQ(pageCount(chosen), static_cast<int>(c.texts.size())) << c.first << "-" << c.last;
+        const auto texts = pageTexts(chosen, pageCount(chosen));
+        for (size_t page = 0; page < texts.size(); ++page)
+            EXPECT_EQ(texts[page].substr(0, texts[page].find('\n')), c.texts[page]) << c.first << "-" << c.last;
+    }
+    for (const auto& [first, last] : { std::pair { 0, 2 }, std::pair { 5, 6 }, std::pair { 3, 2 } })
+        EXPECT_THROW(pageRange(document, first, last), PdfError) << first << "-" << last;
+}
+
 TEST(PdfOverlayTest, ADocumentThatIsNoPdfIsRefused)
 {
     const std::string good = textPdf({ "One" }, 72, 400);
