@@ -2,6 +2,25 @@
 # Needs $shots (where screenshots go) and $work (a scratch folder).
 
 failures=0
+
+# start_desktop WxH: an X server of that screen size with openbox on it, both stopped (and
+# $work removed) when the test exits; programs put in $pids are stopped too.
+start_desktop() {
+    display=:$((90 + RANDOM % 400))
+    Xvfb "$display" -screen 0 "$1x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+    xvfb=$!
+    export DISPLAY=$display
+    pids=()
+    trap stop_desktop EXIT
+    for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+    openbox > "$work/openbox.log" 2>&1 &
+    pids+=($!)
+}
+stop_desktop() {
+    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
+    kill "$xvfb" 2> /dev/null || true
+    rm -rf "$work"
+}
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # window NAME: the id of the first window whose title contains NAME, waiting up to 20 s.

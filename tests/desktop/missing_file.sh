@@ -14,22 +14,8 @@ mkdir -p "$shots"
 export VM003_ROOT="$work/root" HOME="$work"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    kill "$xvfb" 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > "$work/openbox.log" 2>&1 &
-pids+=($!)
-
 . "$(dirname "$0")/helpers.sh"
+start_desktop 1024x768
 
 "$vm003" preview "$work/gone.prn" > "$work/preview.log" 2>&1 &
 preview=$!

@@ -18,22 +18,8 @@ mkdir -p "$shots" "$work/root/c/temp1" "$work/spool/Dot"
 export VM003_ROOT="$work/root" VM003_SPOOL_DIR="$work/spool" VM003_CALCULATOR= HOME="$work"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=$display
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
-    kill "$xvfb" 2> /dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > "$work/openbox.log" 2>&1 &
-pids+=($!)
-
 . "$(dirname "$0")/helpers.sh"
+start_desktop 1280x800
 # recent N: File N of the settings file's RecentFiles section.
 # (With no settings name given, the file is c:\temp1\.ini.)
 recent() {
