@@ -1,7 +1,8 @@
 // A print file turned into a web page, as the export and the HTML view do it. Each line
 // must come out exactly as the converter's rules say: a chain of plain replacements,
 // applied one after the other to the whole line. The one-pass converter is compared
-// with that chain, and the written page with the lines converted one by one.
+// with that chain, and the written page of a file without form feeds with its lines
+// converted one by one.
 //
 // Input: one option byte (bit 0: the page scheme, through expHTml_1; else the plain
 // scheme, through convertToHtml), then the print file's bytes.
@@ -104,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     expected += HtmlLineConverter::tail();
 
+    // Form feeds become page breaks held back over empty lines, and the last one is left
+    // out (the export's own tests cover that); without them the page is its lines.
+    if (bytes.find('\f') != std::string_view::npos)
+        return 0;
     const auto printFile = fuzz::writeScratchFile("report.prn", bytes);
     const auto htmlFile = fuzz::scratchFolder() / "report.html";
     if (chosen.scheme == HtmlScheme::Page)
