@@ -15,6 +15,7 @@ packages=(
   libsqlite3-dev sqlite3
   libxlsxwriter-dev python3-openpyxl libreoffice-calc-nogui
   clang-16 libclang-rt-16-dev libfuzzer-16-dev llvm-16 clang-format util-linux
+  libpappl-dev cups-ipp-utils samba smbclient libzint-dev zbar-tools
   librsvg2-bin desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin libxml2-utils man-db dpkg-dev file debootstrap
 )
 
