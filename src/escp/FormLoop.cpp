@@ -9,6 +9,18 @@
 
 namespace vm::escp {
 
+namespace {
+
+Page blankForm(const InterpreterOptions& printer)
+{
+    Page blank;
+    blank.width = printer.carriageWidth;
+    blank.height = printer.formLength;
+    return blank;
+}
+
+}  // namespace
+
 FormCount printForms(const PrinterData& input, const InterpreterOptions& printer, const PaperOptions& paper,
     const std::function<void(const Page&)>& page, const std::function<void(double)>& progress)
 {
@@ -34,12 +46,20 @@ FormCount printForms(const PrinterData& input, const InterpreterOptions& printer
                     automation::err::TypeMismatch, automation::fromUtf8(notPrinterData(input.path, sniffed)));
         });
     if (count.forms == 0) {
-        Page blank;
-        blank.width = printer.carriageWidth;
-        blank.height = printer.formLength;
-        page(blank);
+        page(blankForm(printer));
         count.given = 1;
     }
+    return count;
+}
+
+FormCount printPages(const PrinterData& input, const InterpreterOptions& printer, const PaperOptions& paper,
+    PageDevice& device, const std::function<void(double)>& progress)
+{
+    const FormCount count = printForms(
+        input, printer, paper, [&](const Page& form) { device.page(placeOnSheet(form, paper)); }, progress);
+    if (count.given == 0 && device.needsAPage())
+        device.page(placeOnSheet(blankForm(printer), paper));
+    device.finish();
     return count;
 }
 

@@ -5,6 +5,7 @@
 
 #include "escp/InterpretFile.h"
 #include "escp/Interpreter.h"
+#include "escp/PageDevice.h"
 #include "escp/Paper.h"
 
 namespace vm::escp {
@@ -24,5 +25,12 @@ struct FormCount {
 /// `input` cannot be read.
 FormCount printForms(const PrinterData& input, const InterpreterOptions& printer, const PaperOptions& paper,
     const std::function<void(const Page&)>& page, const std::function<void(double)>& progress = {});
+
+/// The printed pages of `input` on `device`: each form printForms gives on, placed on its
+/// sheet as `paper` says, then finish; a device that needs a page gets a blank sheet of
+/// the printer's form size when no form is wanted. Raises as printForms does, before
+/// finish.
+FormCount printPages(const PrinterData& input, const InterpreterOptions& printer, const PaperOptions& paper,
+    PageDevice& device, const std::function<void(double)>& progress = {});
 
 }  // namespace vm::escp

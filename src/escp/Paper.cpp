@@ -111,6 +111,12 @@ Placement formPlace(const PaperSize& sheet, const Page& form, const PaperOptions
     return { clear.left + (width - form.width * scale) / 2, clear.top, scale };
 }
 
+SheetPage placeOnSheet(const Page& form, const PaperOptions& options)
+{
+    const PaperSize sheet = sheetFor(form, options);
+    return { form, sheet, formPlace(sheet, form, options) };
+}
+
 std::optional<Fit> fitNamed(std::string_view name)
 {
     if (name == "none")

@@ -77,6 +77,16 @@ PaperSize sheetFor(const Page& form, const PaperOptions& options);
 /// margins turn with a landscape sheet.
 Placement formPlace(const PaperSize& sheet, const Page& form, const PaperOptions& options);
 
+/// A form on the sheet it is printed on: what every output of the page loop draws.
+struct SheetPage {
+    const Page& form;
+    PaperSize sheet;
+    Placement place;
+};
+
+/// `form` on its sheet, where `options` put it (sheetFor and formPlace together).
+SheetPage placeOnSheet(const Page& form, const PaperOptions& options);
+
 /// The --fit names: "none", "auto", "printable"; nothing for another name.
 std::optional<Fit> fitNamed(std::string_view name);
 

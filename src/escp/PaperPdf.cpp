@@ -41,12 +41,13 @@ std::string textString(std::u16string_view text)
 }
 
 /// The printed forms as PDF pages, one after another.
-class PaperPdfWriter {
+class PaperPdfWriter : public PageDevice {
 public:
-    PaperPdfWriter(platform::pdf::PdfDocument::Sink sink, const PaperOptions& paper)
+    PaperPdfWriter(platform::pdf::PdfDocument::Sink sink, const PaperOptions& paper, std::u16string title)
         : m_document(std::move(sink))
         , m_fonts(m_document)
         , m_paper(paper)
+        , m_title(std::move(title))
         , m_pagesObject(m_document.reserve())
         , m_fontsObject(m_document.reserve())
     { }
@@ -61,10 +62,13 @@ public:
             picture.pixels);
     }
 
-    void page(const Page& form)
+    bool needsAPage() const override { return true; }
+
+    void page(const SheetPage& sheetPage) override
     {
-        const PaperSize sheet = sheetFor(form, m_paper);
-        const Placement place = formPlace(sheet, form, m_paper);
+        const Page& form = sheetPage.form;
+        const PaperSize& sheet = sheetPage.sheet;
+        const Placement& place = sheetPage.place;
         m_content.clear();
         std::string images;
         if (m_background) {
@@ -102,9 +106,7 @@ public:
         m_kids.push_back(page);
     }
 
-    int pageCount() const { return static_cast<int>(m_kids.size()); }
-
-    void finish(const std::u16string& title)
+    void finish() override
     {
         m_fonts.finish();
         m_document.object(m_fontsObject, m_fonts.dictionary());
@@ -113,7 +115,7 @@ public:
         const int catalog = m_document.reserve();
         m_document.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R >>");
         const int info = m_document.reserve();
-        m_document.object(info, "<< /Title " + textString(title) + " /Creator (vm003) /Producer (vm003) >>");
+        m_document.object(info, "<< /Title " + textString(m_title) + " /Creator (vm003) /Producer (vm003) >>");
         m_document.finish(catalog, info);
     }
 
@@ -248,6 +250,7 @@ private:
     platform::pdf::PdfDocument m_document;
     platform::pdf::PdfFonts m_fonts;
     const PaperOptions& m_paper;
+    const std::u16string m_title;
     const int m_pagesObject;
     const int m_fontsObject;
     int m_background = 0;  // the overlay picture's object; 0: none
@@ -294,18 +297,10 @@ int streamPaperPdf(const PrinterData& input, const std::function<void(std::strin
         else
             pages.append(bytes);
     };
-    PaperPdfWriter writer(sink, paper);
+    PaperPdfWriter writer(sink, paper, platform::fs::fromPath(input.path.filename()));
     if (background)
         writer.setBackground(*background);
-    const FormCount count = printForms(
-        input, printer, paper, [&](const Page& page) { writer.page(page); }, progress);
-    if (count.given == 0) {  // a PDF has at least one page: a blank one when no form is wanted
-        Page blank;
-        blank.width = printer.carriageWidth;
-        blank.height = printer.formLength;
-        writer.page(blank);
-    }
-    writer.finish(platform::fs::fromPath(input.path.filename()));
+    const FormCount count = printPages(input, printer, paper, writer, progress);
     if (!overlayDocument.empty())
         output(platform::pdf::underlayEveryPage(pages, overlayDocument));
     return count.given;

@@ -42,11 +42,18 @@ in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root 
 deb=$(ls "$work"/out/vm003_*.deb)
 version=$(dpkg-deb -f "$deb" Version)
 
-debootstrap --variant=minbase "$suite" "$root" "$mirror" > "$work/debootstrap.log" 2>&1 \
+# The packages this machine has already fetched (the install script's) are offered to
+# debootstrap and apt in the chroot as their download cache: both still take the package
+# lists from the mirror and check every file against them, but fetch only what is new.
+cache=$work/cache
+mkdir -p "$cache"
+ln /var/cache/apt/archives/*.deb "$cache"/ 2> /dev/null || true
+debootstrap --variant=minbase --cache-dir="$cache" "$suite" "$root" "$mirror" > "$work/debootstrap.log" 2>&1 \
     || { tail -20 "$work/debootstrap.log"; echo "FAIL: debootstrap did not make a Debian $suite"; exit 1; }
 mount -t proc proc "$root/proc" || { echo "SKIP: the proc file system cannot be mounted in the chroot here"; exit 77; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp "$deb" "$root/tmp/"
+ln "$cache"/*.deb "$root/var/cache/apt/archives/" 2> /dev/null || true
 in_root apt-get update -q > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; echo "FAIL: apt-get update"; exit 1; }
 in_root apt-get install -y -q "/tmp/$(basename "$deb")" > "$work/install.log" 2>&1 \
     || { tail -30 "$work/install.log"; echo "FAIL: apt did not install the package with its dependencies"; exit 1; }

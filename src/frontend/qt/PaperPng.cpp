@@ -24,18 +24,62 @@ std::filesystem::path numbered(const std::filesystem::path& prefix, int page, in
     return prefix.string() + "-" + number + ending;
 }
 
-// Removes the pictures written so far unless they were put in place.
-struct Staged {
-    std::vector<std::filesystem::path> files;
-    bool kept = false;
-    ~Staged()
+// Each sheet as a picture, staged under a name of its own; the pictures take their
+// final names, numbered as pdftoppm numbers them, only when the last is written, and
+// are removed when the job ends before that.
+class PngPages : public escp::PageDevice {
+public:
+    PngPages(std::filesystem::path prefix, int dotsPerInch)
+        : m_prefix(std::move(prefix))
+        , m_pixelsPerUnit(static_cast<double>(dotsPerInch) / escp::UnitsPerInch)
+    { }
+
+    ~PngPages() override
     {
-        if (kept)
-            return;
         std::error_code ignored;
-        for (const auto& file : files)
+        for (const auto& file : m_staged)
             std::filesystem::remove(file, ignored);
     }
+
+    void page(const escp::SheetPage& sheet) override
+    {
+        QImage picture(QSizeF(sheet.sheet.width * m_pixelsPerUnit, sheet.sheet.height * m_pixelsPerUnit).toSize(),
+            QImage::Format_Grayscale8);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const double scale = sheet.place.scale * m_pixelsPerUnit;
+        paintPaperPage(painter, sheet.form,
+            QRectF(sheet.place.x * m_pixelsPerUnit, sheet.place.y * m_pixelsPerUnit, sheet.form.width * scale,
+                sheet.form.height * scale));
+        painter.end();
+        const auto file = numbered(m_prefix, static_cast<int>(m_staged.size()) + 1, 0, ".partial.png");
+        m_staged.push_back(file);
+        if (!picture.save(toQString(platform::fs::fromPath(file)), "PNG"))
+            platform::fs::raiseAbout(automation::err::PathFileAccessError, file);
+    }
+
+    void finish() override
+    {
+        const int pages = pageCount();
+        const int digits = static_cast<int>(std::to_string(pages).size());
+        for (int page = 1; page <= pages; ++page) {
+            const auto named = numbered(m_prefix, page, digits, ".png");
+            std::error_code error;
+            std::filesystem::rename(m_staged[static_cast<size_t>(page - 1)], named, error);
+            if (error)
+                platform::fs::raiseAbout(automation::err::PathFileAccessError, named);
+        }
+        m_staged.clear();
+    }
+
+    int pageCount() const { return static_cast<int>(m_staged.size()); }
+
+private:
+    const std::filesystem::path m_prefix;
+    const double m_pixelsPerUnit;
+    std::vector<std::filesystem::path> m_staged;  // the pictures not yet under their names
 };
 
 }  // namespace
@@ -44,38 +88,8 @@ int writePaperPngs(const std::filesystem::path& input, const std::filesystem::pa
     const escp::InterpreterOptions& printer, const escp::PaperOptions& paper, int dotsPerInch,
     const std::function<void(double)>& progress)
 {
-    Staged staged;
-    const auto writePage = [&](const escp::Page& page) {
-        const escp::PaperSize sheet = escp::sheetFor(page, paper);
-        const double pixelsPerUnit = static_cast<double>(dotsPerInch) / escp::UnitsPerInch;
-        QImage picture(
-            QSizeF(sheet.width * pixelsPerUnit, sheet.height * pixelsPerUnit).toSize(), QImage::Format_Grayscale8);
-        picture.fill(Qt::white);
-        QPainter painter(&picture);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const escp::Placement place = escp::formPlace(sheet, page, paper);
-        const double scale = place.scale * pixelsPerUnit;
-        paintPaperPage(painter, page,
-            QRectF(place.x * pixelsPerUnit, place.y * pixelsPerUnit, page.width * scale, page.height * scale));
-        painter.end();
-        const auto file = numbered(prefix, static_cast<int>(staged.files.size()) + 1, 0, ".partial.png");
-        staged.files.push_back(file);
-        if (!picture.save(toQString(platform::fs::fromPath(file)), "PNG"))
-            platform::fs::raiseAbout(automation::err::PathFileAccessError, file);
-    };
-    escp::printForms({ input }, printer, paper, writePage, progress);
-    const int pages = static_cast<int>(staged.files.size());
-    const int digits = static_cast<int>(std::to_string(pages).size());
-    for (int page = 1; page <= pages; ++page) {
-        std::error_code error;
-        std::filesystem::rename(
-            staged.files[static_cast<size_t>(page - 1)], numbered(prefix, page, digits, ".png"), error);
-        if (error)
-            platform::fs::raiseAbout(automation::err::PathFileAccessError, numbered(prefix, page, digits, ".png"));
-    }
-    staged.kept = true;
-    return pages;
+    PngPages pictures(prefix, dotsPerInch);
+    return escp::printPages({ input }, printer, paper, pictures, progress).given;
 }
 
 }  // namespace vm::frontend::qt
