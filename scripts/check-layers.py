@@ -15,10 +15,11 @@ LAYERS = [
     ["richtext", "escp"],
     ["settings", "util", "controls"],
     ["print", "browser"],
-    ["export"],
+    ["export", "capture"],
     ["viewer", "reports"],
     ["sticker"],
     ["server"],
+    ["host"],
     ["frontend/qt"],
     ["cli", "capi", "python", "cups"],
 ]

@@ -9,6 +9,7 @@
 #   scripts/run-fuzz.sh [NAME...]        default: every target with a seed corpus
 #
 # FUZZ_SECONDS   run time of each target (default 30)
+# FUZZ_JOBS      how many targets run at a time (default: the number of cores)
 # FUZZ_CORPUS    a folder that keeps the grown corpus between runs (NAME/ under it,
 #                seeded from the tree); default: a temporary copy, removed afterwards
 # FUZZ_ARGS      more libFuzzer options, e.g. "-max_len=16384" or "-dict=FILE"
@@ -45,19 +46,17 @@ if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && [ -x /usr/lib/llvm-16/bin/llvm-symboliz
   export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-16/bin/llvm-symbolizer
 fi
 
-failed=()
-for name in "${names[@]}"; do
+# Runs one target and leaves its verdict in $scratch/NAME.verdict: "ok" or the report.
+fuzz_one() {
+  local name=$1 binary corpus log status runs reproducer
   binary=$root/$build_dir/tests/fuzz/fuzz_$name
-  [ -x "$binary" ] || { echo "no fuzz target fuzz_$name" >&2; exit 2; }
   if [ -n "${FUZZ_CORPUS:-}" ]; then
     corpus=$FUZZ_CORPUS/$name
-    mkdir -p "$corpus"
   else
     corpus=$scratch/corpus/$name
-    mkdir -p "$corpus"
   fi
+  mkdir -p "$corpus" "$scratch/tmp/$name"
   cp -n "$seeds/$name"/* "$corpus"/
-  mkdir -p "$scratch/tmp/$name"
   log=$scratch/$name.log
   status=0
   # Each input gets 10 s: slower than that is a finding (a hang or a quadratic case).
@@ -67,7 +66,10 @@ for name in "${names[@]}"; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ "$status" -eq 0 ]; then
     echo "fuzz $name: ${runs:-?} inputs in ${seconds} s, no finding"
-  else
+    echo ok > "$scratch/$name.verdict"
+    return
+  fi
+  {
     echo "fuzz $name: FAILED (exit status $status)"
     grep -E -A 40 'ERROR: |runtime error|fuzz property broken|==[0-9]+==' "$log" | head -n 60 || tail -n 60 "$log"
     reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
@@ -75,6 +77,24 @@ for name in "${names[@]}"; do
       echo "reproducer: $reproducer"
       echo "  run again: $binary $reproducer"
     fi
+  } > "$scratch/$name.verdict"
+}
+
+for name in "${names[@]}"; do
+  [ -x "$root/$build_dir/tests/fuzz/fuzz_$name" ] || { echo "no fuzz target fuzz_$name" >&2; exit 2; }
+done
+# A target runs on one core: as many at a time as there are cores (FUZZ_JOBS).
+jobs=${FUZZ_JOBS:-$(nproc)}
+for name in "${names[@]}"; do
+  while [ "$(jobs -pr | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$name" &
+done
+wait
+
+failed=()
+for name in "${names[@]}"; do
+  if [ "$(cat "$scratch/$name.verdict" 2> /dev/null)" != ok ]; then
+    cat "$scratch/$name.verdict" 2> /dev/null || echo "fuzz $name: no verdict"
     failed+=("$name")
   fi
 done

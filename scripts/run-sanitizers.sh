@@ -18,8 +18,8 @@ export QT_QPA_PLATFORM=offscreen
 # sanitizers) run apart: Chromium's own allocator mixes sized and unsized deletes and
 # keeps memory to the end, which the checks would report as ours.
 engine='BrowserViewTest|HtmlPreview|TheWindowLinkOpensThePreviewWindow'
-# The Python module's tests load the instrumented library into the system's Python, which
-# the sanitizers' runtime cannot start in; they run in the normal suite.
-ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -LE slow -E "$engine|^python\\." "$@"
+# Tests labelled `unsanitized` (the Python module's, which load the library into the
+# system's Python) run in the plain build only.
+ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -LE 'slow|unsanitized' -E "$engine" "$@"
 ASAN_OPTIONS=$ASAN_OPTIONS:new_delete_type_mismatch=0:detect_leaks=0 \
-  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -LE slow -R "$engine" "$@"
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" -LE 'slow|unsanitized' -R "$engine" "$@"

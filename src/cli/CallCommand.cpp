@@ -6,10 +6,10 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
+#include "automation/ErrorLine.h"
 #include "automation/JsonInput.h"
 #include "automation/Text.h"
-#include "cli/ErrorLine.h"
-#include "cli/JsonValues.h"
+#include "host/JsonValues.h"
 #include "server/ObjectFactory.h"
 
 namespace vm::cli {
@@ -28,7 +28,7 @@ Variant argument(const std::string& text)
     }
     if (parsed.is_discarded())
         return fromUtf8(text);
-    return fromJson(parsed, [](int64_t) -> std::shared_ptr<Object> {
+    return host::fromJson(parsed, [](int64_t) -> std::shared_ptr<Object> {
         throw AutomationError(err::InvalidProcedureCall, u"Objects cannot be passed from the command line");
     });
 }
@@ -63,7 +63,7 @@ int runCall(const std::string& progId, const std::string& member, const std::vec
         printValue(object->invoke(fromUtf8(member), InvokeKind::Method, values), out);
         return 0;
     } catch (const AutomationError& error) {
-        err << errorLine(error) << '\n';
+        err << automation::errorLine(error) << '\n';
         return 1;
     }
 }

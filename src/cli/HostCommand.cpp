@@ -8,9 +8,9 @@
 #include <string_view>
 #include <unistd.h>
 
-#include "cli/HostSession.h"
-#include "cli/RequestLines.h"
 #include "frontend/qt/DesktopSession.h"
+#include "host/HostSession.h"
+#include "host/RequestLines.h"
 
 namespace vm::cli {
 
@@ -22,18 +22,18 @@ bool isBlank(const std::string& line)
 }
 
 // Answers every complete line that has come.
-void answer(RequestLines& lines, HostSession& session)
+void answer(host::RequestLines& lines, host::HostSession& session)
 {
     while (auto line = lines.next()) {
         if (line->tooLong)
-            std::cout << HostSession::tooLongResponse() << '\n' << std::flush;
+            std::cout << host::HostSession::tooLongResponse() << '\n' << std::flush;
         else if (!isBlank(line->text))
             std::cout << session.handleLine(line->text) << '\n' << std::flush;
     }
 }
 
 // Reads what standard input has (at most a buffer's worth) into `lines`; false at its end.
-bool readInput(RequestLines& lines)
+bool readInput(host::RequestLines& lines)
 {
     char buffer[65536];
     for (;;) {
@@ -53,8 +53,8 @@ bool readInput(RequestLines& lines)
 
 int runHost(bool headless, int argc, char** argv)
 {
-    HostSession session;
-    RequestLines lines;
+    host::HostSession session;
+    host::RequestLines lines;
     if (headless || !frontend::qt::displayAvailable()) {
         frontend::qt::installOffscreenPrinting();
         bool more = true;

@@ -3,8 +3,8 @@
 #include <ostream>
 
 #include "automation/AutomationError.h"
+#include "automation/ErrorLine.h"
 #include "automation/Text.h"
-#include "cli/ErrorLine.h"
 #include "platform/ui/HeadlessUi.h"
 #include "server/ObjectFactory.h"
 
@@ -20,7 +20,7 @@ int runHtml(const HtmlOptions& options, std::ostream& out, std::ostream& err)
         std::vector<Variant> args { Variant(fromUtf8(options.file)), Variant(fromUtf8(options.output)) };
         object->invoke(u"expHTml", InvokeKind::Method, args);
     } catch (const AutomationError& error) {
-        err << errorLine(error) << '\n';
+        err << automation::errorLine(error) << '\n';
         return 1;
     }
     // The closing " Export Complete " box is what this line says.

@@ -1,7 +1,8 @@
-// The vm003 command. Converting printer data to PDF needs no toolkit, so `vm003 pdf` runs
-// here, in a small program that starts in a millisecond (batch conversions and print
-// filters run it thousands of times); every other command is vm003-qt's, started in
-// this process's place with the same arguments.
+// The vm003 command. Converting printer data to PDF and watching a capture folder need no
+// toolkit, so `vm003 pdf` and `vm003 watch` run here, in a small program that starts in a
+// millisecond (batch conversions and print filters run it thousands of times, a service
+// runs the watcher); every other command is vm003-qt's, started in this process's place
+// with the same arguments.
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "cli/PaperCommand.h"
+#include "cli/WatchCommand.h"
 #include "platform/fs/CodePage.h"
 
 namespace {
@@ -27,12 +29,14 @@ std::filesystem::path toolkitProgram()
     return here / VM003_QT_FROM_BIN;
 }
 
-int convertToPdf(int argc, char** argv)
+int runWithoutToolkit(int argc, char** argv)
 {
     CLI::App app { "vm003: report preview and printing component for character-mode print files" };
     app.require_subcommand(1);
-    vm::cli::PaperCommandOptions options;
-    vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Pdf, options);
+    vm::cli::PaperCommandOptions paper;
+    auto* pdf = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Pdf, paper);
+    vm::cli::WatchOptions watch;
+    vm::cli::addWatchCommand(app, watch);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -45,15 +49,17 @@ int convertToPdf(int argc, char** argv)
         std::cerr << "Error: " << *problem << '\n';
         return 2;
     }
-    return vm::cli::runPdf(options, std::cout, std::cerr);
+    if (*pdf)
+        return vm::cli::runPdf(paper, std::cout, std::cerr);
+    return vm::cli::runWatch(watch, std::cerr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::string_view(argv[1]) == "pdf")
-        return convertToPdf(argc, argv);
+    if (argc > 1 && (std::string_view(argv[1]) == "pdf" || std::string_view(argv[1]) == "watch"))
+        return runWithoutToolkit(argc, argv);
     const std::filesystem::path program = toolkitProgram();
     ::execv(program.c_str(), argv);
     std::cerr << "Error: cannot start " << program.string() << ": " << std::strerror(errno) << '\n';

@@ -5,8 +5,8 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Conversions.h"
+#include "automation/ErrorLine.h"
 #include "automation/Text.h"
-#include "cli/ErrorLine.h"
 #include "server/Class1Members.h"
 #include "server/ObjectFactory.h"
 
@@ -109,7 +109,7 @@ int runMemberList(const std::string& progId, MemberListFormat format, std::ostre
 {
     const auto edition = server::editionForProgId(fromUtf8(progId));
     if (!edition) {
-        err << errorLine(AutomationError(automation::err::CannotCreateObject)) << '\n';
+        err << automation::errorLine(AutomationError(automation::err::CannotCreateObject)) << '\n';
         return 1;
     }
     const auto& members = server::class1Members(*edition).members();

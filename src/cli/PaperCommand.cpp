@@ -7,8 +7,8 @@
 #include <unistd.h>
 
 #include "automation/AutomationError.h"
+#include "automation/ErrorLine.h"
 #include "automation/Text.h"
-#include "cli/ErrorLine.h"
 #include "escp/PageRanges.h"
 #include "escp/PaperPdf.h"
 #include "platform/fs/CodePage.h"
@@ -131,7 +131,7 @@ int runPaper(const PaperCommandOptions& options, const PaperWriter& write, std::
     } catch (const automation::AutomationError& error) {
         if (large)
             err << '\n';
-        err << errorLine(error) << '\n';
+        err << automation::errorLine(error) << '\n';
         return 1;
     }
     return 0;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "automation/AutomationError.h"
+#include "automation/ErrorLine.h"
 #include "automation/Text.h"
-#include "cli/ErrorLine.h"
 #include "escp/DataKind.h"
 #include "escp/PaperPdf.h"
 #include "platform/fs/Files.h"
@@ -68,7 +68,7 @@ int sendPdfFile(const PrintOptions& options, std::ostream& out, std::ostream& er
         pdf = platform::fs::readBytes(platform::fs::toPath(fromUtf8(options.file)));
         pages = platform::pdf::pageCount(pdf);
     } catch (const AutomationError& error) {
-        err << errorLine(error) << '\n';
+        err << automation::errorLine(error) << '\n';
         return 1;
     } catch (const platform::pdf::PdfError& error) {
         err << "Error: " << options.file << " is a PDF that cannot be read: " << error.what() << '\n';
@@ -94,7 +94,7 @@ int runRenderedPrint(const PrintOptions& options, std::ostream& out, std::ostrea
         pages = escp::streamPaperPdf(
             { input }, [&](std::string_view bytes) { pdf.append(bytes); }, printerData, paper);
     } catch (const AutomationError& error) {
-        err << errorLine(error) << '\n';
+        err << automation::errorLine(error) << '\n';
         return 1;
     } catch (const platform::pdf::PdfError& error) {
         err << "Error: the pages of " << options.file << " cannot be made: " << error.what() << '\n';
@@ -120,7 +120,7 @@ int runRawPrint(const PrintOptions& options, std::ostream& out, std::ostream& er
             uint8_t(options.cpi17), uint8_t(options.cpi12), uint8_t(options.tear) };
         object->invoke(u"PreviewReport", InvokeKind::Method, args);
     } catch (const AutomationError& error) {
-        err << errorLine(error) << '\n';
+        err << automation::errorLine(error) << '\n';
         return 1;
     }
     // The print job tells its failures in message boxes; here they go to standard error.
@@ -157,7 +157,7 @@ int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
     try {
         sniffed = escp::sniffFile(platform::fs::toPath(fromUtf8(options.file)));
     } catch (const AutomationError& error) {
-        err << errorLine(error) << '\n';
+        err << automation::errorLine(error) << '\n';
         return 1;
     }
     switch (sniffed.kind) {

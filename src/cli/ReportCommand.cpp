@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "automation/AutomationError.h"
+#include "automation/ErrorLine.h"
 #include "automation/Text.h"
 #include "cli/BrowseCommand.h"
-#include "cli/ErrorLine.h"
 #include "cli/PreviewCommand.h"
 #include "platform/ui/HeadlessUi.h"
 #include "reports/CsvRecordset.h"
@@ -143,7 +143,7 @@ int runReport(int argc, char** argv, const ReportOptions& options, std::ostream&
         err << "Error: " << error.what() << '\n';
         return 1;
     } catch (const AutomationError& error) {
-        err << errorLine(error) << '\n';
+        err << automation::errorLine(error) << '\n';
         return 1;
     }
     if (!options.preview)

@@ -11,12 +11,16 @@ struct WatchOptions {
     std::string folder;  // the capture folder
     std::string pdfFolder;  // --pdf: where the PDFs go
     std::string printer;  // --print: the queue
-    bool raw = false;  // --raw: the printer data as it is, instead of the printed page (--render)
+    bool raw = false;  // --raw: the printer data as it is, instead of the printed page
+    bool render = false;  // --render: the printed page, as without --raw
     // The printer engine and the paper of PDFs and rendered jobs, kept inside what the
     // printer can print. A file dropped in by anyone must not fill the disk: 100,000
     // forms is beyond any real report.
     PaperCommandOptions paper { .fit = "printable", .maxPages = 100'000 };
 };
+
+/// Adds `watch` and its options to `app`; returns the command.
+CLI::App* addWatchCommand(CLI::App& app, WatchOptions& options);
 
 /// `vm003 watch FOLDER --pdf OUTDIR | --print QUEUE [--render|--raw]`: a capture folder
 /// (see CaptureFolder.h). Each file that arrives in FOLDER, and each that is there at

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "automation/AutomationError.h"
+#include "automation/ErrorLine.h"
 #include "automation/Text.h"
-#include "cli/ErrorLine.h"
 #include "cli/FileArguments.h"
 #include "frontend/qt/DesktopSession.h"
 #include "frontend/qt/FormWindow.h"
@@ -79,12 +79,12 @@ int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
         try {
             open(path, offscreen);
         } catch (const automation::AutomationError& error) {
-            err << errorLine(error) << '\n';
+            err << automation::errorLine(error) << '\n';
             // Started from the desktop, nobody reads standard error: the file's problem is
             // shown where the window would have opened.
             if (!offscreen)
                 platform::ui::ui().messageBox(
-                    automation::fromUtf8(errorLine(error)), platform::ui::msgbox::Critical, u"vm003");
+                    automation::fromUtf8(automation::errorLine(error)), platform::ui::msgbox::Critical, u"vm003");
             failed = true;
             continue;
         }

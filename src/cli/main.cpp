@@ -182,28 +182,8 @@ int main(int argc, char** argv)
     auto* pdf = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Pdf, paperOptions);
     auto* png = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Png, paperOptions);
 
-    auto* watch = app.add_subcommand("watch",
-        "Watch a capture folder: each file written into FOLDER (and each there at the start), once its writer "
-        "closed it, becomes OUTDIR/NAME.pdf as vm003 pdf makes it, or one job on QUEUE, once only, even across a "
-        "crash and restart; then it moves to FOLDER/done/, or to FOLDER/failed/ with NAME.reason saying why. Hidden "
-        "and temporary files (.name, name~, *.tmp, *.part) are left alone. One line on standard error for each "
-        "file. Runs until SIGINT or SIGTERM, which let the file at hand finish, and then exits 0; 1 when the "
-        "folder cannot be watched or the printer is not there");
     vm::cli::WatchOptions watchOptions;
-    watch->add_option("folder", watchOptions.folder, "The capture folder (it must exist)")->required();
-    auto* toPdf
-        = watch->add_option("--pdf", watchOptions.pdfFolder, "Write each file's PDF into OUTDIR (made when missing)");
-    auto* toPrinter = watch->add_option("--print", watchOptions.printer, "Print each file on the queue QUEUE");
-    toPdf->type_name("OUTDIR")->excludes(toPrinter);
-    toPrinter->type_name("QUEUE");
-    bool rendered = false;
-    auto* render = watch->add_flag("--render", rendered,
-        "With --print: the printed page as one PDF job, as vm003 print --render sends it (the default)");
-    auto* raw = watch->add_flag(
-        "--raw", watchOptions.raw, "With --print: the printer data as it is, as vm003 print sends it");
-    render->excludes(raw)->needs(toPrinter);
-    raw->needs(toPrinter);
-    vm::cli::addPaperOptions(watch, watchOptions.paper, vm::cli::Overlay::Taken);
+    auto* watch = vm::cli::addWatchCommand(app, watchOptions);
 
     // Arguments that do not fit exit 2, as the README says; help and --version exit 0.
     if (argc > 1 && argv[1][0] != '-') {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "automation/Text.h"
-#include "cli/HostSession.h"
 #include "fuzz/FuzzSupport.h"
+#include "host/HostSession.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void checkResponse(const std::string& response)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    cli::HostSession session;
+    host::HostSession session;
     for (const auto line : fuzz::linesOf(fuzz::bytesOf(data, size))) {
         const std::string request(line);
         if (reachesOnlyComputingMembers(request))

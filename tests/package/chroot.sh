@@ -52,6 +52,8 @@ debootstrap --variant=minbase --cache-dir="$cache" "$suite" "$root" "$mirror" > 
     || { tail -20 "$work/debootstrap.log"; echo "FAIL: debootstrap did not make a Debian $suite"; exit 1; }
 mount -t proc proc "$root/proc" || { echo "SKIP: the proc file system cannot be mounted in the chroot here"; exit 77; }
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# A chroot thrown away at the end needs no file synced to disk as dpkg unpacks it.
+echo force-unsafe-io > "$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 cp "$deb" "$root/tmp/"
 ln "$cache"/*.deb "$root/var/cache/apt/archives/" 2> /dev/null || true
 in_root apt-get update -q > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; echo "FAIL: apt-get update"; exit 1; }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "automation/AutomationError.h"
-#include "cli/HostSession.h"
-#include "cli/JsonValues.h"
+#include "host/HostSession.h"
+#include "host/JsonValues.h"
 #include "support/TempRoot.h"
 
 using nlohmann::json;
@@ -21,7 +21,7 @@ struct Exchange {
 // key order included.
 void expectSession(std::initializer_list<Exchange> exchanges)
 {
-    vm::cli::HostSession session;
+    vm::host::HostSession session;
     for (const auto& exchange : exchanges)
         EXPECT_EQ(session.handleLine(exchange.request), exchange.response) << exchange.request;
 }
@@ -74,7 +74,7 @@ TEST(HostSession, TypedValuesRoundTrip)
 TEST(HostSession, FailuresAnswerAndTheSessionGoesOn)
 {
     vm::test::TempRoot root;
-    vm::cli::HostSession session;
+    vm::host::HostSession session;
     struct Case {
         const char* request;
         const char* outcome;
@@ -107,7 +107,7 @@ TEST(HostSession, FailuresAnswerAndTheSessionGoesOn)
 TEST(HostSession, ValuesThatCannotBeTakenAreRefusedNeverChanged)
 {
     vm::test::TempRoot root;
-    vm::cli::HostSession session;
+    vm::host::HostSession session;
     ASSERT_EQ(errorNumberOf(session.handleLine(R"({"op": "create", "progid": "vm.Class1"})")), "ok");
     const std::string call = R"({"op": "call", "object": 1, "member": "round_curr", "args": [)";
     std::string deep;
@@ -144,7 +144,7 @@ TEST(HostSession, ValuesThatCannotBeTakenAreRefusedNeverChanged)
     for (const vm::automation::Variant& value :
         { vm::automation::Variant(HUGE_VAL), vm::automation::Variant(std::nan("")) }) {
         try {
-            vm::cli::toJson(value, [](const auto&) { return int64_t { 0 }; });
+            vm::host::toJson(value, [](const auto&) { return int64_t { 0 }; });
             ADD_FAILURE() << "written as JSON";
         } catch (const vm::automation::AutomationError& error) {
             EXPECT_EQ(error.number(), 6);
@@ -155,7 +155,7 @@ TEST(HostSession, ValuesThatCannotBeTakenAreRefusedNeverChanged)
 TEST(HostSession, DateFieldsOutsideTheCalendarAreRefusedInsteadOfOverflowingIt)
 {
     vm::test::TempRoot root;
-    vm::cli::HostSession session;
+    vm::host::HostSession session;
     ASSERT_EQ(errorNumberOf(session.handleLine(R"({"op": "create", "progid": "VM003.Class1"})")), "ok");
     struct Case {
         const char* date;
@@ -185,7 +185,7 @@ TEST(HostSession, DateFieldsOutsideTheCalendarAreRefusedInsteadOfOverflowingIt)
 TEST(HostSession, ReturnedObjectsGetIdsAndAnswerRequests)
 {
     vm::test::TempRoot root;
-    vm::cli::HostSession session;
+    vm::host::HostSession session;
     ASSERT_EQ(session.handleLine(R"({"op": "create", "progid": "VM003.Class1"})"), R"({"ok":true,"object":1})");
     const json folder = json::parse(session.handleLine(R"({"op": "call", "object": 1, "member": "TempFolder"})"));
     ASSERT_EQ(folder["result"]["t"], "Object");

@@ -6,22 +6,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "cli/CaptureFolder.h"
-#include "cli/FolderWatch.h"
+#include "capture/CaptureFolder.h"
+#include "capture/FolderWatch.h"
 #include "support/TempRoot.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
 using namespace std::chrono_literals;
-using vm::cli::FolderWatch;
+using vm::capture::FolderWatch;
 using Names = std::vector<std::string>;
 
 constexpr auto Quiet = 200ms;
 
 struct Watched {
     vm::test::TempRoot root;
-    FolderWatch watch { root.path(), Quiet, &vm::cli::CaptureFolder::isJobName };
+    FolderWatch watch { root.path(), Quiet, &vm::capture::CaptureFolder::isJobName };
 
     stdfs::path operator/(const char* name) const { return root.path() / name; }
     // The files complete at `later` from now, after the events that came.
@@ -107,7 +107,7 @@ TEST(FolderWatch, WaitsForAWriterOfAFileItMayTakeNoLeaseOn)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::fchown(fd, 65534, 65534), 0);
     WithoutLeaseRight withoutLease;
-    ASSERT_FALSE(vm::cli::leaseSaysOpen(folder / "bill.prn").has_value());
+    ASSERT_FALSE(vm::capture::leaseSaysOpen(folder / "bill.prn").has_value());
     ASSERT_EQ(::write(fd, "half a bill", 11), 11);
     EXPECT_EQ(folder.complete(), Names {});
     EXPECT_EQ(folder.complete(10s), Names {});  // unchanged, but still open
@@ -121,11 +121,11 @@ TEST(FolderWatch, SeesWhichProcessesHaveAFileOpen)
     vm::test::TempRoot root;
     const stdfs::path file = root.path() / "bill.prn";
     write(file, "a bill");
-    EXPECT_FALSE(vm::cli::openInAnyProcess(file));
+    EXPECT_FALSE(vm::capture::openInAnyProcess(file));
 
     const int fd = ::open(file.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    EXPECT_TRUE(vm::cli::openInAnyProcess(file));  // this process's own descriptor
+    EXPECT_TRUE(vm::capture::openInAnyProcess(file));  // this process's own descriptor
     int hold[2];
     ASSERT_EQ(::pipe(hold), 0);
     const pid_t child = ::fork();
@@ -138,10 +138,10 @@ TEST(FolderWatch, SeesWhichProcessesHaveAFileOpen)
     }
     ::close(hold[0]);
     ::close(fd);
-    EXPECT_TRUE(vm::cli::openInAnyProcess(file));  // the child's copy
+    EXPECT_TRUE(vm::capture::openInAnyProcess(file));  // the child's copy
     ::close(hold[1]);
     ::waitpid(child, nullptr, 0);
-    EXPECT_FALSE(vm::cli::openInAnyProcess(file));
+    EXPECT_FALSE(vm::capture::openInAnyProcess(file));
 }
 
 TEST(FolderWatch, TakesFilesThatWereThereBeforeOnceTheyStayUnchanged)
@@ -150,7 +150,7 @@ TEST(FolderWatch, TakesFilesThatWereThereBeforeOnceTheyStayUnchanged)
     write(root.path() / "early.prn", "E");
     stdfs::create_directories(root.path() / "folder.prn");
     write(root.path() / ".hidden.prn", "H");
-    FolderWatch watch(root.path(), Quiet, &vm::cli::CaptureFolder::isJobName);
+    FolderWatch watch(root.path(), Quiet, &vm::capture::CaptureFolder::isJobName);
     const auto start = FolderWatch::Clock::now();
     EXPECT_EQ(watch.takeComplete(start), Names {});
     EXPECT_EQ(watch.takeComplete(start + Quiet / 2), Names {});

@@ -8,7 +8,7 @@
 
 // Variants in the host protocol's JSON form: typed values {"t": TYPE, "v": VALUE} in
 // both directions, and the plain-JSON shorthand in requests.
-namespace vm::cli {
+namespace vm::host {
 
 /// Registers an object with the session and gives its id; the same object keeps its id.
 using ObjectToId = std::function<int64_t(const std::shared_ptr<automation::Object>&)>;
@@ -25,4 +25,4 @@ automation::Variant fromJson(const nlohmann::json& value, const IdToObject& obje
 /// UTF-16 text as the UTF-8 of a JSON string (control characters are escaped by the writer).
 std::string jsonString(const std::u16string& text);
 
-}  // namespace vm::cli
+}  // namespace vm::host

@@ -11,7 +11,7 @@
 
 #include "platform/fs/Files.h"
 
-namespace vm::cli {
+namespace vm::capture {
 
 /// Thrown when a folder cannot be watched (any more); the text says why.
 class WatchError : public std::runtime_error {
@@ -77,4 +77,4 @@ std::optional<bool> leaseSaysOpen(const std::filesystem::path& file);
 /// shows: only of the processes this one may look into (its user's; all as root).
 bool openInAnyProcess(const std::filesystem::path& file);
 
-}  // namespace vm::cli
+}  // namespace vm::capture

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/RequestLines.h"
+#include "host/RequestLines.h"
 
-namespace vm::cli {
+namespace vm::host {
 namespace {
 
 // Every line the reader gives for `pieces`, a too-long one as "<too long>".
@@ -52,4 +52,4 @@ TEST(RequestLines, CutsLinesWhereverThePiecesEnd)
 }
 
 }  // namespace
-}  // namespace vm::cli
+}  // namespace vm::host

@@ -1,6 +1,6 @@
-#include "cli/RequestLines.h"
+#include "host/RequestLines.h"
 
-namespace vm::cli {
+namespace vm::host {
 
 void RequestLines::add(std::string_view bytes)
 {
@@ -40,4 +40,4 @@ void RequestLines::finishLine()
     m_tooLong = false;
 }
 
-}  // namespace vm::cli
+}  // namespace vm::host

@@ -1,4 +1,4 @@
-#include "cli/WindowRequests.h"
+#include "host/WindowRequests.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include "platform/ui/HeadlessUi.h"
 #include "viewer/RichTextControl.h"
 
-namespace vm::cli {
+namespace vm::host {
 
 using namespace automation;
 using nlohmann::json;
@@ -251,4 +251,4 @@ std::optional<ordered_json> handleWindowRequest(
     return std::nullopt;
 }
 
-}  // namespace vm::cli
+}  // namespace vm::host

@@ -55,7 +55,7 @@
 //
 // .work/lock is held (flock) by the one process that watches the folder; the kernel lets
 // go of it when the process dies, however it dies.
-namespace vm::cli {
+namespace vm::capture {
 
 /// Thrown when a capture folder cannot be used; the text says why and names the folder.
 class CaptureError : public std::runtime_error {
@@ -130,4 +130,4 @@ private:
     int m_outputs = -1;  // the output folder, its shared flock held
 };
 
-}  // namespace vm::cli
+}  // namespace vm::capture

@@ -1,4 +1,4 @@
-#include "cli/CaptureFolder.h"
+#include "capture/CaptureFolder.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +16,7 @@
 
 #include "platform/fs/Files.h"
 
-namespace vm::cli {
+namespace vm::capture {
 
 namespace stdfs = std::filesystem;
 
@@ -442,4 +442,4 @@ void CaptureFolder::recoverJob(const std::string& job, JobHandler& handler, std:
     }
 }
 
-}  // namespace vm::cli
+}  // namespace vm::capture

@@ -4,7 +4,7 @@
 
 #include "platform/spool/SequencedRawPrinter.h"
 
-namespace vm::cli {
+namespace vm::platform::spool {
 
 /// A raw printer that keeps the job instead of printing it: what a raw print job sends,
 /// byte for byte, for its sender to hand to the spooler itself (see TrackedJob.h). Opens
@@ -45,4 +45,4 @@ private:
     std::string m_job;
 };
 
-}  // namespace vm::cli
+}  // namespace vm::platform::spool

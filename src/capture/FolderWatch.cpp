@@ -1,4 +1,4 @@
-#include "cli/FolderWatch.h"
+#include "capture/FolderWatch.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace vm::cli {
+namespace vm::capture {
 
 namespace stdfs = std::filesystem;
 
@@ -196,4 +196,4 @@ std::optional<std::chrono::milliseconds> FolderWatch::nextLook() const
     return std::max(m_quiet / 5, std::chrono::milliseconds(10));
 }
 
-}  // namespace vm::cli
+}  // namespace vm::capture

@@ -5,20 +5,20 @@
 #include <sstream>
 #include <sys/stat.h>
 
-#include "cli/CaptureFolder.h"
+#include "capture/CaptureFolder.h"
 #include "platform/fs/Files.h"
 #include "support/TempRoot.h"
 
 namespace {
 
 namespace stdfs = std::filesystem;
-using vm::cli::CaptureFolder;
-using vm::cli::JobOutcome;
+using vm::capture::CaptureFolder;
+using vm::capture::JobOutcome;
 using vm::platform::spool::JobFate;
 
 // Handles every file as told, keeping the reference `reference` first when it is set,
 // and answers for earlier jobs from `fates`.
-class FakeHandler final : public vm::cli::JobHandler {
+class FakeHandler final : public vm::capture::JobHandler {
 public:
     std::optional<stdfs::path> pdfs;
     bool fails = false;
@@ -439,12 +439,12 @@ TEST(CaptureFolder, IsWatchedByOneProcessAndOnlyWhenItIsAFolder)
         try {
             CaptureFolder folder(path);
             ADD_FAILURE() << path;
-        } catch (const vm::cli::CaptureError& error) {
+        } catch (const vm::capture::CaptureError& error) {
             EXPECT_EQ(std::string(error.what()), path.string() + why);
         }
     }
     CaptureFolder first(in);
-    EXPECT_THROW(CaptureFolder second(in), vm::cli::CaptureError);
+    EXPECT_THROW(CaptureFolder second(in), vm::capture::CaptureError);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "automation/Object.h"
 
-namespace vm::cli {
+namespace vm::host {
 
 /// One `vm003 host` session: the objects a host created or received, by id, and the
 /// handling of one request line at a time.
@@ -40,4 +40,4 @@ private:
     int64_t m_nextId = 1;
 };
 
-}  // namespace vm::cli
+}  // namespace vm::host

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace vm::cli {
+namespace vm::host {
 
 /// Cuts what a host writes into request lines as it arrives. A line longer than
 /// MaxRequestBytes is never kept whole: the bytes past the limit are dropped as they come,
@@ -36,4 +36,4 @@ private:
     bool m_tooLong = false;  // the line being read passed the limit: its rest is dropped
 };
 
-}  // namespace vm::cli
+}  // namespace vm::host

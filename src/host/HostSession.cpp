@@ -1,15 +1,15 @@
-#include "cli/HostSession.h"
+#include "host/HostSession.h"
 
 #include "automation/AutomationError.h"
 #include "automation/JsonInput.h"
 #include "automation/Text.h"
-#include "cli/JsonValues.h"
-#include "cli/RequestLines.h"
-#include "cli/WindowRequests.h"
 #include "forms/Application.h"
+#include "host/JsonValues.h"
+#include "host/RequestLines.h"
+#include "host/WindowRequests.h"
 #include "server/ObjectFactory.h"
 
-namespace vm::cli {
+namespace vm::host {
 
 using namespace automation;
 using nlohmann::json;
@@ -193,4 +193,4 @@ HostSession::Response HostSession::typed(const Variant& value)
     return toJson(value, [this](const std::shared_ptr<Object>& object) { return idOf(object); });
 }
 
-}  // namespace vm::cli
+}  // namespace vm::host

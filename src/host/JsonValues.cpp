@@ -1,4 +1,4 @@
-#include "cli/JsonValues.h"
+#include "host/JsonValues.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include "reports/RecordsetObject.h"
 #include "reports/SqliteRecordset.h"
 
-namespace vm::cli {
+namespace vm::host {
 
 using namespace automation;
 using nlohmann::json;
@@ -261,4 +261,4 @@ Variant fromJson(const json& value, const IdToObject& objectById)
     }
 }
 
-}  // namespace vm::cli
+}  // namespace vm::host

@@ -1,8 +1,8 @@
-#include "cli/ErrorLine.h"
+#include "automation/ErrorLine.h"
 
 #include "automation/Text.h"
 
-namespace vm::cli {
+namespace vm::automation {
 
 std::string errorLine(const automation::AutomationError& error)
 {
@@ -12,4 +12,4 @@ std::string errorLine(const automation::AutomationError& error)
     return line;
 }
 
-}  // namespace vm::cli
+}  // namespace vm::automation
