@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
-"""Fails when a folder of src/ includes a header of a higher layer.
+"""Fails when src/ breaks a house rule:
 
-The layers, lowest first; a folder may include its own headers and those of any lower
-layer. Keep this table and docs/architecture.md in step.
+- a folder includes a header of a higher layer (the layers, lowest first; a folder may
+  include its own headers and those of any lower layer);
+- folders of one layer include each other in a cycle;
+- a file outside the Qt front end includes the toolkit, unless it is one of the few
+  commands that start it (TOOLKIT_HOSTS);
+- a file other than platform/fs/Environment.cpp reads an environment variable.
+
+Keep the table and docs/architecture.md in step.
 """
 import pathlib
 import re
@@ -23,6 +29,12 @@ LAYERS = [
     ["frontend/qt"],
     ["cli", "capi", "python", "cups"],
 ]
+# The commands that start the toolkit themselves: the windows, the host, the pictures.
+TOOLKIT_HOSTS = {"cli/HostCommand.cpp", "cli/PngCommand.cpp", "cli/WindowCommand.cpp"}
+TOOLKIT_INCLUDE = re.compile(r'^\s*#\s*include\s+<(Q[A-Za-z]+|Qt[A-Za-z]+/[^>]+)>', re.MULTILINE)
+ENVIRONMENT_READ = re.compile(r'\b(getenv|secure_getenv|qgetenv|qEnvironmentVariable\w*)\s*\(')
+ENVIRONMENT_READER = "platform/fs/Environment.cpp"
+
 RANK = {folder: rank for rank, folders in enumerate(LAYERS) for folder in folders}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
@@ -37,9 +49,30 @@ def folder_of(relative: str) -> str | None:
     return parts[0]
 
 
+def cycles(edges: dict[str, set[str]]) -> list[list[str]]:
+    """The cycles of a small graph of folders, each once, as found by depth-first search."""
+    found, done = [], set()
+
+    def visit(folder: str, path: list[str]) -> None:
+        for target in sorted(edges.get(folder, ())):
+            if target in path:
+                cycle = path[path.index(target):]
+                if not any(set(cycle) == set(other) for other in found):
+                    found.append(cycle)
+            elif target not in done:
+                visit(target, path + [target])
+        done.add(folder)
+
+    for folder in sorted(edges):
+        if folder not in done:
+            visit(folder, [folder])
+    return found
+
+
 def main() -> int:
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "src")
     faults = []
+    same_layer: dict[str, set[str]] = {}
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp", ".c"):
             continue
@@ -48,7 +81,8 @@ def main() -> int:
         if own not in RANK:
             faults.append(f"{relative}: folder {own} has no layer (add it to scripts/check-layers.py)")
             continue
-        for included in INCLUDE.findall(path.read_text(encoding="utf-8", errors="replace")):
+        text = path.read_text(encoding="utf-8", errors="replace")
+        for included in INCLUDE.findall(text):
             target = folder_of(included)
             if target is None or target == own or not (src / included).exists():
                 continue
@@ -56,12 +90,21 @@ def main() -> int:
                 faults.append(f"{relative}: includes {included} of a folder with no layer")
             elif RANK[target] > RANK[own]:
                 faults.append(f"{relative}: {own} includes {included}, a higher layer ({target})")
+            elif RANK[target] == RANK[own]:
+                same_layer.setdefault(own, set()).add(target)
+        if own != "frontend/qt" and relative not in TOOLKIT_HOSTS:
+            for toolkit in TOOLKIT_INCLUDE.findall(text):
+                faults.append(f"{relative}: includes the toolkit (<{toolkit}>) outside the front end")
+        if relative != ENVIRONMENT_READER and ENVIRONMENT_READ.search(text):
+            faults.append(f"{relative}: reads an environment variable; {ENVIRONMENT_READER} is the one place")
+    for cycle in cycles(same_layer):
+        faults.append("folders of one layer include each other in a cycle: " + " -> ".join(cycle + [cycle[0]]))
     for fault in faults:
         print(fault)
     if faults:
-        print(f"{len(faults)} include(s) against the layers")
+        print(f"{len(faults)} fault(s) against the house rules")
         return 1
-    print("every include points down the layers")
+    print("every include points down the layers, the toolkit stays in the front end, the environment is read in one place")
     return 0
 
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "frontend/qt/PaperPng.h"
+#include "platform/fs/Environment.h"
 
 namespace vm::cli {
 
@@ -12,7 +13,7 @@ int runPng(int argc, char** argv, const PaperCommandOptions& options, std::ostre
     const auto draw = [&](const std::filesystem::path& input, const std::filesystem::path& prefix,
                           const escp::InterpreterOptions& printer, const escp::PaperOptions& paper,
                           const std::function<void(double)>& progress) {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        if (!platform::fs::environment::hasDisplay())
             ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         QGuiApplication application(argc, argv);
         return frontend::qt::writePaperPngs(input, prefix, printer, paper, options.dotsPerInch, progress);

@@ -22,6 +22,7 @@
 #include "cups/FilterOptions.h"
 #include "cups/PpdMargins.h"
 #include "escp/PaperPdf.h"
+#include "platform/fs/Environment.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     cups::FilterSettings settings = cups::filterSettings(argv[5]);
     // A laser printer cannot print the sheet's outer millimetres: the form is kept inside
     // what the queue's printer can print.
-    if (const auto margins = cups::ppdMargins(std::getenv("PPD"), argv[5])) {
+    if (const auto margins = cups::ppdMargins(platform::fs::environment::printerDescription(), argv[5])) {
         settings.paper.fit = escp::Fit::Printable;
         settings.paper.margins = *margins;
     }

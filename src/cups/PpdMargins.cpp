@@ -16,11 +16,11 @@ constexpr double UnitsPerPoint = escp::UnitsPerInch / 72.0;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-std::optional<escp::Margins> ppdMargins(const char* ppdPath, const std::string& options)
+std::optional<escp::Margins> ppdMargins(const std::optional<std::string>& ppdPath, const std::string& options)
 {
-    if (!ppdPath || !*ppdPath)
+    if (!ppdPath)
         return std::nullopt;
-    ppd_file_t* ppd = ppdOpenFile(ppdPath);
+    ppd_file_t* ppd = ppdOpenFile(ppdPath->c_str());
     if (!ppd)
         return std::nullopt;
     ppdMarkDefaults(ppd);

@@ -11,6 +11,6 @@ namespace vm::cups {
 /// (the file CUPS names in the PPD environment variable): the ImageableArea of the
 /// PageSize the job's options choose, else of the PPD's default. Nothing without a PPD
 /// or a size in it.
-std::optional<escp::Margins> ppdMargins(const char* ppdPath, const std::string& options);
+std::optional<escp::Margins> ppdMargins(const std::optional<std::string>& ppdPath, const std::string& options);
 
 }  // namespace vm::cups

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/fs/Environment.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 
@@ -38,8 +39,8 @@ LocalPortFiles localPortFiles(settings::Edition edition)
 
 stdfs::path localPrinterDevice()
 {
-    if (const char* device = std::getenv("VM003_PRN"); device && *device)
-        return device;
+    if (const auto device = platform::fs::environment::printerDevice())
+        return *device;
     std::error_code ignored;
     if (stdfs::exists("/dev/usb/lp0", ignored))
         return "/dev/usb/lp0";

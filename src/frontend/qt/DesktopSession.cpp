@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "frontend/qt/QtPagePrinter.h"
+#include "platform/fs/Environment.h"
 #include "viewer/PagePrinter.h"
 
 namespace vm::frontend::qt {
@@ -29,12 +30,11 @@ void ensureApplication()
 // QT_QUICK_BACKEND is left alone, and their engine flags follow these and so win.
 void limitBrowserEngine()
 {
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+    if (!platform::fs::environment::quickBackendChosen())
         qputenv("QT_QUICK_BACKEND", "software");
     QByteArray flags = "--disable-gpu --renderer-process-limit=1";
-    const QByteArray own = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!own.isEmpty())
-        flags += ' ' + own;
+    if (const auto own = platform::fs::environment::browserEngineFlags())
+        flags += ' ' + QByteArray::fromStdString(*own);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
@@ -48,9 +48,7 @@ void prepareApplication()
 
 bool displayAvailable()
 {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    return platform::fs::environment::hasDisplay();
 }
 
 void installOffscreenPrinting()

@@ -7,6 +7,7 @@
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
+#include "platform/fs/Environment.h"
 
 namespace vm::platform::fs {
 
@@ -72,8 +73,7 @@ const CodePage& systemCodePage()
     // A name that cannot be used throws out of the initialisation, so every use raises the
     // same error and none is ever served a wrong table.
     static const CodePage codePage = [] {
-        const char* name = std::getenv("VM003_CODEPAGE");
-        const std::string chosen = name && *name ? name : "WINDOWS-1252";
+        const std::string chosen = environment::codePage().value_or("WINDOWS-1252");
         try {
             return CodePage(chosen);
         } catch (const std::runtime_error& error) {

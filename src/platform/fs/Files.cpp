@@ -12,6 +12,7 @@
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "platform/fs/AtomicFile.h"
+#include "platform/fs/Environment.h"
 
 namespace vm::platform::fs {
 
@@ -273,8 +274,8 @@ std::u16string userName()
 {
     if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name)
         return automation::fromUtf8(entry->pw_name);
-    if (const char* user = std::getenv("USER"))
-        return automation::fromUtf8(user);
+    if (const auto user = environment::user())
+        return automation::fromUtf8(*user);
     return {};
 }
 

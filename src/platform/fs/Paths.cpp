@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "automation/Text.h"
+#include "platform/fs/Environment.h"
 #include "platform/fs/Files.h"
 
 namespace vm::platform::fs {
@@ -22,8 +23,8 @@ namespace {
 // cron job may start without HOME); nothing when neither names a folder.
 std::optional<std::filesystem::path> homeFolder()
 {
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home);
+    if (const auto home = environment::home())
+        return std::filesystem::path(*home);
     std::vector<char> buffer(16384);
     passwd entry {};
     passwd* found = nullptr;
@@ -40,11 +41,11 @@ std::optional<std::filesystem::path> homeFolder()
 // folder that anyone could have made first.
 std::filesystem::path privateFolder()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+    if (const auto runtime = environment::runtimeFolder(); runtime && runtime->front() == '/') {
         struct stat info { };
-        if (::lstat(runtime, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        if (::lstat(runtime->c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
             && (info.st_mode & 077) == 0)
-            return std::filesystem::path(runtime) / "vm003";
+            return std::filesystem::path(*runtime) / "vm003";
     }
     const std::filesystem::path own = tempFolder() / ("vm003-" + std::to_string(::getuid()));
     ensurePrivateFolder(own);
@@ -55,10 +56,10 @@ std::filesystem::path privateFolder()
 
 std::filesystem::path root()
 {
-    if (const char* explicitRoot = std::getenv("VM003_ROOT"); explicitRoot && *explicitRoot)
-        return explicitRoot;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-        return std::filesystem::path(data) / "vm003";
+    if (const auto explicitRoot = environment::root())
+        return *explicitRoot;
+    if (const auto data = environment::dataHome())
+        return std::filesystem::path(*data) / "vm003";
     if (const auto home = homeFolder())
         return *home / ".local/share/vm003";
     return privateFolder();
@@ -132,11 +133,11 @@ std::filesystem::path appFolder()
 
 std::filesystem::path tempFolder()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    if (!tmp || !*tmp)
+    const auto tmp = environment::temporaryFolder();
+    if (!tmp)
         return "/tmp";
     // "/var/tmp/" would give the folder an empty Name.
-    std::string folder(tmp);
+    std::string folder(*tmp);
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;

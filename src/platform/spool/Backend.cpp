@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "automation/Text.h"
+#include "platform/fs/Environment.h"
 #include "platform/spool/CupsBackend.h"
 #include "platform/spool/SpoolDirectoryBackend.h"
 
@@ -13,8 +14,7 @@ const Backend& backend()
 {
     thread_local std::unique_ptr<Backend> chosen;
     thread_local std::string forFolder;
-    const char* folder = std::getenv("VM003_SPOOL_DIR");
-    const std::string wanted = folder ? folder : "";
+    const std::string wanted = fs::environment::spoolFolder().value_or("");
     if (!chosen || wanted != forFolder) {
         forFolder = wanted;
         if (wanted.empty())

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "automation/Text.h"
+#include "platform/fs/Environment.h"
 
 namespace vm::platform::ui {
 
@@ -12,10 +13,10 @@ namespace {
 
 bool onPath(std::string_view program)
 {
-    const char* path = std::getenv("PATH");
+    const auto path = platform::fs::environment::searchPath();
     if (!path)
         return false;
-    std::string_view folders(path);
+    std::string_view folders(*path);
     while (!folders.empty()) {
         const size_t colon = folders.find(':');
         const std::string_view folder = folders.substr(0, colon);
@@ -34,8 +35,8 @@ bool onPath(std::string_view program)
 
 std::optional<std::u16string> calculatorProgram()
 {
-    if (const char* chosen = std::getenv("VM003_CALCULATOR"); chosen && *chosen)
-        return automation::fromUtf8(chosen);
+    if (const auto chosen = platform::fs::environment::calculator())
+        return automation::fromUtf8(*chosen);
     for (const char* program : { "gnome-calculator", "kcalc", "galculator", "xcalc" }) {
         if (onPath(program))
             return automation::fromUtf8(program);
