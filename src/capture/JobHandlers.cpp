@@ -10,7 +10,6 @@
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/spool/RawJobRecorder.h"
-#include "platform/ui/HeadlessUi.h"
 #include "print/PrintFile.h"
 #include "print/PrinterMargins.h"
 
@@ -112,8 +111,11 @@ public:
             break;
         case escp::DataKind::PrinterData:
             if (m_raw) {
-                if (auto failure = rawJob(file, document))
-                    return { false, *failure };
+                try {
+                    document = rawJob(file);
+                } catch (const automation::AutomationError& error) {
+                    return { false, automation::errorLine(error) };
+                }
                 kind = platform::spool::DocumentKind::Raw;
                 sent = "sent to " + queue() + " as it is";
             } else {
@@ -141,26 +143,18 @@ private:
     std::string queue() const { return automation::toUtf8(m_destination.deviceName); }
 
     // The bytes `vm003 print FILE --printer QUEUE` sends: the set-up, then the file line
-    // by line; nullopt, or why not.
-    std::optional<std::string> rawJob(const stdfs::path& file, std::string& bytes)
+    // by line. Raises what the job met.
+    std::string rawJob(const stdfs::path& file)
     {
-        auto& desktop = platform::ui::headlessUi();
-        desktop.takeShown();
         platform::spool::RawJobRecorder recorder;
-        int16_t counter = 0;
-        uint8_t tear = 0, tearIn = 0, tearOut = 0;
-        const bool handed
-            = print::PrintFile(automation::fromUtf8(file.string()), m_destination.deviceName, u"", counter,
-                /*reserved=*/6, /*paperHeight=*/0, /*draft=*/true, /*condensed=*/0, /*semiCondensed=*/0, /*copies=*/1,
-                /*minusOneLine=*/0, tear, tearIn, tearOut,
-                print::PrintContext { settings::Edition::Current, nullptr, nullptr, &recorder });
-        std::string why;
-        for (const auto& shown : desktop.takeShown())
-            why += (why.empty() ? "" : "; ") + automation::toUtf8(shown.prompt);
-        if (!handed)
-            return why.empty() ? "Error: " + file.string() + " could not be printed" : "Error: " + why;
-        bytes = recorder.job();
-        return std::nullopt;
+        print::RawPrintJob job;
+        job.file = automation::fromUtf8(file.string());
+        job.printer = m_destination.deviceName;
+        const automation::Outcome outcome
+            = print::printRawJob(job, print::PrintContext { settings::Edition::Current, nullptr, nullptr, &recorder });
+        if (!outcome)
+            throw outcome.error();
+        return recorder.job();
     }
 
     platform::spool::PrinterInfo m_destination;

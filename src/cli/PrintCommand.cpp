@@ -16,9 +16,10 @@
 #include "platform/pdf/PdfOverlay.h"
 #include "platform/spool/Backend.h"
 #include "platform/spool/PdfJob.h"
-#include "platform/ui/HeadlessUi.h"
+#include "print/PrintFile.h"
 #include "print/PrinterMargins.h"
 #include "server/ObjectFactory.h"
+#include "settings/ViewerSettings.h"
 
 namespace vm::cli {
 
@@ -109,26 +110,34 @@ int runRenderedPrint(const PrintOptions& options, std::ostream& out, std::ostrea
 
 int runRawPrint(const PrintOptions& options, std::ostream& out, std::ostream& err)
 {
-    auto& desktop = platform::ui::headlessUi();
-    desktop.takeShown();
+    const auto edition = server::editionForProgId(fromUtf8(options.progId));
+    if (!edition) {
+        err << automation::errorLine(AutomationError(automation::err::CannotCreateObject)) << '\n';
+        return 1;
+    }
+    print::RawPrintJob job;
+    job.file = fromUtf8(options.file);
+    job.printer = fromUtf8(options.printer);
+    if (job.printer.empty()) {
+        if (const auto printer = platform::spool::backend().catalogue().defaultPrinter())
+            job.printer = printer->deviceName;
+    }
+    job.paperHeight = static_cast<int16_t>(options.pageLength);
+    job.condensed = options.cpi17;
+    job.semiCondensed = options.cpi12;
+    job.tear = options.tear;
+    const auto store = settings::makeViewerSettingsStore(*edition);
+    const print::PrintContext context { *edition, store.get() };
     try {
-        auto object = server::createObject(fromUtf8(options.progId));
-        object->put(u"PrinterName", fromUtf8(options.printer));
-        object->put(u"Pagelenth", static_cast<uint8_t>(options.pageLength));
-        const uint8_t off = 0;
-        std::vector<Variant> args { fromUtf8(options.file), off, off, off, off, off, off, off, uint8_t { 1 },
-            uint8_t(options.cpi17), uint8_t(options.cpi12), uint8_t(options.tear) };
-        object->invoke(u"PreviewReport", InvokeKind::Method, args);
+        print::useStoredTear(job, context);
     } catch (const AutomationError& error) {
         err << automation::errorLine(error) << '\n';
         return 1;
     }
-    // The print job tells its failures in message boxes; here they go to standard error.
-    const auto shown = desktop.takeShown();
-    for (const auto& item : shown)
-        err << toUtf8(item.title) << ": " << toUtf8(item.prompt) << '\n';
-    if (!shown.empty())
+    if (const automation::Outcome outcome = print::printRawJob(job, context); !outcome) {
+        err << toUtf8(print::PrinterErrorTitle) << ": " << toUtf8(outcome.error().description()) << '\n';
         return 1;
+    }
     out << "Sent " << options.file << " to " << (options.printer.empty() ? "the default printer" : options.printer)
         << '\n';
     return 0;

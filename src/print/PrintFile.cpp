@@ -35,12 +35,6 @@ constexpr std::string_view BoldOff = "\x1B\x46";
 constexpr int FirstEditionReverseFeeds = 2;
 constexpr int FirstEditionTearOutLines = 10;
 
-void showError(std::u16string_view message)
-{
-    platform::ui::ui().messageBox(
-        message, platform::ui::msgbox::OkOnly | platform::ui::msgbox::Information, PrinterErrorTitle);
-}
-
 std::string codeBytes(std::u16string_view code)
 {
     return platform::fs::systemCodePage().encode(code);
@@ -155,40 +149,36 @@ std::u16string invalidPaperHeight(std::u16string_view height)
     return u"The Paper Height (" + std::u16string(height) + u") must be a whole number from 0 to 255.";
 }
 
-bool PrintFile(const std::u16string& filePath, const std::u16string& printerName, const std::u16string& heading,
-    [[maybe_unused]] int16_t& counter, [[maybe_unused]] int16_t reserved, int16_t paperHeight, bool draft,
-    uint8_t condensed, uint8_t semiCondensed, uint8_t copies, uint8_t minusOneLine, uint8_t& tear, uint8_t& tearIn,
-    uint8_t& tearOut, const PrintContext& context)
+void useStoredTear(RawPrintJob& job, const PrintContext& context)
 {
-    const bool firstEdition = context.edition == Edition::First;
-    const bool tearOn = tear == 1;
-    if (tearOn && !firstEdition) {
-        const TearAmounts amounts = tearAmounts(settings::readReportView(*context.settings, settings::reportview::Ttt));
-        tearIn = amounts.in;
-        tearOut = amounts.out;
-    }
+    if (!job.tear || context.edition == Edition::First)
+        return;
+    const TearAmounts amounts = tearAmounts(settings::readReportView(*context.settings, settings::reportview::Ttt));
+    job.tearIn = amounts.in;
+    job.tearOut = amounts.out;
+}
 
-    const auto path = platform::fs::mapPath(filePath);
+automation::Outcome printRawJob(const RawPrintJob& job, const PrintContext& context)
+{
+    using automation::AutomationError;
+    namespace err = automation::err;
+    const auto path = platform::fs::mapPath(job.file);
     std::error_code statError;
-    if (!std::filesystem::exists(path, statError)) {
-        showError(u"File " + filePath + u" does not exists");
-        return false;
-    }
+    if (!std::filesystem::exists(path, statError))
+        return AutomationError(err::FileNotFound, u"File " + job.file + u" does not exists");
     // The page length goes out as one byte; a larger value cannot be printed as asked.
-    if (paperHeight < 0 || paperHeight > 255) {
-        showError(invalidPaperHeight(automation::CStr(automation::Variant(paperHeight))));
-        return false;
-    }
+    if (job.paperHeight < 0 || job.paperHeight > 255)
+        return AutomationError(
+            err::InvalidProcedureCall, invalidPaperHeight(automation::CStr(automation::Variant(job.paperHeight))));
     // Opened before the printer, so that a file that cannot be read creates no job.
     std::unique_ptr<LineReader> lines;
     try {
         lines = std::make_unique<LineReader>(path);
-    } catch (const automation::AutomationError&) {
-        showError(u"File " + filePath + u" could not be read.");
-        return false;
+    } catch (const AutomationError&) {
+        return AutomationError(err::PathFileAccessError, u"File " + job.file + u" could not be read.");
     }
 
-    std::u16string name = printerName;
+    std::u16string name = job.printer;
     if (name.empty()) {
         const auto& catalogue = context.catalogue ? *context.catalogue : platform::spool::backend().catalogue();
         const auto defaultPrinter = catalogue.defaultPrinter();
@@ -196,37 +186,51 @@ bool PrintFile(const std::u16string& filePath, const std::u16string& printerName
     }
     std::unique_ptr<RawPrinter> ownPrinter;
     RawPrinter& printer = context.printer ? *context.printer : *(ownPrinter = platform::spool::backend().rawPrinter());
-    if (!printer.open(name)) {
-        showError(u"The Printer Name (" + name + u") wasn't recognized.");
-        return false;
-    }
+    if (!printer.open(name))
+        return AutomationError(err::DeviceIoError, u"The Printer Name (" + name + u") wasn't recognized.");
 
-    JobWriter job(printer, context.edition, minusOneLine);
-    SpoolStatus status = printer.startDoc(util::ParseFileName(filePath));
+    JobWriter writer(printer, context.edition, job.minusOneLine ? 1 : 0);
+    SpoolStatus status = printer.startDoc(util::ParseFileName(job.file));
     if (status)
         status = printer.startPage();
     try {
         if (status) {
-            sendJob(job, *lines, { paperHeight, draft, condensed, semiCondensed, copies, tearOn, tearIn, tearOut },
-                heading, context.edition);
-            status = job.status();
+            sendJob(writer, *lines,
+                { job.paperHeight, job.draft, uint8_t(job.condensed), uint8_t(job.semiCondensed), job.copies, job.tear,
+                    job.tearIn, job.tearOut },
+                job.heading, context.edition);
+            status = writer.status();
         }
     } catch (const std::system_error&) {
         printer.close();
-        showError(u"File " + filePath + u" could not be read.");
-        return false;
+        return AutomationError(err::PathFileAccessError, u"File " + job.file + u" could not be read.");
     }
     if (status)
         status = printer.endPage();
     if (status)
         status = printer.endDoc();
     printer.close();
-    if (!status) {
-        showError(
+    if (!status)
+        return AutomationError(err::DeviceIoError,
             u"The Printer (" + name + u") did not accept the print job: " + automation::fromUtf8(status.reason()));
-        return false;
-    }
-    return true;
+    return automation::Outcome::done();
+}
+
+bool PrintFile(const std::u16string& filePath, const std::u16string& printerName, const std::u16string& heading,
+    [[maybe_unused]] int16_t& counter, [[maybe_unused]] int16_t reserved, int16_t paperHeight, bool draft,
+    uint8_t condensed, uint8_t semiCondensed, uint8_t copies, uint8_t minusOneLine, uint8_t& tear, uint8_t& tearIn,
+    uint8_t& tearOut, const PrintContext& context)
+{
+    RawPrintJob job { filePath, printerName, heading, paperHeight, draft, condensed == 1, semiCondensed == 1, copies,
+        minusOneLine == 1, tear == 1, tearIn, tearOut };
+    useStoredTear(job, context);
+    tearIn = job.tearIn;
+    tearOut = job.tearOut;
+    const automation::Outcome outcome = printRawJob(job, context);
+    if (!outcome)
+        platform::ui::ui().messageBox(outcome.error().description(),
+            platform::ui::msgbox::OkOnly | platform::ui::msgbox::Information, PrinterErrorTitle);
+    return bool(outcome);
 }
 
 }  // namespace vm::print

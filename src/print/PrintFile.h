@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "automation/Outcome.h"
 #include "platform/spool/PrinterCatalogue.h"
 #include "platform/spool/RawPrinter.h"
 #include "platform/store/SettingsStore.h"
@@ -27,6 +28,33 @@ inline constexpr std::u16string_view PrinterErrorTitle = u"Printer Error Informa
 
 /// The message for a paper height that cannot be sent (not a whole number 0 to 255).
 std::u16string invalidPaperHeight(std::u16string_view height);
+
+/// A raw print job: the file and how it is set up, as PrintFile's arguments give them.
+struct RawPrintJob {
+    std::u16string file;  // a DOS or POSIX path
+    std::u16string printer;  // empty: the default printer's port
+    std::u16string heading;  // in bold before the text, when not blank
+    int16_t paperHeight = 0;  // inches, 0 to 255
+    bool draft = true;
+    bool condensed = false;
+    bool semiCondensed = false;
+    uint8_t copies = 1;
+    bool minusOneLine = false;
+    bool tear = false;
+    uint8_t tearIn = 0;  // reverse feeds before the text, with tear
+    uint8_t tearOut = 0;  // blank lines after it, with tear
+};
+
+/// With tear set, the tear amounts stored in the settings ("Ttt") in place of the job's;
+/// the first edition keeps none. Raises 6 for a negative stored amount.
+void useStoredTear(RawPrintJob& job, const PrintContext& context);
+
+/// Sends `job` as PrintFile describes below. Done when the job was handed to the spooler
+/// in full; else the failure, its description the message PrintFile shows: 53 for a
+/// missing file, 75 for one that cannot be read, 5 for a paper height outside 0 to 255,
+/// 57 for a printer that cannot be opened or a spooler that refuses the job (which is
+/// cancelled). Nothing is printed on failure.
+automation::Outcome printRawJob(const RawPrintJob& job, const PrintContext& context);
 
 /// Sends the print file at `filePath` (a DOS or POSIX path) to `printerName` as one raw
 /// job named after the file name part of the path: the ESC/P set-up (10 cpi, draft,

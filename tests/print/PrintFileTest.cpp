@@ -205,6 +205,40 @@ TEST(PrintFile, ReportsFailuresAndCreatesNoJob)
     }
 }
 
+// The typed core returns each failure with its number and shows nothing: the message box
+// is PrintFile's alone.
+TEST(PrintRawJob, ReturnsEachFailureWithItsNumberAndShowsNothing)
+{
+    struct Case {
+        const char* what;
+        bool createFile;
+        std::u16string printer;
+        int16_t paperHeight;
+        int number;
+    };
+    const Case cases[] = {
+        { "missing file", false, u"Dot", 6, 53 },
+        { "unknown printer", true, u"Nope", 6, 57 },
+        { "paper height above a byte", true, u"Dot", 256, 5 },
+        { "printed", true, u"Dot", 6, 0 },
+    };
+    for (const auto& c : cases) {
+        SpoolFixture spool({ "Dot" });
+        MemorySettings settings;
+        vm::print::RawPrintJob job;
+        job.file = c.createFile ? spool.file("report.prn", "A\r\n") : u"/nonexistent/report.prn";
+        job.printer = c.printer;
+        job.paperHeight = c.paperHeight;
+        const auto outcome = vm::print::printRawJob(job, PrintContext { Edition::Current, &settings });
+        EXPECT_EQ(bool(outcome), c.number == 0) << c.what;
+        if (!outcome) {
+            EXPECT_EQ(outcome.error().number(), c.number) << c.what;
+        }
+        EXPECT_TRUE(SpoolFixture::messages().empty()) << c.what;
+        EXPECT_EQ(spool.jobFiles("Dot").empty(), c.number != 0) << c.what;
+    }
+}
+
 TEST(PrintFile, AFolderIsNotAPrintableFile)
 {
     SpoolFixture spool;
