@@ -29,7 +29,7 @@ template <typename Convert>
 void expectOutcome(const Outcome& expected, Convert&& convert, const Variant& input, const char* what)
 {
     double actual = 0;
-    const int error = raisedNumber([&] { actual = static_cast<double>(convert(input)); });
+    const int error = errorOf([&] { actual = static_cast<double>(convert(input)); });
     EXPECT_EQ(error, expected.error) << what << " of " << testing::PrintToString(input);
     if (expected.error == 0 && error == 0) {
         EXPECT_EQ(actual, expected.value) << what << " of " << testing::PrintToString(input);
@@ -315,7 +315,7 @@ TEST(Conversions, CStrRefusesWhatHasNoText)
         { nothing(), err::ObjectNotSet },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(raisedNumber([&] { CStr(c.input); }), c.error) << testing::PrintToString(c.input);
+        EXPECT_EQ(errorOf([&] { CStr(c.input); }), c.error) << testing::PrintToString(c.input);
 }
 
 TEST(Conversions, StrReservesABlankForTheSign)
@@ -341,7 +341,7 @@ TEST(Conversions, StrReservesABlankForTheSign)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Str(c.input), c.expected) << testing::PrintToString(c.input);
-    EXPECT_EQ(raisedNumber([] { Str(u"abc"); }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([] { Str(u"abc"); }), err::TypeMismatch);
 }
 
 TEST(Conversions, ValReadsTheLeadingNumber)
@@ -391,7 +391,7 @@ TEST(Conversions, ValOverflowsBeyondDouble)
 {
     const char16_t* texts[] = { u"1e400", u"&H1FFFFFFFF" };
     for (const auto* text : texts)
-        EXPECT_EQ(raisedNumber([&] { Val(text); }), err::Overflow) << testing::PrintToString(std::u16string(text));
+        EXPECT_EQ(errorOf([&] { Val(text); }), err::Overflow) << testing::PrintToString(std::u16string(text));
 }
 
 TEST(Conversions, IntRoundsDownAndFixTowardsZero)
@@ -443,7 +443,7 @@ TEST(Conversions, RoundTakesHalvesToEven)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Round(c.value, c.digits), c.expected) << c.value << " to " << c.digits;
-    EXPECT_EQ(raisedNumber([] { Round(1.5, -1); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([] { Round(1.5, -1); }), err::InvalidProcedureCall);
 }
 
 TEST(Conversions, IsNumericTextAgreesWithCDbl)
@@ -471,7 +471,7 @@ TEST(Conversions, IsNumericTextAgreesWithCDbl)
         const std::u16string text(c.text);
         EXPECT_EQ(isNumericText(text), c.numeric) << testing::PrintToString(text);
         if (c.numeric) {
-            EXPECT_NE(raisedNumber([&] { CDbl(text); }), err::TypeMismatch) << testing::PrintToString(text);
+            EXPECT_NE(errorOf([&] { CDbl(text); }), err::TypeMismatch) << testing::PrintToString(text);
         }
     }
 }
@@ -517,7 +517,7 @@ TEST(Conversions, CompareVariantsFollowsThePlatform)
         const auto sign = result ? std::optional<int>((*result > 0) - (*result < 0)) : std::nullopt;
         EXPECT_EQ(sign, c.sign) << testing::PrintToString(c.a) << " vs " << testing::PrintToString(c.b);
     }
-    EXPECT_EQ(raisedNumber([] { compareVariants(arrayOf({}), int32_t { 1 }); }), err::TypeMismatch);
+    EXPECT_EQ(errorOf([] { compareVariants(arrayOf({}), int32_t { 1 }); }), err::TypeMismatch);
 }
 
 TEST(Conversions, CoerceGivesTheTargetType)
@@ -555,7 +555,7 @@ TEST(Conversions, CoerceGivesTheTargetType)
     };
     for (const auto& c : cases) {
         Variant actual;
-        EXPECT_EQ(raisedNumber([&] { actual = coerce(c.input, c.target); }), c.error)
+        EXPECT_EQ(errorOf([&] { actual = coerce(c.input, c.target); }), c.error)
             << testing::PrintToString(c.input) << " to " << typeName(c.target);
         if (c.error == 0) {
             EXPECT_EQ(actual, c.expected) << testing::PrintToString(c.input) << " to " << typeName(c.target);

@@ -127,7 +127,7 @@ TEST(Dates, CDateReadsDatesTimesAndSerials)
     };
     for (const auto& c : cases) {
         Date actual;
-        EXPECT_EQ(raisedNumber([&] { actual = CDate(c.input); }), c.error) << testing::PrintToString(c.input);
+        EXPECT_EQ(errorOf([&] { actual = CDate(c.input); }), c.error) << testing::PrintToString(c.input);
         if (c.error == 0) {
             EXPECT_DOUBLE_EQ(actual.serial, c.serial) << testing::PrintToString(c.input);
         }

@@ -205,7 +205,7 @@ TEST(Dispatch, BadCallsRaiseThePlatformsErrors)
     Sample sample;
     for (auto c : cases) {
         const std::vector<Variant> before = c.args;
-        EXPECT_EQ(raisedNumber([&] { sample.invoke(c.member, c.kind, c.args); }), c.error)
+        EXPECT_EQ(errorOf([&] { sample.invoke(c.member, c.kind, c.args); }), c.error)
             << testing::PrintToString(c.member) << " with " << before.size() << " arguments";
         EXPECT_EQ(c.args, before) << testing::PrintToString(c.member) << ": a failed call changed its arguments";
     }

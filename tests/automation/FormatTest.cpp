@@ -420,7 +420,7 @@ TEST(Format, RaisesForValuesItCannotFormat)
         { u"1e400", u"0", err::Overflow },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(raisedNumber([&] { Format(c.value, c.pattern); }), c.error)
+        EXPECT_EQ(errorOf([&] { Format(c.value, c.pattern); }), c.error)
             << testing::PrintToString(c.value) << " with \"" << toUtf8(c.pattern) << "\"";
     }
 }
@@ -443,7 +443,7 @@ TEST(Format, HugeDateSerialIsRefusedBeforeTheCalendarOverflows)
         { -4e52, u"" },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(raisedNumber([&] { Format(Variant(Date { c.serial }), c.pattern); }), err::Overflow)
+        EXPECT_EQ(errorOf([&] { Format(Variant(Date { c.serial }), c.pattern); }), err::Overflow)
             << c.serial << " with \"" << toUtf8(c.pattern) << "\"";
     }
     EXPECT_EQ(toUtf8(Format(Variant(Date { 2958465.0 }), u"dd-mm-yyyy")), "31-12-9999");

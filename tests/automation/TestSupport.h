@@ -6,6 +6,7 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "automation/Variant.h"
+#include "support/ErrorOf.h"
 
 namespace vm::automation {
 
@@ -17,15 +18,6 @@ inline void PrintTo(const Variant& value, std::ostream* os)
         *os << " " << toUtf8(CStr(value));
 }
 
-// The error number a call raises; 0 when it returns normally.
-template <typename Call> int raisedNumber(Call&& call)
-{
-    try {
-        call();
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using test::errorOf;
 
 }  // namespace vm::automation

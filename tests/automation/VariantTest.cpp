@@ -100,7 +100,7 @@ TEST(Variant, ArrayBoundsAndSubscripts)
         for (int64_t index = c.lbound - 2; index <= c.ubound + 2; ++index) {
             const bool inside = index >= c.lbound && index <= c.ubound;
             EXPECT_EQ(array.hasIndex(index), inside) << index;
-            EXPECT_EQ(raisedNumber([&] { array.at(index); }), inside ? 0 : err::SubscriptOutOfRange) << index;
+            EXPECT_EQ(errorOf([&] { array.at(index); }), inside ? 0 : err::SubscriptOutOfRange) << index;
         }
     }
 }

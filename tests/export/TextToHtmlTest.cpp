@@ -5,8 +5,10 @@
 #include "ExportTestSupport.h"
 #include "automation/AutomationError.h"
 #include "export/TextToHtml.h"
+#include "support/ErrorOf.h"
 #include "support/TempRoot.h"
 
+using vm::test::errorOf;
 namespace {
 
 using vm::exporters::convertToHtml;
@@ -17,16 +19,6 @@ using vm::test::readFile;
 using vm::test::writeFile;
 
 const vm::util::DOSEFONTcHR codes;
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vm::automation::AutomationError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 TEST(TextToHtml, EveryCodeInBothSchemesGivesTheHandWrittenPages)
 {

@@ -6,22 +6,14 @@
 #include "forms/Application.h"
 #include "forms/ControlObject.h"
 #include "forms/Form.h"
+#include "support/ErrorOf.h"
 
+using vm::test::errorOf;
 using namespace vm;
 using namespace vm::automation;
 using forms::ControlKind;
 
 namespace {
-
-int errorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 // A form whose handlers write what they see into a log.
 struct LoggingForm {

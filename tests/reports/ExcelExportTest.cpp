@@ -12,9 +12,11 @@
 #include "reports/MemoryRecordset.h"
 #include "reports/RecordsetObject.h"
 #include "server/Class1.h"
+#include "support/ErrorOf.h"
 #include "support/TempRoot.h"
 #include "support/XlsxDump.h"
 
+using vm::test::errorOf;
 using namespace vm;
 using namespace vm::automation;
 using nlohmann::json;
@@ -94,16 +96,6 @@ protected:
 
     test::TempRoot root;
 };
-
-int errorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 }  // namespace
 

@@ -9,24 +9,16 @@
 #include "server/Class1.h"
 #include "server/ObjectFactory.h"
 #include "state/ModuleState.h"
+#include "support/ErrorOf.h"
 #include "support/RecordingObject.h"
 #include "support/TempRoot.h"
 
+using vm::test::errorOf;
 using namespace vm;
 using namespace vm::automation;
 using settings::Edition;
 
 namespace {
-
-int errorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 Variant call(server::Class1& object, std::u16string_view member, std::vector<Variant> args = {})
 {

@@ -14,6 +14,7 @@
 #include "forms/Application.h"
 #include "platform/ui/HeadlessUi.h"
 #include "state/ModuleState.h"
+#include "support/ErrorOf.h"
 #include "support/TempRoot.h"
 #include "viewer/FrmReport.h"
 
@@ -21,16 +22,6 @@
 namespace vm::test {
 
 inline constexpr char16_t FF = u'\f';
-
-inline int errorOf(const std::function<void()>& body)
-{
-    try {
-        body();
-    } catch (const automation::AutomationError& error) {
-        return error.number();
-    }
-    return 0;
-}
 
 // A print file of `count` pages, page i holding "Page i" and a Total line.
 inline std::string pagesFile(int count)

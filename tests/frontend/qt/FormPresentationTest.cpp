@@ -17,7 +17,7 @@
 #include "frontend/qt/FormWindow.h"
 #include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
-#include "support/TempRoot.h"
+#include "support/QtDesktopTest.h"
 
 using namespace vm;
 using forms::ControlKind;
@@ -49,23 +49,8 @@ protected:
     }
 };
 
-class QtFormPresentation : public ::testing::Test {
+class QtFormPresentation : public test::QtDesktopTest<> {
 protected:
-    void SetUp() override
-    {
-        frontend::qt::installDesktop();
-        state::moduleState() = {};
-        std::filesystem::create_directories(root.path() / "c/temp1");
-    }
-    void TearDown() override
-    {
-        auto& application = forms::Application::current();
-        while (!application.forms().empty())
-            application.forms().front().form->unload();
-        frontend::qt::processPendingEvents();
-        application.collect();
-    }
-
     // A form of the given client size (twips) at 1200, 900, not yet shown.
     static std::shared_ptr<forms::Form> newForm(double width = 6000, double height = 3000)
     {
@@ -81,11 +66,7 @@ protected:
     {
         form.show();
         frontend::qt::processPendingEvents();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = dynamic_cast<FormWindow*>(widget); window && &window->form() == &form)
-                return *window;
-        }
-        throw std::runtime_error("the form was not presented");
+        return windowOf(form);
     }
 
     // Where the window's frame stands and how large its client area is.
@@ -96,8 +77,6 @@ protected:
         form.unload();
         frontend::qt::processPendingEvents();
     }
-
-    test::TempRoot root;
 };
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "frontend/qt/EventLoop.h"
 #include "frontend/qt/FormWindow.h"
 #include "state/ModuleState.h"
-#include "support/TempRoot.h"
+#include "support/QtDesktopTest.h"
 #include "viewer/FrmReport.h"
 
 using namespace vm;
@@ -21,23 +21,8 @@ using frontend::qt::FormWindow;
 namespace {
 
 // Files dragged onto the report window as a file manager drags them: text/uri-list.
-class DropOnReportWindow : public ::testing::Test {
+class DropOnReportWindow : public test::QtDesktopTest<> {
 protected:
-    void SetUp() override
-    {
-        frontend::qt::installDesktop();
-        state::moduleState() = {};
-        std::filesystem::create_directories(root.path() / "c/temp1");
-    }
-    void TearDown() override
-    {
-        auto& application = forms::Application::current();
-        while (!application.forms().empty())
-            application.forms().front().form->unload();
-        frontend::qt::processPendingEvents();
-        application.collect();
-    }
-
     std::filesystem::path file(const std::string& name, const std::string& firstLine)
     {
         const auto path = root.path() / name;
@@ -52,11 +37,7 @@ protected:
             viewer::requestWithHostOptions(automation::fromUtf8(file("shown.prn", "SHOWN").string())));
         m_form->show();
         frontend::qt::processPendingEvents();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* window = dynamic_cast<FormWindow*>(widget); window && &window->form() == m_form.get())
-                return *window;
-        }
-        throw std::runtime_error("the report window was not presented");
+        return windowOf(*m_form);
     }
 
     // Drags `urls` onto the window and drops them; whether the window took the drag.
@@ -77,7 +58,6 @@ protected:
 
     std::u16string shownText() { return m_form->view().text().substr(0, m_form->view().text().find(u'\r')); }
 
-    test::TempRoot root;
     std::shared_ptr<viewer::FrmReport> m_form;
 };
 

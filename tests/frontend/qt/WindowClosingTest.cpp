@@ -21,7 +21,7 @@
 #include "frontend/qt/FormWindow.h"
 #include "state/ModuleState.h"
 #include "sticker/Frm0010Sticker.h"
-#include "support/TempRoot.h"
+#include "support/QtDesktopTest.h"
 #include "viewer/FrmReport.h"
 
 namespace vm::frontend::qt {
@@ -74,7 +74,7 @@ std::shared_ptr<forms::Form> openSticker(const std::filesystem::path&)
 
 // The application lets go of the closed form before the window's deferred deletion, as
 // when the clock collects first: the window is then the form's last owner.
-void settle()
+void settleWindows()
 {
     for (int round = 0; round < 3; ++round) {
         forms::Application::current().collect();
@@ -83,31 +83,20 @@ void settle()
     }
 }
 
-class ClosingAWindow : public testing::TestWithParam<ClosingCase> {
+class ClosingAWindow : public test::QtDesktopTest<testing::TestWithParam<ClosingCase>> {
 protected:
     void SetUp() override
     {
-        installDesktop();
-        state::moduleState() = {};
+        QtDesktopTest::SetUp();
         state::moduleState().Features = { 1, 1, 1, 1, 1, 1, 1 };
-        std::filesystem::create_directories(m_root.path() / "c/temp1");
     }
-    void TearDown() override
-    {
-        auto& application = forms::Application::current();
-        while (!application.forms().empty())
-            application.forms().front().form->unload();
-        settle();
-        state::moduleState() = {};
-    }
-
-    test::TempRoot m_root;
+    void settle() override { settleWindows(); }
 };
 
 TEST_P(ClosingAWindow, DestroysItsWidgetsBeforeTheFormAndNeverTouchesItAfter)
 {
     const ClosingCase& c = GetParam();
-    std::shared_ptr<forms::Form> form = c.open(m_root.path());
+    std::shared_ptr<forms::Form> form = c.open(root.path());
     processPendingEvents();
     QPointer<FormWindow> window = dynamic_cast<FormWindow*>(form->observer());
     ASSERT_FALSE(window.isNull()) << "the window was not presented";

@@ -87,7 +87,7 @@ TEST_F(FileSystemObjectTest, SpecialFoldersAndTheirDefaultValue)
     const auto temp = objectFrom(fso().call(u"GetSpecialFolder", { int32_t { 2 } }));
     EXPECT_EQ(temp->get(u"ShortPath"), Variant(text(stdfs::canonical(folder() / "tmp"))));
     EXPECT_EQ(automation::CStr(fso().call(u"GetSpecialFolder", { int32_t { 2 } })), text(folder() / "tmp"));
-    EXPECT_EQ(raisedNumber([&] { fso().call(u"GetSpecialFolder", { int32_t { 3 } }); }), err::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([&] { fso().call(u"GetSpecialFolder", { int32_t { 3 } }); }), err::InvalidProcedureCall);
 }
 
 TEST_F(FileSystemObjectTest, TemporaryFolderNameIgnoresATrailingSeparator)
@@ -103,9 +103,9 @@ TEST_F(FileSystemObjectTest, GetFolderMapsDosPaths)
     const auto temp1 = objectFrom(fso().call(u"GetFolder", { Variant(u"C:\\TEMP1") }));
     EXPECT_EQ(temp1->defaultValue(), Variant(text(folder() / "c/temp1")));
     EXPECT_EQ(temp1->get(u"Name"), Variant(u"temp1"));
-    EXPECT_EQ(raisedNumber([&] { fso().call(u"GetFolder", { Variant(u"C:\\NoSuchFolder") }); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { fso().call(u"GetFolder", { Variant(u"C:\\NoSuchFolder") }); }), err::PathNotFound);
     writeFile(folder() / "c/temp1/x.ini", "x");
-    EXPECT_EQ(raisedNumber([&] { fso().call(u"GetFolder", { Variant(u"C:\\Temp1\\X.ini") }); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { fso().call(u"GetFolder", { Variant(u"C:\\Temp1\\X.ini") }); }), err::PathNotFound);
 }
 
 TEST_F(FileSystemObjectTest, GetFileGivesPathNameSizeAndShortPath)
@@ -130,7 +130,7 @@ TEST_F(FileSystemObjectTest, GetFileOfAMissingFileRaises53)
 {
     const char16_t* paths[] = { u"C:\\Temp1\\Missing.txt", u"C:\\NoFolder\\Missing.txt", u"C:\\Temp1" };
     for (const char16_t* path : paths)
-        EXPECT_EQ(raisedNumber([&] { fso().call(u"GetFile", { Variant(path) }); }), err::FileNotFound) << toPath(path);
+        EXPECT_EQ(errorOf([&] { fso().call(u"GetFile", { Variant(path) }); }), err::FileNotFound) << toPath(path);
 }
 
 TEST_F(FileSystemObjectTest, FileThatDisappearsRaises53)
@@ -141,7 +141,7 @@ TEST_F(FileSystemObjectTest, FileThatDisappearsRaises53)
     stdfs::remove(path);
     const char16_t* members[] = { u"Size", u"DateLastModified", u"ShortPath" };
     for (const char16_t* member : members)
-        EXPECT_EQ(raisedNumber([&] { file->get(member); }), err::FileNotFound) << toPath(member);
+        EXPECT_EQ(errorOf([&] { file->get(member); }), err::FileNotFound) << toPath(member);
 }
 
 TEST_F(FileSystemObjectTest, DateLastModifiedIsTheLocalTimeOfTheFile)
@@ -251,7 +251,7 @@ TEST_F(FileSystemObjectTest, UnknownMembersAndWrongArgumentCounts)
         { "number that is not one", [&] { fso().call(u"GetSpecialFolder", { Variant(u"two") }); }, err::TypeMismatch },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(raisedNumber(c.call), c.expected) << c.what;
+        EXPECT_EQ(errorOf(c.call), c.expected) << c.what;
 }
 
 TEST_F(FileSystemObjectTest, TextStreamModesWriteThroughTheCodePage)
@@ -339,7 +339,7 @@ TEST_F(FileSystemObjectTest, OpenTextFileErrors)
         { "mode 3 on a missing file", u"C:\\Temp1\\Missing.txt", 3, true, err::InvalidProcedureCall },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(raisedNumber([&] {
+        EXPECT_EQ(errorOf([&] {
             fso().call(u"OpenTextFile", { Variant(c.path), c.mode, c.create });
         }),
             c.expected)
@@ -381,7 +381,7 @@ TEST_F(FileSystemObjectTest, StreamsRefuseTheWrongDirectionAndUseAfterClose)
         { "write after close", [&] { closedAppender->call(u"Write", { Variant(u"x") }); } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(raisedNumber(c.call), badFileMode) << c.what;
+        EXPECT_EQ(errorOf(c.call), badFileMode) << c.what;
     EXPECT_EQ(readBytes(folder() / "c/temp1/x.ini"), "keep");
 }
 

@@ -75,7 +75,7 @@ TEST_F(FilesTest, ErrorNumbersForSystemErrors)
     for (const auto& c : cases) {
         const std::error_code code(c.errnoValue, std::generic_category());
         EXPECT_EQ(errorNumberFor(code, c.path), c.expected) << code.message() << " on " << c.path;
-        EXPECT_EQ(raisedNumber([&] { raiseFor(code, c.path); }), c.expected) << code.message();
+        EXPECT_EQ(errorOf([&] { raiseFor(code, c.path); }), c.expected) << code.message();
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(FilesTest, AccessErrorsCarryThePlatformNumbers)
         { "time of missing", [&] { lastModified(folder() / "missing.txt"); }, err::FileNotFound },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(raisedNumber(c.call), c.expected) << c.what;
+        EXPECT_EQ(errorOf(c.call), c.expected) << c.what;
     EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "file.txt", "sub" }));
     EXPECT_TRUE(stdfs::is_empty(folder() / "sub"));
     EXPECT_EQ(readBytes(folder() / "file.txt"), "x");
@@ -187,10 +187,10 @@ TEST_F(FilesTest, AtomicWriteFailureLeavesNothingBehind)
 {
     stdfs::create_directory(folder() / "sub");
     writeFile(folder() / "sub/inner.txt", "keep");
-    EXPECT_EQ(raisedNumber([&] { writeBytesAtomically(folder() / "sub", "x"); }), err::PathFileAccessError);
+    EXPECT_EQ(errorOf([&] { writeBytesAtomically(folder() / "sub", "x"); }), err::PathFileAccessError);
     EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "sub" }));
     EXPECT_EQ(readBytes(folder() / "sub/inner.txt"), "keep");
-    EXPECT_EQ(raisedNumber([&] { writeBytesAtomically(folder() / "nofolder/x.txt", "x"); }), err::PathNotFound);
+    EXPECT_EQ(errorOf([&] { writeBytesAtomically(folder() / "nofolder/x.txt", "x"); }), err::PathNotFound);
     EXPECT_FALSE(stdfs::exists(folder() / "nofolder"));
     EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "sub" }));
 }
@@ -231,7 +231,7 @@ TEST_F(FilesTest, FileErrorsNameTheFile)
         EXPECT_EQ(error.fileName(), automation::fromUtf8(missing.string()));
     }
     // An empty name would stage a file in the working folder.
-    EXPECT_EQ(raisedNumber([] { AtomicFile file(""); }), err::BadFileNameOrNumber);
+    EXPECT_EQ(errorOf([] { AtomicFile file(""); }), err::BadFileNameOrNumber);
 }
 
 TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyFile)
@@ -241,7 +241,7 @@ TEST_F(FilesTest, AtomicWriteRefusesAReadOnlyFile)
     const auto path = folder() / "locked.txt";
     writeFile(path, "old");
     stdfs::permissions(path, stdfs::perms::owner_read);
-    EXPECT_EQ(raisedNumber([&] { writeBytesAtomically(path, "new"); }), err::PermissionDenied);
+    EXPECT_EQ(errorOf([&] { writeBytesAtomically(path, "new"); }), err::PermissionDenied);
     EXPECT_EQ(readBytes(path), "old");
     EXPECT_EQ(namesIn(folder()), (std::vector<std::string> { "locked.txt" }));
 }
@@ -265,7 +265,7 @@ TEST_F(FilesTest, WritesIntoAReadOnlyFolderAreDenied)
         { "new sub-folder", [&] { ensureFolder(locked / "sub"); } },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(raisedNumber(c.call), err::PermissionDenied) << c.what;
+        EXPECT_EQ(errorOf(c.call), err::PermissionDenied) << c.what;
     EXPECT_EQ(namesIn(locked), (std::vector<std::string> { "old.txt" }));
     EXPECT_EQ(readBytes(locked / "old.txt"), "old");
 }
@@ -277,7 +277,7 @@ TEST_F(FilesTest, AppendsToAnExistingFile)
     appendBytes(path, "");
     appendBytes(path, std::string("\r\ntwo\0", 6));
     EXPECT_EQ(readBytes(path), std::string("one\r\ntwo\0", 9));
-    EXPECT_EQ(raisedNumber([&] { appendBytes(folder() / "other.txt", "x"); }), err::FileNotFound);
+    EXPECT_EQ(errorOf([&] { appendBytes(folder() / "other.txt", "x"); }), err::FileNotFound);
     EXPECT_FALSE(stdfs::exists(folder() / "other.txt"));
 }
 

@@ -12,6 +12,7 @@
 #include "automation/Conversions.h"
 #include "automation/Text.h"
 #include "automation/Variant.h"
+#include "support/ErrorOf.h"
 
 namespace vm::automation {
 
@@ -27,16 +28,7 @@ inline void PrintTo(const Variant& value, std::ostream* os)
 
 namespace vm::platform::fs {
 
-// The error number a call raises; 0 when it returns normally.
-template <typename Call> int raisedNumber(Call&& call)
-{
-    try {
-        call();
-    } catch (const automation::AutomationError& error) {
-        return error.number();
-    }
-    return 0;
-}
+using test::errorOf;
 
 // Sets an environment variable (or clears it, for nullopt) and puts the old value back
 // when it goes out of scope, so one test's environment never leaks into the next.
