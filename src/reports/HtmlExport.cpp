@@ -12,6 +12,7 @@
 #include "reports/GroupedRun.h"
 #include "reports/HtmlExportPage.h"
 #include "reports/HtmlExportText.h"
+#include "reports/HtmlPagedTable.h"
 #include "reports/LeadingNumber.h"
 #include "reports/TextReportWriter.h"
 #include "util/TextColumns.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr std::u16string_view CrLf = u"\r\n";
 constexpr std::u16string_view DefaultFontTag = u"<font face='Arial Narrow'>";
-constexpr std::u16string_view PageBreak = u"<p style = page-break-after:always> </p>";
 
 // The row heights (twips) and the widening of a character for the browser's text sizes
 // 0 to 4; any other size has no row height, hence no page breaks.
@@ -59,7 +59,7 @@ struct GroupFonts {
     std::u16string outer;
 };
 
-class HtmlExportRun final : private GroupedRun::Hooks {
+class HtmlExportRun final : private GroupedRun::Hooks, private HtmlPagedTable {
 public:
     HtmlExportRun(std::span<ColumnFormat> columns, const ColumnFormat& firstFormat, Recordset& rs,
         const HtmlExportRequest& request, int32_t srno)
@@ -109,7 +109,7 @@ public:
     }
 
 private:
-    void line(std::u16string_view text) { m_out->writeLine(text); }
+    void line(std::u16string_view text) override { m_out->writeLine(text); }
 
     void buildHeader()
     {
@@ -210,7 +210,7 @@ private:
     void writeTotalRow(TotalRow kind)
     {
         line(totalRow(kind));
-        m_used += m_rowHeight;
+        rowWritten();
     }
 
     void writeHeading(Level level, bool afterOuter)
@@ -225,7 +225,7 @@ private:
         else
             line(start + u">" + fontTag + u"<b>" + value + (afterOuter ? u"</b></font></td>" : u"</b></td>"));
         line(u"</tr>");
-        m_used += m_rowHeight;
+        rowWritten();
     }
 
     void groupsEnd(bool innerEnds, bool outerEnds) override
@@ -257,7 +257,7 @@ private:
     void detail(bool duplicate) override
     {
         writeDetail(duplicate);
-        if (m_usableHeight < m_used)
+        if (pageFull())
             breakPage();
     }
 
@@ -284,7 +284,7 @@ private:
                 column.Group2Total += column.Group2Count ? 1 : m_lastNumber;
         }
         line(u"</tr>");
-        m_used += m_rowHeight;
+        rowWritten();
     }
 
     void writeValueCell(ColumnFormat& column, int ordinal)
@@ -321,7 +321,7 @@ private:
         }
     }
 
-    std::u16string pageTotalRow() const
+    std::u16string pageTotalRow() const override
     {
         std::u16string row = u"<tr>" + std::u16string(CrLf);
         if (m_serialColumn)
@@ -340,22 +340,6 @@ private:
             row += CrLf;
         }
         return row + u"</tr>";
-    }
-
-    void breakPage()
-    {
-        m_used = m_headerHeight;
-        if (m_pageTotals) {
-            line(pageTotalRow());
-            m_used += m_rowHeight;
-        }
-        line(u"</table> ");
-        line(PageBreak);
-        line(m_header);
-        if (m_pageTotals) {
-            line(pageTotalRow());
-            m_used += m_rowHeight;
-        }
     }
 
     std::u16string finalTotalRow() const
@@ -397,12 +381,6 @@ private:
     GroupedRun m_groups;
 
     float m_charWidth = 6;
-    double m_rowHeight = 0;
-    double m_usableHeight = 0;
-    double m_headerHeight = 0;
-    double m_used = 0;
-    std::u16string m_header;
-    bool m_pageTotals = false;
     int32_t m_columnCount = 0;
     GroupFonts m_fonts;
 

@@ -14,6 +14,7 @@
 #include "reports/HtmlExportPage.h"
 #include "reports/HtmlExportSalaryHeader.h"
 #include "reports/HtmlExportText.h"
+#include "reports/HtmlPagedTable.h"
 #include "reports/LeadingNumber.h"
 #include "reports/UniToHex.h"
 #include "util/TextColumns.h"
@@ -26,7 +27,6 @@ using automation::Variant;
 namespace {
 
 constexpr std::u16string_view CrLf = u"\r\n";
-constexpr std::u16string_view PageBreak = u"<p style = page-break-after:always> </p>";
 constexpr int32_t RestartSerials = 9;
 constexpr double TwipsPerFixedUnit = 16;
 
@@ -47,7 +47,7 @@ struct GroupClasses {
     std::u16string outer = u">";
 };
 
-class SalaryRun final : private GroupedRun::Hooks {
+class SalaryRun final : private GroupedRun::Hooks, private HtmlPagedTable {
 public:
     SalaryRun(ColumnFormatList& formats, Recordset& rs, const HtmlExportSalaryRequest& request, int32_t srno)
         : m_formats(formats)
@@ -91,12 +91,12 @@ public:
         if (m_request.FixRow_Height > 0)
             m_rowHeight = m_request.FixRow_Height * TwipsPerFixedUnit;
         if (m_pageTotals)
-            m_used += m_rowHeight;
+            rowWritten();
         m_groups.run(*this);
     }
 
 private:
-    void line(std::u16string_view text) { m_out->writeLine(text); }
+    void line(std::u16string_view text) override { m_out->writeLine(text); }
 
     std::u16string totalCell(const ColumnFormat& column, double total) const
     {
@@ -119,7 +119,7 @@ private:
         for (auto& column : m_columns)
             (inner ? column.Group1Total : column.Group2Total) = 0;
         line(row + u"</tr>");
-        m_used += m_rowHeight;
+        rowWritten();
         breakPageWhenFull();
     }
 
@@ -137,16 +137,8 @@ private:
         line(u"<td align='left' colspan = " + strText(Variant(m_columnCount)) + headingClass
             + std::u16string(afterClass) + value + u"</b></td>");
         line(u"</tr>");
-        m_used += m_rowHeight;
+        rowWritten();
         breakPageWhenFull();
-    }
-
-    void newPage()
-    {
-        line(u"</table> ");
-        line(PageBreak);
-        line(m_header);
-        m_used = m_headerHeight;
     }
 
     void groupsEnd(bool innerEnds, bool outerEnds) override
@@ -254,10 +246,10 @@ private:
                 column.Group2Total += column.Group2Count ? 1 : m_lastNumber;
         }
         line(u"</tr>");
-        m_used += m_rowHeight;
+        rowWritten();
     }
 
-    std::u16string pageTotalRow() const
+    std::u16string pageTotalRow() const override
     {
         std::u16string row = u"<tr>" + std::u16string(CrLf);
         if (m_serialColumn)
@@ -279,20 +271,8 @@ private:
 
     void breakPageWhenFull()
     {
-        if (!(m_usableHeight < m_used))
-            return;
-        m_used = m_headerHeight;
-        if (m_pageTotals) {
-            line(pageTotalRow());
-            m_used += m_rowHeight;
-        }
-        line(u"</table> ");
-        line(PageBreak);
-        line(m_header);
-        if (m_pageTotals) {
-            line(pageTotalRow());
-            m_used += m_rowHeight;
-        }
+        if (pageFull())
+            breakPage();
     }
 
     std::u16string finalTotalCell(const ColumnFormat& column, std::u16string_view span) const
@@ -364,12 +344,6 @@ private:
     bool m_serialColumn;
     GroupedRun m_groups;
 
-    double m_rowHeight = 0;
-    double m_usableHeight = 0;
-    double m_headerHeight = 0;
-    double m_used = 0;
-    std::u16string m_header;
-    bool m_pageTotals = false;
     int32_t m_columnCount = 0;
     GroupClasses m_classes;
 
