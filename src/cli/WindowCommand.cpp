@@ -1,54 +1,20 @@
 #include "cli/WindowCommand.h"
 
 #include <QApplication>
-#include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
-#include <set>
 
 #include "automation/AutomationError.h"
 #include "automation/ErrorLine.h"
 #include "automation/Text.h"
 #include "cli/FileArguments.h"
 #include "frontend/qt/DesktopSession.h"
-#include "frontend/qt/FormWindow.h"
+#include "frontend/qt/EventLoop.h"
+#include "frontend/qt/WindowCapture.h"
 #include "platform/ui/Ui.h"
 
 namespace vm::cli {
-
-namespace {
-
-std::set<QWidget*> formWindows()
-{
-    std::set<QWidget*> windows;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (dynamic_cast<frontend::qt::FormWindow*>(widget))
-            windows.insert(widget);
-    }
-    return windows;
-}
-
-// The window opened since `before` was taken, as a picture of the whole window; it is
-// closed afterwards, so that the next file's window is the only new one.
-bool renderNewWindow(const std::set<QWidget*>& before, const std::string& path)
-{
-    frontend::qt::processPendingEvents();
-    for (QWidget* widget : formWindows()) {
-        if (before.contains(widget))
-            continue;
-        auto* window = static_cast<frontend::qt::FormWindow*>(widget);
-        window->resize(1280, 900);
-        frontend::qt::processPendingEvents();
-        const bool saved = window->grab().toImage().save(QString::fromStdString(path), "PNG");
-        window->form().unload();
-        frontend::qt::processPendingEvents();
-        return saved;
-    }
-    return false;
-}
-
-}  // namespace
 
 int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
     const std::function<void(const std::string& path, bool offscreen)>& open, std::ostream& out, std::ostream& err)
@@ -75,7 +41,7 @@ int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
     frontend::qt::installDesktop();
     bool failed = false;
     for (const auto& path : paths) {
-        const auto before = formWindows();
+        const auto before = frontend::qt::formWindows();
         try {
             open(path, offscreen);
         } catch (const automation::AutomationError& error) {
@@ -92,7 +58,7 @@ int runWindowCommand(int argc, char** argv, const WindowCommandOptions& options,
             continue;
         const std::string picture
             = options.png.empty() ? std::filesystem::path(path).stem().string() + options.pngSuffix : options.png;
-        if (!renderNewWindow(before, picture)) {
+        if (!frontend::qt::captureNewWindow(before, picture)) {
             err << "No display, and the window could not be rendered to " << picture << '\n';
             failed = true;
             continue;

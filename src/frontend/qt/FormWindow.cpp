@@ -25,21 +25,17 @@
 
 #include "automation/Conversions.h"
 #include "automation/Text.h"
-#include "browser/BrowserTexts.h"
-#include "browser/FrmBrowser.h"
 #include "forms/Application.h"
 #include "frontend/qt/BrowserView.h"
+#include "frontend/qt/FormPresenters.h"
 #include "frontend/qt/GuardedEvent.h"
 #include "frontend/qt/InputMapping.h"
 #include "frontend/qt/Label3DWidget.h"
-#include "frontend/qt/PaperView.h"
 #include "frontend/qt/QtText.h"
-#include "frontend/qt/ReportWindowKeys.h"
 #include "frontend/qt/RichTextBinding.h"
 #include "frontend/qt/RichTextView.h"
 #include "frontend/qt/WindowPlacementStore.h"
 #include "platform/ui/Ui.h"
-#include "viewer/FrmReport.h"
 
 namespace vm::frontend::qt {
 
@@ -233,28 +229,14 @@ FormWindow::FormWindow(std::shared_ptr<forms::Form> form)
                 watch(child, control);
         }
     }
-    // The report window pages by keyboard and wheel as people expect of a viewer.
-    if (auto* browserWindow = dynamic_cast<browser::FrmBrowser*>(m_form.get())) {
-        // A person at the window chooses the printer, copies and pages.
-        browserWindow->offerPrintDialog();
-        // The zoom labels show the captions the zoom buttons of the intermediate edition
-        // have, instead of their names cut to two letters.
-        showCaptionAs(widgetOf(m_form->control(u"SpLebal2")), toQString(browser::texts::ZoomOutButton));
-        showCaptionAs(widgetOf(m_form->control(u"SpLebal1")), toQString(browser::texts::ZoomInButton));
-    }
-    if (auto* report = dynamic_cast<viewer::FrmReport*>(m_form.get())) {
-        if (auto* view = qobject_cast<RichTextView*>(widgetOf(m_form->control(u"Rt1")))) {
-            new ReportWindowKeys(*m_form, *view);
-            m_paperView = new PaperView(*report, view, view->parentWidget());
-        }
-    }
+    m_presenter = presenterFor(*this, *m_form);
     refreshAll();
     m_form->setObserver(this);
 }
 
 FormWindow::~FormWindow()
 {
-    m_paperView = nullptr;  // deleted with the other widgets below
+    m_presenter.reset();  // before the widgets it added, deleted below
     if (m_form->observer() == this)
         m_form->setObserver(nullptr);
     // The controls' widgets present models that the form owns (a rich-text view is its
@@ -493,8 +475,8 @@ void FormWindow::applyWindowState(const Control& self)
 void FormWindow::refresh(Control& control)
 {
     refreshControl(control);
-    if (m_paperView)
-        m_paperView->sync();
+    if (m_presenter)
+        m_presenter->controlChanged(control);
 }
 
 void FormWindow::refreshControl(Control& control)

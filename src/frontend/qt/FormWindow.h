@@ -13,7 +13,7 @@ class QLineEdit;
 
 namespace vm::frontend::qt {
 
-class PaperView;
+class FormPresenter;
 
 /// Presents one form of the forms model as a Qt window and keeps both in step: every
 /// property the model changes is carried to the control's widget, and what a person
@@ -82,7 +82,7 @@ private:
     std::map<const forms::Control*, QWidget*> m_widgets;
     std::map<const QObject*, forms::Control*> m_controls;
     forms::Control* m_pressed = nullptr;
-    PaperView* m_paperView = nullptr;  // the report window's paper view
+    std::unique_ptr<FormPresenter> m_presenter;  // what the window adds for its kind of form
     bool m_refreshing = false;
     bool m_syncingSelection = false;
     bool m_firstShown = false;  // placeForFirstShow has run
