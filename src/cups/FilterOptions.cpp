@@ -22,6 +22,10 @@ constexpr struct {
     { "page-ranges", escp::MaxPageRangesLength },
     { "escp-codepage", 64 },
     { "escp-pins", 64 },
+    { "escp-offset", escp::MaxPaperNameLength },
+    { "escp-scale", escp::MaxPaperNameLength },
+    { "copy-set", 20 * 81 * 4 },
+    { "copy-set-place", 64 },
 };
 
 std::string upper(std::string text)
@@ -103,6 +107,32 @@ FilterSettings filterSettings(const std::string& options)
             settings.printer.pins = escp::Pins::Nine;
         else if (pins != "24")
             settings.warnings.push_back("escp-pins " + pins + " is not 24 or 9");
+    }
+    if (const std::string offset = value("escp-offset"); !offset.empty()) {
+        if (const auto moved = escp::offsetNamed(offset)) {
+            settings.paper.offsetX = moved->first;
+            settings.paper.offsetY = moved->second;
+        } else {
+            settings.warnings.push_back("escp-offset " + offset + " is not X,Y in mm or in");
+        }
+    }
+    if (const std::string scale = value("escp-scale"); !scale.empty()) {
+        if (const auto factor = escp::scaleNamed(scale))
+            settings.paper.scale = *factor;
+        else
+            settings.warnings.push_back("escp-scale " + scale + " is not a percentage from 10 to 400");
+    }
+    if (const std::string copySet = value("copy-set"); !copySet.empty()) {
+        if (const auto captions = escp::copySetNamed(copySet))
+            settings.paper.copySet = *captions;
+        else
+            settings.warnings.push_back("copy-set " + copySet + " is not gst or a list of captions");
+    }
+    if (const std::string place = value("copy-set-place"); !place.empty()) {
+        if (const auto named = escp::captionPlaceNamed(place))
+            settings.paper.captionPlace = *named;
+        else
+            settings.warnings.push_back("copy-set-place " + place + " is not a place such as top-right");
     }
     cupsFreeOptions(count, parsed);
     return settings;

@@ -15,8 +15,10 @@ inline constexpr int MaxJobPages = 100'000;
 
 /// What a CUPS job's options ask of the printed page: "media" (A4, Letter, Legal or
 /// Custom.WxHin / WxHmm), "landscape" or "orientation-requested=4|5", "page-ranges",
-/// "fit-to-page", and the filter's own "escp-codepage" (PC437, PC850, ...) and
-/// "escp-pins" (24 or 9). Options it does not know are left to the other filters.
+/// "fit-to-page", the filter's own "escp-codepage" (437, PC850, ...), "escp-pins" (24 or
+/// 9), "escp-offset" (X,Y in mm or in) and "escp-scale" (percent), and "copy-set" ("gst"
+/// or captions separated by commas) with "copy-set-place" (top-right, ...). Options it
+/// does not know are left to the other filters.
 struct FilterSettings {
     escp::InterpreterOptions printer;
     escp::PaperOptions paper;

@@ -9,8 +9,30 @@
 
 namespace vm::escp {
 
+namespace {
+
+// The form once, or once for each caption of the copy set with the caption on it.
+void giveCopies(const Page& form, const PaperOptions& paper, const SheetSink& page, FormCount& count)
+{
+    if (paper.copySet.empty()) {
+        page(form, {});
+        ++count.sheets;
+        return;
+    }
+    const PaperSize sheet = sheetFor(form, paper);
+    const Placement place = formPlace(sheet, form, paper);
+    for (const std::u16string& caption : paper.copySet) {
+        Page copy = form;
+        copy.runs.push_back(captionRun(caption, sheet, place, paper));
+        page(copy, caption);
+        ++count.sheets;
+    }
+}
+
+}  // namespace
+
 FormCount printForms(const PrinterData& input, const InterpreterOptions& printer, const PaperOptions& paper,
-    const std::function<void(const Page&)>& page, const std::function<void(double)>& progress)
+    const SheetSink& page, const std::function<void(double)>& progress)
 {
     FormCount count;
     interpretData(
@@ -22,7 +44,7 @@ FormCount printForms(const PrinterData& input, const InterpreterOptions& printer
                         + automation::fromUtf8(std::to_string(paper.maxPages))
                         + u" pages, the most a job may have here");
             if (paper.wanted(++count.forms)) {
-                page(form);
+                giveCopies(form, paper, page, count);
                 ++count.given;
             }
         },
@@ -37,7 +59,7 @@ FormCount printForms(const PrinterData& input, const InterpreterOptions& printer
         Page blank;
         blank.width = printer.carriageWidth;
         blank.height = printer.formLength;
-        page(blank);
+        giveCopies(blank, paper, page, count);
         count.given = 1;
     }
     return count;

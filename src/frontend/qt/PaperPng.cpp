@@ -45,7 +45,7 @@ int writePaperPngs(const std::filesystem::path& input, const std::filesystem::pa
     const std::function<void(double)>& progress)
 {
     Staged staged;
-    const auto writePage = [&](const escp::Page& page) {
+    const auto writePage = [&](const escp::Page& page, std::u16string_view) {
         const escp::PaperSize sheet = escp::sheetFor(page, paper);
         const double pixelsPerUnit = static_cast<double>(dotsPerInch) / escp::UnitsPerInch;
         QImage picture(
