@@ -13,6 +13,7 @@
 #include "escp/PaperPdf.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Paths.h"
+#include "platform/pdf/PdfOverlay.h"
 
 namespace vm::cli {
 
@@ -45,6 +46,9 @@ int paperSettings(
     printer.formLength = static_cast<int32_t>(options.formLength * escp::UnitsPerInch);
     paper.landscape = options.landscape;
     paper.overlay = platform::fs::toPath(automation::fromUtf8(options.overlay));
+    paper.pdfUnderlay = [](std::string_view pages, std::string_view overlay) {
+        return platform::pdf::underlayEveryPage(pages, overlay);
+    };
 
     if (options.pins != 9 && options.pins != 24) {
         err << "Error: --pins must be 24 or 9, not " << options.pins << '\n';

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "escp/Interpreter.h"
@@ -28,6 +30,13 @@ struct FilterSettings {
     /// such value); nothing when it can.
     std::optional<std::string> refusal;
 };
+
+/// The options of a job as CUPS hands them to a filter, read as libcups reads them:
+/// name=value apart by spaces, a value in quotes or braces, a backslash keeping the
+/// character after it, a name alone "true" and "no" with a name "false"; a name given
+/// twice keeps its last value. (libcups and what it loads take longer to start than a
+/// bill takes to print.)
+std::vector<std::pair<std::string, std::string>> jobOptions(std::string_view text);
 
 /// The settings of the job's option text, as CUPS hands it to a filter.
 FilterSettings filterSettings(const std::string& options);

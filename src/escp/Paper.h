@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,11 @@ struct PaperOptions {
     PageSet pageSet = PageSet::All;
     bool reverse = false;  // a PDF lists its pages last first
     std::filesystem::path overlay;  // a PDF or PNG drawn under every page (a letterhead); empty: none
+    // Puts the first page of a PDF overlay under every page of the written PDF, throwing
+    // PdfError when either cannot be read (platform::pdf::underlayEveryPage, on qpdf). The
+    // programs that take a PDF overlay give it; without it such an overlay is refused, and
+    // a program that takes none (the CUPS filter) never loads qpdf.
+    std::function<std::string(std::string_view pages, std::string_view overlay)> pdfUnderlay;
     int maxPages = 0;  // a job of more forms fails rather than fill the disk; 0: no limit
     // Alignment with pre-printed stationery: the form scaled about its top left corner,
     // then moved right and down (negative: left and up), after the fit has placed it.

@@ -17,7 +17,6 @@
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfFonts.h"
-#include "platform/pdf/PdfOverlay.h"
 #include "platform/pdf/PngImage.h"
 
 namespace vm::escp {
@@ -328,8 +327,8 @@ int streamPaperPdf(const PrinterData& input, const std::function<void(std::strin
             if (platform::pdf::isPng(overlayDocument)) {
                 background = platform::pdf::readPng(paper.overlay);
                 overlayDocument.clear();
-            } else {
-                platform::pdf::pageCount(overlayDocument);  // a PDF, or the error that says why not
+            } else if (!paper.pdfUnderlay) {
+                throw platform::pdf::PdfError("PDF overlays are not taken here");
             }
         } catch (const platform::pdf::PdfError& error) {
             throw automation::AutomationError(automation::err::BadFileNameOrNumber,
@@ -356,8 +355,17 @@ int streamPaperPdf(const PrinterData& input, const std::function<void(std::strin
         writer.page(blank);
     }
     writer.finish(platform::fs::fromPath(input.path.filename()));
-    if (!overlayDocument.empty())
-        output(platform::pdf::underlayEveryPage(pages, overlayDocument));
+    if (!overlayDocument.empty()) {
+        std::string underlaid;
+        try {
+            underlaid = paper.pdfUnderlay(pages, overlayDocument);
+        } catch (const platform::pdf::PdfError& error) {
+            throw automation::AutomationError(automation::err::BadFileNameOrNumber,
+                u"The overlay " + platform::fs::fromPath(paper.overlay) + u" is not a PDF or PNG that can be read ("
+                    + automation::fromUtf8(error.what()) + u")");
+        }
+        output(underlaid);
+    }
     return count.given == 0 ? 0 : count.sheets;
 }
 
