@@ -147,6 +147,21 @@ apart "$(x faces Roman)" "$(x faces Sans)" 0 || fail "ESC k: the lines start at 
 apart "$(x faces iiiiiiiiiW)" "$(pdftotext -bbox "$work/faces.pdf" - | sed -n 's/.*xMax="\([0-9.]*\)".*>iiiiiiiiiW<.*/\1/p' | head -1)" 72 \
     || fail "ESC k 0: ten characters are not one inch at 10 cpi"
 
+# The capture folder takes the copy set too: each bill it converts holds its copies.
+mkdir -p "$work/capture"
+"$vm003" watch "$work/capture" --pdf "$work/captured" --copy-set gst --paper a4 > "$work/watch.out" 2>&1 &
+watcher=$!
+cp "$work/two.prn" "$work/capture/bill.prn"
+for _ in $(seq 100); do
+    [ -f "$work/captured/bill.pdf" ] && break
+    sleep 0.1
+done
+kill -TERM "$watcher"
+wait "$watcher"
+[ "$(pages captured/bill 2> /dev/null)" = 6 ] || fail "watch --copy-set gst of two forms: $(cat "$work/watch.out")"
+pdftotext -f 3 -l 3 "$work/captured/bill.pdf" - 2> /dev/null | grep -q "TRIPLICATE FOR SUPPLIER" \
+    || fail "the captured bill's third page is not the triplicate"
+
 # Characters Liberation Mono lacks (the won and peseta signs of ESC R 13 and 7) still print.
 pdf signs 'won \x1bR\x0d\\ peseta \x1bR\x07#'
 grep -q 'won ₩ peseta ₧' <(pdftotext "$work/signs.pdf" -) || fail "missing glyphs: $(pdftotext "$work/signs.pdf" -)"
