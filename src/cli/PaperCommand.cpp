@@ -13,6 +13,7 @@
 #include "escp/PaperPdf.h"
 #include "platform/fs/CodePage.h"
 #include "platform/fs/Paths.h"
+#include "platform/pdf/PdfOverlay.h"
 
 namespace vm::cli {
 
@@ -45,6 +46,9 @@ int paperSettings(
     printer.formLength = static_cast<int32_t>(options.formLength * escp::UnitsPerInch);
     paper.landscape = options.landscape;
     paper.overlay = platform::fs::toPath(automation::fromUtf8(options.overlay));
+    paper.pdfUnderlay = [](std::string_view pages, std::string_view overlay) {
+        return platform::pdf::underlayEveryPage(pages, overlay);
+    };
 
     if (options.pins != 9 && options.pins != 24) {
         err << "Error: --pins must be 24 or 9, not " << options.pins << '\n';
@@ -64,8 +68,8 @@ int paperSettings(
         platform::fs::CodePage check(printer.codePage);
     } catch (const std::exception& error) {
         err << "Error: --codepage " << shortened(options.codePage) << " cannot be used (" << error.what()
-            << "); name a single-byte code page such as PC437, PC850, PC852, PC858, PC860, PC863, PC865, PC866 or "
-               "WINDOWS-1252\n";
+            << "); name a single-byte code page such as 437, 737, 775, 850, 852, 857, 858, 860, 862, 863, 865, 866 "
+               "or 1252\n";
         return 2;
     }
     if (options.kind == PaperOutput::Png && (options.dotsPerInch < 10 || options.dotsPerInch > 1200)) {
@@ -95,6 +99,41 @@ int paperSettings(
         return 2;
     }
     paper.maxPages = options.maxPages;
+    if (!options.offset.empty()) {
+        const auto offset = escp::offsetNamed(options.offset);
+        if (!offset) {
+            err << "Error: --offset " << shortened(options.offset)
+                << " is not X,Y in mm or in from -10 to 10 inches, such as 3,-1.5mm or 0.1in,0.2in\n";
+            return 2;
+        }
+        paper.offsetX = offset->first;
+        paper.offsetY = offset->second;
+    }
+    if (!options.scale.empty()) {
+        const auto scale = escp::scaleNamed(options.scale);
+        if (!scale) {
+            err << "Error: --scale " << shortened(options.scale) << " is not a percentage from 10 to 400\n";
+            return 2;
+        }
+        paper.scale = *scale;
+    }
+    if (!options.copySet.empty()) {
+        const auto captions = escp::copySetNamed(options.copySet);
+        if (!captions) {
+            err << "Error: --copy-set " << shortened(options.copySet)
+                << " is not gst or a list of captions such as \"ORIGINAL,DUPLICATE\" (at most 20 of at most 80 "
+                   "characters)\n";
+            return 2;
+        }
+        paper.copySet = *captions;
+    }
+    const auto place = escp::captionPlaceNamed(options.copySetPlace);
+    if (!place) {
+        err << "Error: --copy-set-place " << shortened(options.copySetPlace)
+            << " is not top-right, top-left, top-centre, bottom-right, bottom-left or bottom-centre\n";
+        return 2;
+    }
+    paper.captionPlace = *place;
     return 0;
 }
 
@@ -172,7 +211,8 @@ void addPaperOptions(CLI::App* command, PaperCommandOptions& options, Overlay ov
         ->capture_default_str();
     command
         ->add_option("--codepage", options.codePage,
-            "The printer's character table: PC437, PC850, PC852, PC858, PC860, PC863, PC865, PC866, WINDOWS-1252")
+            "The printer's character table, a DOS or Windows code page: 437, 737, 775, 850, 852, 857, 858, 860, 862, "
+            "863, 865, 866, 1252 (also written PC437, CP437, IBM437, CP1252, WINDOWS-1252, ...)")
         ->capture_default_str();
     command->add_option("--paper", options.paper,
         "a4, letter, legal, form (each page its form's size) or a size such as 8.5x12in or 210x305mm "
@@ -192,6 +232,24 @@ void addPaperOptions(CLI::App* command, PaperCommandOptions& options, Overlay ov
     command
         ->add_option(
             "--form-length", options.formLength, "Form length in inches until the data sets one (ESC C), 0 to 22")
+        ->capture_default_str();
+    addAlignmentOptions(command, options);
+}
+
+void addAlignmentOptions(CLI::App* command, PaperCommandOptions& options)
+{
+    command->add_option("--offset", options.offset,
+        "Move the form on the paper by X,Y (right and down; negative: left and up) in mm or in, such as 3,-1.5mm "
+        "or 0.1in,0.05in, to meet a pre-printed form");
+    command->add_option("--scale", options.scale, "Scale the form by this percentage, 10 to 400, from its top left");
+    command->add_option("--copy-set", options.copySet,
+        "Print each form once for each caption, such as \"ORIGINAL,DUPLICATE,TRIPLICATE\", the copies of a form "
+        "together, each caption in bold on its copy; gst: ORIGINAL FOR RECIPIENT, DUPLICATE FOR TRANSPORTER, "
+        "TRIPLICATE FOR SUPPLIER");
+    command
+        ->add_option("--copy-set-place", options.copySetPlace,
+            "Where the caption goes, inside the printable area: top-right, top-left, top-centre, bottom-right, "
+            "bottom-left or bottom-centre")
         ->capture_default_str();
 }
 

@@ -35,6 +35,10 @@ struct PaperCommandOptions {
     std::string pages;  // the forms to write: "1-3,5,8-"; empty: all
     std::string overlay;  // a PDF or PNG under every page
     int maxPages = 0;  // a job of more forms fails; 0: no limit
+    std::string offset;  // "X,Y" in mm or in: the form moved on the paper
+    std::string scale;  // percent
+    std::string copySet;  // "gst" or captions separated by commas
+    std::string copySetPlace = "top-right";
 };
 
 /// The printer and the paper the options choose; 0, or 2 with the option that does not
@@ -64,8 +68,13 @@ CLI::App* addPaperCommand(CLI::App& app, PaperOutput kind, PaperCommandOptions& 
 enum class Overlay { Taken, NotTaken };
 
 /// Adds the options of the printer and the paper (--pins, --codepage, --paper,
-/// --landscape, --fit, --pages, --form-length, and --overlay where taken) to a command
-/// that prints the page as on paper (`pdf`, `png`, `watch`).
+/// --landscape, --fit, --pages, --form-length, --offset, --scale, --copy-set,
+/// --copy-set-place, and --overlay where taken) to a command that prints the page as on
+/// paper (`pdf`, `png`, `watch`).
 void addPaperOptions(CLI::App* command, PaperCommandOptions& options, Overlay overlay);
+
+/// Adds --offset, --scale, --copy-set and --copy-set-place alone (`print`, which names its
+/// other options itself).
+void addAlignmentOptions(CLI::App* command, PaperCommandOptions& options);
 
 }  // namespace vm::cli

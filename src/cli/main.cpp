@@ -137,6 +137,7 @@ int main(int argc, char** argv)
     print->add_option("--form-length", printOptions.paper.formLength, "Form length in inches (rendered)")
         ->capture_default_str();
     print->add_option("--overlay", printOptions.paper.overlay, "A PDF or PNG drawn under every page (rendered)");
+    vm::cli::addAlignmentOptions(print, printOptions.paper);
 
     auto* report = app.add_subcommand("report", "Make a report from a recordset and its column format");
     report->require_subcommand(1);

@@ -2,6 +2,7 @@
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
+#include <dlfcn.h>
 
 namespace vm::cups {
 
@@ -9,35 +10,67 @@ namespace {
 
 constexpr double UnitsPerPoint = escp::UnitsPerInch / 72.0;
 
-}  // namespace
+// libcups's PPD functions, looked up when a job comes with a PPD: a queue without one (IPP
+// Everywhere, a PDF printer) does not pay for loading libcups and what it loads.
+struct PpdCalls {
+    ppd_file_t* (*open)(const char*) = nullptr;
+    void (*markDefaults)(ppd_file_t*) = nullptr;
+    int (*parseOptions)(const char*, int, cups_option_t**) = nullptr;
+    int (*markOptions)(ppd_file_t*, int, cups_option_t*) = nullptr;
+    void (*freeOptions)(int, cups_option_t*) = nullptr;
+    ppd_size_t* (*pageSize)(ppd_file_t*, const char*) = nullptr;
+    void (*close)(ppd_file_t*) = nullptr;
+};
 
-// CUPS calls its PPD interface deprecated, yet a filter for a PPD queue has only the PPD
-// to learn the printable area from.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+template <typename Function> bool lookUp(void* library, const char* name, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const PpdCalls* ppdCalls()
+{
+    static const PpdCalls* const calls = []() -> const PpdCalls* {
+        void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return nullptr;
+        static PpdCalls found;
+        const bool all = lookUp(library, "ppdOpenFile", found.open)
+            && lookUp(library, "ppdMarkDefaults", found.markDefaults)
+            && lookUp(library, "cupsParseOptions", found.parseOptions)
+            && lookUp(library, "cupsMarkOptions", found.markOptions)
+            && lookUp(library, "cupsFreeOptions", found.freeOptions) && lookUp(library, "ppdPageSize", found.pageSize)
+            && lookUp(library, "ppdClose", found.close);
+        return all ? &found : nullptr;
+    }();
+    return calls;
+}
+
+}  // namespace
 
 std::optional<escp::Margins> ppdMargins(const std::optional<std::string>& ppdPath, const std::string& options)
 {
     if (!ppdPath)
         return std::nullopt;
-    ppd_file_t* ppd = ppdOpenFile(ppdPath->c_str());
+    const PpdCalls* cups = ppdCalls();
+    if (!cups)
+        return std::nullopt;
+    ppd_file_t* ppd = cups->open(ppdPath->c_str());
     if (!ppd)
         return std::nullopt;
-    ppdMarkDefaults(ppd);
+    cups->markDefaults(ppd);
     cups_option_t* parsed = nullptr;
-    const int count = cupsParseOptions(options.c_str(), 0, &parsed);
-    cupsMarkOptions(ppd, count, parsed);
-    cupsFreeOptions(count, parsed);
+    const int count = cups->parseOptions(options.c_str(), 0, &parsed);
+    cups->markOptions(ppd, count, parsed);
+    cups->freeOptions(count, parsed);
     std::optional<escp::Margins> margins;
-    if (const ppd_size_t* size = ppdPageSize(ppd, nullptr); size && size->width > 0 && size->length > 0) {
+    if (const ppd_size_t* size = cups->pageSize(ppd, nullptr); size && size->width > 0 && size->length > 0) {
         // The imageable area in points from the sheet's bottom left corner.
         margins = escp::Margins { size->left * UnitsPerPoint, (size->length - size->top) * UnitsPerPoint,
             (size->width - size->right) * UnitsPerPoint, size->bottom * UnitsPerPoint };
     }
-    ppdClose(ppd);
+    cups->close(ppd);
     return margins;
 }
-
-#pragma GCC diagnostic pop
 
 }  // namespace vm::cups

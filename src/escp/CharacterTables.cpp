@@ -44,13 +44,28 @@ struct TableNumber {
     const char* codePage;
 };
 
-constexpr std::array<TableNumber, 6> TableNumbers { {
+// The reference's table numbers whose character sets iconv holds; the others (Katakana,
+// Thai, the Hebrew and Bulgarian 7-bit sets, ...) leave the slot as it was.
+constexpr std::array<TableNumber, 19> TableNumbers { {
     { 1, 0, "CP437" },
+    { 1, 16, "CP737" },  // PC437 Greek
     { 3, 0, "CP850" },
+    { 4, 0, "CP851" },
+    { 6, 0, "CP855" },
     { 7, 0, "CP860" },
     { 8, 0, "CP863" },
     { 9, 0, "CP865" },
+    { 10, 0, "CP852" },
+    { 11, 0, "CP857" },
+    { 12, 0, "CP862" },
+    { 13, 0, "CP864" },
     { 14, 0, "CP866" },
+    { 24, 0, "CP861" },
+    { 29, 7, "ISO-8859-7" },
+    { 29, 16, "ISO-8859-1" },
+    { 31, 0, "ISO-8859-9" },
+    { 35, 0, "HP-ROMAN8" },
+    { 127, 2, "ISO-8859-2" },
 } };
 
 std::array<char16_t, 256> tableOf(const std::string& codePage)
@@ -77,10 +92,23 @@ CharacterTables::CharacterTables(const std::string& codePage)
 
 std::string CharacterTables::iconvName(const std::string& printerName)
 {
-    std::string name = printerName;
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name.rfind("PC", 0) == 0 ? "CP" + name.substr(2) : name;
+    std::string name;
+    for (const char c : printerName)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The number users know a code page by, after whichever prefix they write with it:
+    // 437, PC437, CP437, IBM437, CP-437 are one table; 1252, CP1252, WINDOWS-1252 another.
+    std::string_view number = name;
+    for (const std::string_view prefix : { "WINDOWS", "IBM", "PC", "CP", "MS" })
+        if (number.starts_with(prefix)) {
+            number.remove_prefix(prefix.size());
+            break;
+        }
+    if (number.starts_with('-') || number.starts_with('_'))
+        number.remove_prefix(1);
+    if (number.empty() || !std::all_of(number.begin(), number.end(), [](char c) { return std::isdigit(c); }))
+        return name;
+    return (number.size() == 4 && number.starts_with("125") ? "WINDOWS-" : "CP") + std::string(number);
 }
 
 std::string CharacterTables::codePageOfTable(int d2, int d3)
@@ -89,6 +117,22 @@ std::string CharacterTables::codePageOfTable(int d2, int d3)
         if (number.d2 == d2 && number.d3 == d3)
             return number.codePage;
     return {};
+}
+
+Glyph CharacterTables::characterOf(uint8_t byte) const
+{
+    static constexpr std::u16string_view Graphics = u" ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼";
+    Glyph glyph = m_current[byte];
+    const uint8_t low = byte & 0x7F;
+    if (m_selected == 0 && byte >= 0x80 && low < 0x20)
+        return { Graphics[low], true };  // the italic table mirrors the lower half
+    if (byte < 0x20)
+        return { Graphics[byte], false };
+    if (byte == 0x7F)
+        return { u'⌂', false };
+    if (glyph.unit < 0x20 || (glyph.unit >= 0x7F && glyph.unit < 0xA0))
+        glyph.unit = u' ';
+    return glyph;
 }
 
 void CharacterTables::select(int slot)

@@ -23,8 +23,9 @@ public:
     /// "CP850", "WINDOWS-1252", ...). Throws std::runtime_error for one iconv lacks.
     explicit CharacterTables(const std::string& codePage);
 
-    /// A table as the printer names it ("PC437", "pc850") as iconv names it ("CP437");
-    /// other names ("WINDOWS-1252") as they are, in capitals.
+    /// A code page as users write it ("437", "PC437", "cp437", "IBM437"; "1252",
+    /// "cp1252", "windows-1252") as iconv names it ("CP437", "WINDOWS-1252"); other names
+    /// ("ISO-8859-2") as they are, in capitals.
     static std::string iconvName(const std::string& printerName);
 
     /// The code pages ESC ( t can assign, by the printer's table numbers; "" when the
@@ -41,6 +42,10 @@ public:
     bool printable(uint8_t byte) const { return m_printable[byte]; }
 
     Glyph glyph(uint8_t byte) const { return m_current[byte]; }
+    /// The character a byte prints as when it is printed as data (ESC ( ^), control codes
+    /// included: below 32 and 127 the PC tables' graphic characters (☺, ♥, →, ⌂, ...),
+    /// a space where the table has no character.
+    Glyph characterOf(uint8_t byte) const;
 
 private:
     void refresh();  // the bytes' glyphs in the tables now chosen

@@ -19,10 +19,28 @@ Page blankForm(const InterpreterOptions& printer)
     return blank;
 }
 
+// The form once, or once for each caption of the copy set with the caption on it.
+void giveCopies(const Page& form, const PaperOptions& paper, const SheetSink& page, FormCount& count)
+{
+    if (paper.copySet.empty()) {
+        page(form, {});
+        ++count.sheets;
+        return;
+    }
+    const PaperSize sheet = sheetFor(form, paper);
+    const Placement place = formPlace(sheet, form, paper);
+    for (const std::u16string& caption : paper.copySet) {
+        Page copy = form;
+        copy.runs.push_back(captionRun(caption, sheet, place, paper));
+        page(copy, caption);
+        ++count.sheets;
+    }
+}
+
 }  // namespace
 
 FormCount printForms(const PrinterData& input, const InterpreterOptions& printer, const PaperOptions& paper,
-    const std::function<void(const Page&)>& page, const std::function<void(double)>& progress)
+    const SheetSink& page, const std::function<void(double)>& progress)
 {
     FormCount count;
     interpretData(
@@ -34,7 +52,7 @@ FormCount printForms(const PrinterData& input, const InterpreterOptions& printer
                         + automation::fromUtf8(std::to_string(paper.maxPages))
                         + u" pages, the most a job may have here");
             if (paper.wanted(++count.forms)) {
-                page(form);
+                giveCopies(form, paper, page, count);
                 ++count.given;
             }
         },
@@ -46,7 +64,7 @@ FormCount printForms(const PrinterData& input, const InterpreterOptions& printer
                     automation::err::TypeMismatch, automation::fromUtf8(notPrinterData(input.path, sniffed)));
         });
     if (count.forms == 0) {
-        page(blankForm(printer));
+        giveCopies(blankForm(printer), paper, page, count);
         count.given = 1;
     }
     return count;
@@ -56,7 +74,13 @@ FormCount printPages(const PrinterData& input, const InterpreterOptions& printer
     PageDevice& device, const std::function<void(double)>& progress)
 {
     const FormCount count = printForms(
-        input, printer, paper, [&](const Page& form) { device.page(placeOnSheet(form, paper)); }, progress);
+        input, printer, paper,
+        [&](const Page& form, std::u16string_view copy) {
+            SheetPage sheet = placeOnSheet(form, paper);
+            sheet.copy = copy;
+            device.page(sheet);
+        },
+        progress);
     if (count.given == 0 && device.needsAPage())
         device.page(placeOnSheet(blankForm(printer), paper));
     device.finish();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "escp/BarCodes.h"
+
 namespace vm::escp {
 
 namespace {
@@ -66,6 +68,12 @@ void Interpreter::reset()
     m_leftMargin = 0;
     m_rightMargin = m_options.carriageWidth;
     m_extendedUnit = 10;
+    m_tiff.reset();
+    m_downloadedSet = false;
+    m_letterQuality = false;
+    m_graphicsMode = false;
+    m_rasterDpiX = 360;
+    m_rasterDpiY = 360;
     m_tabStops.clear();
     m_verticalTabs.clear();
 }
@@ -123,7 +131,14 @@ int32_t Interpreter::characterWidth() const
 int32_t Interpreter::advance() const
 {
     const bool doubled = m_style.text.doubleWidth || m_style.doubleWidthOneLine;
-    return (characterWidth() + m_style.extraSpace) * (doubled ? 2 : 1);
+    const int32_t width = m_style.motionIndex > 0 ? m_style.motionIndex : characterWidth();
+    return (width + m_style.extraSpace) * (doubled ? 2 : 1);
+}
+
+int32_t Interpreter::cellHeight() const
+{
+    // A point is 5 units; a half point 2.5.
+    return m_style.pointHalves > 0 ? (m_style.pointHalves * 5 + 1) / 2 : 60;
 }
 
 int32_t Interpreter::fineSteps(int32_t n) const
@@ -133,6 +148,8 @@ int32_t Interpreter::fineSteps(int32_t n) const
 
 size_t Interpreter::step(std::string_view data)
 {
+    if (m_tiff)
+        return tiffStep(data);
     const uint8_t byte = at(data, 0);
     switch (byte) {
     case ESC: return escape(data);
@@ -173,7 +190,7 @@ size_t Interpreter::escape(std::string_view data)
     case 'H': text.doubleStrike = false; return 2;
     case '4': text.italic = true; return 2;
     case '5': text.italic = false; return 2;
-    case '-': return one([&](uint8_t n) { text.underline = on(n); });
+    case '-': return one([&](uint8_t n) { text.underline = on(n) ? ScoreLine::Single : ScoreLine::None; });
     case 0x0F: m_style.condensed = true; return 2;  // ESC SI
     case 0x0E: m_style.doubleWidthOneLine = true; return 2;  // ESC SO
     case 'W': return one([&](uint8_t n) { text.doubleWidth = on(n); });
@@ -190,14 +207,20 @@ size_t Interpreter::escape(std::string_view data)
     case 'P':
         m_style.pitch = 10;
         text.proportional = false;
+        m_style.motionIndex = 0;
+        m_style.pointHalves = 0;
         return 2;
     case 'M':
         m_style.pitch = 12;
         text.proportional = false;
+        m_style.motionIndex = 0;
+        m_style.pointHalves = 0;
         return 2;
     case 'g':
         m_style.pitch = 15;
         text.proportional = false;
+        m_style.motionIndex = 0;
+        m_style.pointHalves = 0;
         return 2;
     case 'p': return one([&](uint8_t n) { text.proportional = on(n); });
     case '!':
@@ -209,7 +232,7 @@ size_t Interpreter::escape(std::string_view data)
             text.doubleStrike = (n & 0x10) != 0;
             text.doubleWidth = (n & 0x20) != 0;
             text.italic = (n & 0x40) != 0;
-            text.underline = (n & 0x80) != 0;
+            text.underline = (n & 0x80) != 0 ? ScoreLine::Single : ScoreLine::None;
         });
     case ' ': return one([&](uint8_t n) { m_style.extraSpace = units(n, m_options.pins == Pins::Nine ? 120 : 180); });
     case '0': m_lineSpacing = units(1, 8); return 2;
@@ -296,6 +319,10 @@ size_t Interpreter::escape(std::string_view data)
     case '6': m_tables.setUpperControlsPrintable(true); return 2;
     case '7': m_tables.setUpperControlsPrintable(false); return 2;
     case '(': return extended(data);
+    case 'i':  // a band of raster graphics in graphics mode, else immediate printing (one byte)
+        if (m_graphicsMode)
+            return rasterBand(data);
+        return data.size() < 3 ? 0 : 3;
     case 'K': return bitImage(data, 4, data.size() >= 4 ? word(data, 2) : 0, 1, 60, 8, eightDotRows);
     case 'L': return bitImage(data, 4, data.size() >= 4 ? word(data, 2) : 0, 1, 120, 8, eightDotRows);
     case 'Y': return bitImage(data, 4, data.size() >= 4 ? word(data, 2) : 0, 1, 120, 8, eightDotRows);
@@ -330,45 +357,50 @@ size_t Interpreter::escape(std::string_view data)
         return bitImage(data, 5, word(data, 3), 2, at(data, 2) == 0 ? 60 : 120, 9, 72);
     }
     // Settings that change nothing on the page, consumed with their parameter.
-    case 'x':
-    case 'k':
+    case 'x': return one([&](uint8_t n) { m_letterQuality = on(n); });
+    case '&':
+        if (data.size() >= 3 && at(data, 2) != 0)
+            return 3;  // not a definition this printer knows
+        return defineCharacters(data);
+    case '%': return one([&](uint8_t n) { m_downloadedSet = on(n); });
+    case ':':
+        if (data.size() < 5)
+            return 0;
+        m_romCopied = true;
+        m_userCharacters.fill(std::nullopt);
+        return 5;
+    case 'k': return one([&](uint8_t n) { text.typeface = n; });
+    case 'X': {  // multipoint: ESC X m nL nH, m the pitch (360/m cpi, 1 proportional), n half points
+        if (data.size() < 5)
+            return 0;
+        const uint8_t m = at(data, 2);
+        if (m == 1)
+            text.proportional = true;
+        else if (m >= 5)
+            m_style.motionIndex = m;
+        if (const int halves = word(data, 3); halves > 0)
+            m_style.pointHalves = halves;
+        return 5;
+    }
+    case 'c':  // horizontal motion index: ESC c nL nH, the advance in 1/360 inch
+        if (data.size() < 4)
+            return 0;
+        if (const int n = word(data, 2); n > 0 && n <= 1080)
+            m_style.motionIndex = n;
+        return 4;
     case 'a':
     case 'U':
     case 's':
-    case 'i':
     case '/':
     case 'r':
     case 'I':
     case 'm':
     case 'q':
     case 'h':
-    case '%':
     case 0x19:  // ESC EM
         return data.size() < 3 ? 0 : 3;
-    case 'c': return data.size() < 4 ? 0 : 4;  // ESC c nL nH: horizontal motion index
-    case 'X':
-    case ':': return data.size() < 5 ? 0 : 5;
-    case '.': {  // raster graphics, read past: ESC . c v h m nL nH data
-        if (data.size() < 8)
-            return 0;
-        const size_t rows = at(data, 5);
-        const size_t width = static_cast<size_t>(word(data, 6));
-        size_t end = 8;
-        if (at(data, 2) == 0) {
-            end += rows * ((width + 7) / 8);
-        } else {  // run-length compressed rows
-            size_t left = rows * ((width + 7) / 8);
-            while (left > 0) {
-                if (end >= data.size())
-                    return 0;
-                const uint8_t counter = at(data, end);
-                const size_t count = counter < 128 ? counter + 1u : 257u - counter;
-                end += counter < 128 ? 1 + count : 2;
-                left -= std::min(left, count);
-            }
-        }
-        return data.size() < end ? 0 : end;
-    }
+
+    case '.': return raster(data);
     default: return 2;  // any other command letter; its parameters, if any, are not known
     }
 }
@@ -418,11 +450,13 @@ size_t Interpreter::extended(std::string_view data)
         break;
     case '-':
         if (length >= 3 && parameter(0) == 1) {
-            const bool drawn = parameter(2) != 0;
+            const uint8_t d2 = parameter(2);
+            const ScoreLine line
+                = d2 == 1 || d2 == 2 || d2 == 5 || d2 == 6 ? static_cast<ScoreLine>(d2) : ScoreLine::None;
             switch (parameter(1)) {
-            case 1: m_style.text.underline = drawn; break;
-            case 2: m_style.text.strikeThrough = drawn; break;
-            case 3: m_style.text.overscore = drawn; break;
+            case 1: m_style.text.underline = line; break;
+            case 2: m_style.text.strikeThrough = line; break;
+            case 3: m_style.text.overscore = line; break;
             default: break;
             }
         }
@@ -434,9 +468,59 @@ size_t Interpreter::extended(std::string_view data)
                 m_tables.assign(parameter(0), codePage);
         }
         break;
+    case 'B':
+        if (length >= 6)
+            barCode(data.substr(5, length));
+        break;
+    case '^': printAsCharacters(data.substr(5, length)); break;
+    case 'G':
+        if (length >= 1)
+            m_graphicsMode = parameter(0) == 1;
+        break;
+    case 'D':  // raster unit r and the steps v and h of it: r/v and r/h dots to the inch
+        if (length >= 4 && word(data, 5) > 0 && parameter(2) > 0 && parameter(3) > 0) {
+            m_rasterDpiY = word(data, 5) / parameter(2);
+            m_rasterDpiX = word(data, 5) / parameter(3);
+        }
+        break;
+    case '$':
+        if (length >= 4) {
+            const int64_t steps = word(data, 5) | (int64_t { word(data, 7) } << 16);
+            m_x = static_cast<int32_t>(
+                std::clamp<int64_t>(m_leftMargin + steps * m_extendedUnit / 10, m_leftMargin, m_rightMargin));
+        }
+        break;
+    case '\\':  // a move of d steps of 1/r inch
+        if (length >= 4 && word(data, 5) > 0)
+            m_x = std::clamp(
+                m_x + static_cast<int32_t>(std::lround(signedWord(data, 7) * double(UnitsPerInch) / word(data, 5))),
+                m_leftMargin, m_rightMargin);
+        break;
     default: break;  // every other ESC ( command is read past by its length
     }
     return end;
+}
+
+void Interpreter::barCode(std::string_view parameters)
+{
+    BarCodeCommand command;
+    command.symbology = at(parameters, 0);
+    command.moduleDots = at(parameters, 1);
+    command.spaceAdjustment = static_cast<int8_t>(at(parameters, 2));
+    command.barLength = word(parameters, 3);
+    command.flags = at(parameters, 5);
+    command.data = parameters.substr(6);
+    const BarCodeUnits units = m_options.pins == Pins::Nine ? BarCodeUnits { 3, 1.5, 5 } : BarCodeUnits { 2, 1, 2 };
+    auto printed = printBarCode(command, units, m_x, m_y);
+    if (!printed)
+        return;  // the printer prints nothing for data it cannot encode
+    m_x = std::min(static_cast<int32_t>(std::ceil(printed->right)), m_rightMargin);
+    if (m_skimming)
+        return;
+    m_page.barCodes.push_back(std::move(printed->code));
+    for (TextRun& run : printed->text)
+        m_page.runs.push_back(std::move(run));
+    m_pageUsed = true;
 }
 
 size_t Interpreter::bitImage(std::string_view data, size_t header, int32_t columns, int bytesPerColumn,

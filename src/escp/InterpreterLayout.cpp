@@ -14,6 +14,10 @@ size_t Interpreter::printText(std::string_view data)
         return 1;  // NUL, BEL, DC1, DC3, CAN, DEL and the like print nothing
     // At a fixed count of characters, wherever the data was cut into pieces, so that the
     // page comes out the same however it arrived.
+    if (printsDownloaded(first)) {
+        printDownloaded(first);
+        return 1;
+    }
     if (m_pageGlyphs >= m_compactAt)
         compactPage();
     print(first);
@@ -26,7 +30,8 @@ size_t Interpreter::printText(std::string_view data)
     size_t taken = 1;
     for (; taken < data.size(); ++taken) {
         const auto byte = static_cast<uint8_t>(data[taken]);
-        if (byte < 0x20 || !m_tables.printable(byte) || m_x + width > m_rightMargin || m_pageGlyphs >= m_compactAt)
+        if (byte < 0x20 || !m_tables.printable(byte) || m_x + width > m_rightMargin || m_pageGlyphs >= m_compactAt
+            || printsDownloaded(byte))
             break;
         const Glyph glyph = m_tables.glyph(byte);
         if ((italic || glyph.italic) != run.style.italic)
@@ -55,9 +60,10 @@ struct CellHash {
     size_t operator()(const Cell& cell) const
     {
         const TextStyle& s = cell.style;
-        const uint32_t look = s.bold | s.doubleStrike << 1 | s.italic << 2 | s.underline << 3 | s.strikeThrough << 4
-            | s.overscore << 5 | s.doubleWidth << 6 | s.doubleHeight << 7 | s.superscript << 8 | s.subscript << 9
-            | s.proportional << 10;
+        const auto line = [](ScoreLine l) { return static_cast<uint32_t>(l); };
+        const uint32_t look = s.bold | s.doubleStrike << 1 | s.italic << 2 | s.doubleWidth << 3 | s.doubleHeight << 4
+            | s.superscript << 5 | s.subscript << 6 | s.proportional << 7 | line(s.underline) << 8
+            | line(s.strikeThrough) << 11 | line(s.overscore) << 14 | uint32_t { s.typeface } << 17;
         size_t hash = std::hash<int64_t> {}((int64_t { cell.x } << 32) ^ cell.y);
         for (const uint64_t part :
             { uint64_t(cell.advance), uint64_t(cell.height), uint64_t(cell.unit), uint64_t(look) })
@@ -101,6 +107,10 @@ size_t Interpreter::skimText(std::string_view data)
 {
     if (!m_tables.printable(static_cast<uint8_t>(data[0])))
         return 1;
+    if (printsDownloaded(static_cast<uint8_t>(data[0]))) {
+        printDownloaded(static_cast<uint8_t>(data[0]));
+        return 1;
+    }
     m_pageUsed = true;
     int32_t width = advance();
     size_t taken = 0;
@@ -114,11 +124,30 @@ size_t Interpreter::skimText(std::string_view data)
         m_x += width;
         ++taken;
     } while (taken < data.size() && static_cast<uint8_t>(data[taken]) >= 0x20
-        && m_tables.printable(static_cast<uint8_t>(data[taken])));
+        && m_tables.printable(static_cast<uint8_t>(data[taken]))
+        && !printsDownloaded(static_cast<uint8_t>(data[taken])));
     return taken;
 }
 
 void Interpreter::print(uint8_t byte)
+{
+    printGlyph(m_tables.glyph(byte));
+}
+
+void Interpreter::printAsCharacters(std::string_view data)
+{
+    for (const char byte : data) {
+        if (m_skimming) {
+            m_x += advance();
+            m_pageUsed = true;
+            continue;
+        }
+        printGlyph(m_tables.characterOf(static_cast<uint8_t>(byte)));
+        ++m_pageGlyphs;
+    }
+}
+
+void Interpreter::printGlyph(Glyph glyph)
 {
     if (m_x + advance() > m_rightMargin && m_x > m_leftMargin) {
         // A character past the right margin goes to the start of the next line, where
@@ -127,11 +156,10 @@ void Interpreter::print(uint8_t byte)
         lineFeed(m_lineSpacing);
     }
     const int32_t width = advance();
-    const Glyph glyph = m_tables.glyph(byte);
     TextStyle style = m_style.text;
     style.italic = style.italic || glyph.italic;
     style.doubleWidth = style.doubleWidth || m_style.doubleWidthOneLine;
-    const int32_t height = style.doubleHeight ? 120 : 60;
+    const int32_t height = cellHeight() * (style.doubleHeight ? 2 : 1);
     if (!m_page.runs.empty()) {
         TextRun& last = m_page.runs.back();
         const auto end = last.x + static_cast<int32_t>(last.text.size()) * last.advance;

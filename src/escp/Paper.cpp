@@ -4,8 +4,11 @@
 #include <cctype>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <langinfo.h>
+
+#include "automation/Text.h"
 
 namespace vm::escp {
 
@@ -108,7 +111,57 @@ Placement formPlace(const PaperSize& sheet, const Page& form, const PaperOptions
     double scale = 1;
     if (options.fit != Fit::None && form.width > 0 && form.height > 0 && width > 0 && height > 0)
         scale = std::min({ 1.0, width / form.width, height / form.height });
-    return { clear.left + (width - form.width * scale) / 2, clear.top, scale };
+    return { clear.left + (width - form.width * scale) / 2 + options.offsetX, clear.top + options.offsetY,
+        scale * options.scale };
+}
+
+std::optional<std::pair<double, double>> offsetNamed(std::string_view text)
+{
+    if (text.size() > MaxPaperNameLength)
+        return std::nullopt;
+    // One length with its unit, if any: the number of 1/360 inch, and whether a unit was given.
+    const auto read = [](std::string_view part) -> std::optional<std::pair<double, bool>> {
+        double perUnit = UnitsPerInch / MillimetresPerInch;
+        bool unit = false;
+        if (part.size() > 2 && (part.ends_with("mm") || part.ends_with("in"))) {
+            perUnit = part.ends_with("in") ? UnitsPerInch : perUnit;
+            unit = true;
+            part.remove_suffix(2);
+        }
+        const bool negative = part.starts_with('-');
+        if (negative || part.starts_with('+'))
+            part.remove_prefix(1);
+        const auto value = length(part);
+        if (!value)
+            return std::nullopt;
+        return std::pair { (negative ? -*value : *value) * perUnit, unit };
+    };
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos)
+        return std::nullopt;
+    auto x = read(text.substr(0, comma));
+    const auto y = read(text.substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    // "0.1,0.25in": the unit after the last number is the first's too.
+    if (!x->second && y->second && text.ends_with("in"))
+        x->first *= MillimetresPerInch;
+    constexpr double Farthest = 10.0 * UnitsPerInch;
+    if (std::abs(x->first) > Farthest || std::abs(y->first) > Farthest)
+        return std::nullopt;
+    return std::pair { x->first, y->first };
+}
+
+std::optional<double> scaleNamed(std::string_view text)
+{
+    if (text.ends_with('%'))
+        text.remove_suffix(1);
+    if (text.size() > MaxPaperNameLength)
+        return std::nullopt;
+    const auto value = length(text);
+    if (!value || *value < 10 || *value > 400)
+        return std::nullopt;
+    return *value / 100;
 }
 
 SheetPage placeOnSheet(const Page& form, const PaperOptions& options)
@@ -126,6 +179,97 @@ std::optional<Fit> fitNamed(std::string_view name)
     if (name == "printable")
         return Fit::Printable;
     return std::nullopt;
+}
+
+}  // namespace vm::escp
+
+namespace vm::escp {
+
+std::optional<std::vector<std::u16string>> copySetNamed(std::string_view text)
+{
+    constexpr size_t MostCaptions = 20;
+    constexpr size_t LongestCaption = 80;
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "gst")
+        return std::vector<std::u16string> { u"ORIGINAL FOR RECIPIENT", u"DUPLICATE FOR TRANSPORTER",
+            u"TRIPLICATE FOR SUPPLIER" };
+    if (text.size() > MostCaptions * (LongestCaption * 4 + 1))
+        return std::nullopt;
+    std::vector<std::u16string> captions;
+    size_t from = 0;
+    while (from <= text.size()) {
+        const size_t comma = std::min(text.find(',', from), text.size());
+        std::string_view part = text.substr(from, comma - from);
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.front())))
+            part.remove_prefix(1);
+        while (!part.empty() && std::isspace(static_cast<unsigned char>(part.back())))
+            part.remove_suffix(1);
+        const std::u16string caption = automation::fromUtf8(std::string(part));
+        if (caption.empty() || caption.size() > LongestCaption || captions.size() == MostCaptions)
+            return std::nullopt;
+        captions.push_back(caption);
+        from = comma + 1;
+    }
+    return captions;
+}
+
+std::optional<CaptionPlace> captionPlaceNamed(std::string_view name)
+{
+    constexpr std::pair<std::string_view, CaptionPlace> Names[] = {
+        { "top-right", CaptionPlace::TopRight },
+        { "top-left", CaptionPlace::TopLeft },
+        { "top-centre", CaptionPlace::TopCentre },
+        { "top-center", CaptionPlace::TopCentre },
+        { "bottom-right", CaptionPlace::BottomRight },
+        { "bottom-left", CaptionPlace::BottomLeft },
+        { "bottom-centre", CaptionPlace::BottomCentre },
+        { "bottom-center", CaptionPlace::BottomCentre },
+    };
+    for (const auto& [known, place] : Names)
+        if (name == known)
+            return place;
+    return std::nullopt;
+}
+
+TextRun captionRun(
+    std::u16string_view caption, const PaperSize& sheet, const Placement& place, const PaperOptions& options)
+{
+    // 10 points high, 12 characters to the inch, on the sheet.
+    constexpr double Height = 50;
+    constexpr double Advance = 30;
+    constexpr double Inset = 0.2 * UnitsPerInch;
+    Margins clear;
+    if (options.fit == Fit::Printable) {
+        const Margins& m = options.margins;
+        clear = options.landscape ? Margins { m.top, m.left, m.bottom, m.right } : m;
+    }
+    const double left = std::max(clear.left, Inset);
+    const double right = sheet.width - std::max(clear.right, Inset);
+    const double top = std::max(clear.top, Inset);
+    const double bottom = sheet.height - std::max(clear.bottom, Inset) - Height;
+    const double width = Advance * static_cast<double>(caption.size());
+    double x = right - width;
+    switch (options.captionPlace) {
+    case CaptionPlace::TopLeft:
+    case CaptionPlace::BottomLeft: x = left; break;
+    case CaptionPlace::TopCentre:
+    case CaptionPlace::BottomCentre: x = (left + right - width) / 2; break;
+    default: break;
+    }
+    const bool atBottom = options.captionPlace == CaptionPlace::BottomRight
+        || options.captionPlace == CaptionPlace::BottomLeft || options.captionPlace == CaptionPlace::BottomCentre;
+    const double y = atBottom ? bottom : top;
+    // The form's units at the place on the sheet: the placement undone.
+    TextRun run;
+    run.x = static_cast<int32_t>(std::lround((x - place.x) / place.scale));
+    run.y = static_cast<int32_t>(std::lround((y - place.y) / place.scale));
+    run.advance = std::max(1, static_cast<int>(std::lround(Advance / place.scale)));
+    run.height = std::max(1, static_cast<int>(std::lround(Height / place.scale)));
+    run.text = caption;
+    run.style.bold = true;
+    return run;
 }
 
 }  // namespace vm::escp

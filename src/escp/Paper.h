@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,9 @@ enum class Fit {
                 // scaled down only when it is larger than that area
 };
 
+/// Where a copy's caption goes on the sheet, inside the printable area.
+enum class CaptionPlace { TopRight, TopLeft, TopCentre, BottomRight, BottomLeft, BottomCentre };
+
 /// Which of the pages wanted are printed, by their number in the data.
 enum class PageSet { All, Odd, Even };
 
@@ -55,7 +59,21 @@ struct PaperOptions {
     PageSet pageSet = PageSet::All;
     bool reverse = false;  // a PDF lists its pages last first
     std::filesystem::path overlay;  // a PDF or PNG drawn under every page (a letterhead); empty: none
+    // Puts the first page of a PDF overlay under every page of the written PDF, throwing
+    // PdfError when either cannot be read (platform::pdf::underlayEveryPage, on qpdf). The
+    // programs that take a PDF overlay give it; without it such an overlay is refused, and
+    // a program that takes none (the CUPS filter) never loads qpdf.
+    std::function<std::string(std::string_view pages, std::string_view overlay)> pdfUnderlay;
     int maxPages = 0;  // a job of more forms fails rather than fill the disk; 0: no limit
+    // Alignment with pre-printed stationery: the form scaled about its top left corner,
+    // then moved right and down (negative: left and up), after the fit has placed it.
+    double offsetX = 0;
+    double offsetY = 0;
+    double scale = 1;
+    // Multi-part stationery: each form printed once for each caption, in this order, the
+    // caption in bold on the sheet. Empty: each form once, with no caption.
+    std::vector<std::u16string> copySet;
+    CaptionPlace captionPlace = CaptionPlace::TopRight;
     bool wanted(int form) const;
 };
 
@@ -82,10 +100,34 @@ struct SheetPage {
     const Page& form;
     PaperSize sheet;
     Placement place;
+    std::u16string_view copy;  // the caption of its copy in a copy set; empty: none
 };
 
 /// `form` on its sheet, where `options` put it (sheetFor and formPlace together).
 SheetPage placeOnSheet(const Page& form, const PaperOptions& options);
+
+/// An offset as users write it, "X,Y" with a unit after each number or after the last
+/// ("3mm,-2mm", "0.1,0.25in"; mm when none is given), each from -10 to 10 inches, in
+/// 1/360 inch; nothing for anything else or a text longer than MaxPaperNameLength.
+std::optional<std::pair<double, double>> offsetNamed(std::string_view text);
+
+/// A scale in percent, "97.5" or "97.5%", from 10 to 400, as a factor; nothing otherwise.
+std::optional<double> scaleNamed(std::string_view text);
+
+/// A copy set as users write it: "gst" (ORIGINAL FOR RECIPIENT, DUPLICATE FOR
+/// TRANSPORTER, TRIPLICATE FOR SUPPLIER) or captions separated by commas (UTF-8), each
+/// trimmed; at most 20 captions of at most 80 characters; nothing for an empty list.
+std::optional<std::vector<std::u16string>> copySetNamed(std::string_view text);
+
+/// "top-right", "top-left", "top-centre" (or "top-center"), and the same with "bottom";
+/// nothing for another name.
+std::optional<CaptionPlace> captionPlaceNamed(std::string_view name);
+
+/// The caption of a copy as a bold run of text in the form's units: at `place` inside the
+/// sheet's printable area (the margins of Fit::Printable, at least 0.2 inch), 10 points
+/// high, wherever the form is placed and however it is scaled.
+TextRun captionRun(
+    std::u16string_view caption, const PaperSize& sheet, const Placement& place, const PaperOptions& options);
 
 /// The --fit names: "none", "auto", "printable"; nothing for another name.
 std::optional<Fit> fitNamed(std::string_view name);

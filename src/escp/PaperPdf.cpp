@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <optional>
 
 #include "automation/AutomationError.h"
 #include "automation/Text.h"
 #include "escp/FormLoop.h"
 #include "escp/RunGeometry.h"
+#include "escp/Typefaces.h"
 #include "platform/fs/AtomicFile.h"
 #include "platform/fs/Files.h"
 #include "platform/fs/Paths.h"
 #include "platform/pdf/PdfDocument.h"
 #include "platform/pdf/PdfError.h"
 #include "platform/pdf/PdfFonts.h"
-#include "platform/pdf/PdfOverlay.h"
 #include "platform/pdf/PngImage.h"
 
 namespace vm::escp {
@@ -25,7 +26,6 @@ namespace {
 using platform::pdf::appendNumber;
 
 constexpr double PointsPerUnit = 72.0 / UnitsPerInch;
-constexpr char Family[] = "Liberation Mono";
 // For characters Liberation Mono lacks; another monospaced face with a wider repertoire.
 constexpr char FallbackFamily[] = "DejaVu Sans Mono";
 
@@ -64,11 +64,14 @@ public:
 
     bool needsAPage() const override { return true; }
 
+    /// Writes a page of the form; the caption of its copy, if any, names the page in the
+    /// PDF's page labels.
     void page(const SheetPage& sheetPage) override
     {
         const Page& form = sheetPage.form;
         const PaperSize& sheet = sheetPage.sheet;
         const Placement& place = sheetPage.place;
+        m_labels.emplace_back(sheetPage.copy);
         m_content.clear();
         std::string images;
         if (m_background) {
@@ -85,6 +88,8 @@ public:
         m_content += " cm\n";
         for (const BitImage& image : form.images)
             images += paintImage(image, form.height);
+        for (const BarCode& code : form.barCodes)
+            paintBars(code.bars, form.height);
         paintText(form);
         m_content += "Q\n";
 
@@ -113,7 +118,8 @@ public:
         m_document.object(
             m_pagesObject, "<< /Type /Pages /Kids [" + kids() + "] /Count " + std::to_string(m_kids.size()) + " >>");
         const int catalog = m_document.reserve();
-        m_document.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R >>");
+        m_document.object(
+            catalog, "<< /Type /Catalog /Pages " + std::to_string(m_pagesObject) + " 0 R" + pageLabels() + " >>");
         const int info = m_document.reserve();
         m_document.object(info, "<< /Title " + textString(m_title) + " /Creator (vm003) /Producer (vm003) >>");
         m_document.finish(catalog, info);
@@ -130,6 +136,28 @@ private:
         else
             std::for_each(m_kids.begin(), m_kids.end(), add);
         return list;
+    }
+
+    // The copy each page is, as viewers show the page's name: "ORIGINAL FOR RECIPIENT 1",
+    // the form's number after the caption; nothing without a copy set.
+    std::string pageLabels() const
+    {
+        if (m_paper.copySet.empty())
+            return {};
+        std::vector<std::pair<std::u16string, int>> labels;
+        int form = 0;
+        for (const std::u16string& caption : m_labels) {
+            if (caption == m_paper.copySet.front())
+                ++form;
+            labels.emplace_back(caption, std::max(1, form));
+        }
+        if (m_paper.reverse)
+            std::reverse(labels.begin(), labels.end());
+        std::string nums;
+        for (size_t i = 0; i < labels.size(); ++i)
+            nums += std::to_string(i) + " << /S /D /St " + std::to_string(labels[i].second) + " /P "
+                + textString(labels[i].first + u" ") + " >> ";
+        return " /PageLabels << /Nums [" + nums + "] >>";
     }
 
     void appendMatrix(double a, double d, double e, double f)
@@ -168,21 +196,35 @@ private:
 
     int faceFor(const TextStyle& style)
     {
-        const size_t which = (style.bold ? 1 : 0) + (style.italic ? 2 : 0);
-        if (!m_faces[which]) {
-            const auto load = [&](const char* family) {
-                const auto file = platform::pdf::findFontFile(family, style.bold, style.italic);
-                if (file.empty())
-                    throw platform::pdf::PdfError(std::string("no font of the family ") + family + " is installed");
-                return std::pair { file, m_fonts.addFace(file) };
-            };
-            const auto [file, face] = load(Family);
-            if (const auto other = platform::pdf::findFontFile(FallbackFamily, style.bold, style.italic);
-                !other.empty() && other != file)
-                m_fonts.setFallback(face, m_fonts.addFace(other));
-            m_faces[which] = face;
-        }
-        return *m_faces[which];
+        const int key = (style.bold ? 1 : 0) + (style.italic ? 2 : 0) + 4 * style.typeface;
+        const auto known = m_faces.find(key);
+        if (known != m_faces.end())
+            return known->second;
+        // The typeface's family when it is installed as TrueType (fontconfig answers
+        // another family for one that is not), else the printer's own.
+        const FaceFamily wanted = faceFamily(style.typeface);
+        const bool italic = style.italic || wanted.italic;
+        std::filesystem::path file = platform::pdf::findFontFile(wanted.family, style.bold, italic);
+        if (!isTrueTypeOf(file, wanted.family))
+            file = platform::pdf::findFontFile(DefaultFamily, style.bold, style.italic);
+        if (file.empty())
+            throw platform::pdf::PdfError(std::string("no font of the family ") + DefaultFamily + " is installed");
+        const int face = m_fonts.addFace(file);
+        if (const auto other = platform::pdf::findFontFile(FallbackFamily, style.bold, style.italic);
+            !other.empty() && other != file)
+            m_fonts.setFallback(face, other);
+        m_faces.emplace(key, face);
+        return face;
+    }
+
+    // Whether a font file is a TrueType face of the family: its name in the file's name.
+    static bool isTrueTypeOf(const std::filesystem::path& file, std::string_view family)
+    {
+        std::string squeezed;
+        for (const char c : family)
+            if (c != ' ')
+                squeezed += c;
+        return file.extension() == ".ttf" && file.filename().string().find(squeezed) != std::string::npos;
     }
 
     void paintText(const Page& form)
@@ -215,10 +257,16 @@ private:
             }
         }
         m_content += "ET\n";
+        paintBars(bars, form.height);
+    }
+
+    // Fills the rectangles in black, as one path.
+    void paintBars(const std::vector<Bar>& bars, int32_t formHeight)
+    {
         for (const Bar& bar : bars) {
             appendNumber(m_content, bar.x);
             m_content += ' ';
-            appendNumber(m_content, form.height - bar.y - bar.height);
+            appendNumber(m_content, formHeight - bar.y - bar.height);
             m_content += ' ';
             appendNumber(m_content, bar.width);
             m_content += ' ';
@@ -254,7 +302,7 @@ private:
     const int m_pagesObject;
     const int m_fontsObject;
     int m_background = 0;  // the overlay picture's object; 0: none
-    std::array<std::optional<int>, 4> m_faces;  // regular, bold, italic, bold italic
+    std::map<int, int> m_faces;  // by typeface, bold and italic
     std::string m_content;
     std::vector<platform::pdf::PdfFonts::Piece> m_pieces;
     struct {
@@ -264,6 +312,7 @@ private:
         double y = 0;
     } m_line;  // the start of the last line of text, and its scale
     std::vector<int> m_kids;  // the page objects, as written
+    std::vector<std::u16string> m_labels;  // the copy of each page, as written
 };
 
 }  // namespace
@@ -281,8 +330,8 @@ int streamPaperPdf(const PrinterData& input, const std::function<void(std::strin
             if (platform::pdf::isPng(overlayDocument)) {
                 background = platform::pdf::readPng(paper.overlay);
                 overlayDocument.clear();
-            } else {
-                platform::pdf::pageCount(overlayDocument);  // a PDF, or the error that says why not
+            } else if (!paper.pdfUnderlay) {
+                throw platform::pdf::PdfError("PDF overlays are not taken here");
             }
         } catch (const platform::pdf::PdfError& error) {
             throw automation::AutomationError(automation::err::BadFileNameOrNumber,
@@ -301,9 +350,18 @@ int streamPaperPdf(const PrinterData& input, const std::function<void(std::strin
     if (background)
         writer.setBackground(*background);
     const FormCount count = printPages(input, printer, paper, writer, progress);
-    if (!overlayDocument.empty())
-        output(platform::pdf::underlayEveryPage(pages, overlayDocument));
-    return count.given;
+    if (!overlayDocument.empty()) {
+        std::string underlaid;
+        try {
+            underlaid = paper.pdfUnderlay(pages, overlayDocument);
+        } catch (const platform::pdf::PdfError& error) {
+            throw automation::AutomationError(automation::err::BadFileNameOrNumber,
+                u"The overlay " + platform::fs::fromPath(paper.overlay) + u" is not a PDF or PNG that can be read ("
+                    + automation::fromUtf8(error.what()) + u")");
+        }
+        output(underlaid);
+    }
+    return count.given == 0 ? 0 : count.sheets;
 }
 
 int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,

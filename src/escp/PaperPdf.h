@@ -18,8 +18,9 @@ namespace vm::escp {
 /// The PDF goes to a temporary
 /// file renamed over `output` at the end, so a failure leaves an earlier file as it was.
 /// `progress` hears the share of the input read, 0 to 1. Only the forms `paper` wants are
-/// written; returns the number of them. An empty input is one blank page (1), and forms
-/// of which none is wanted give a blank page and 0. Raises AutomationError naming the file
+/// written, each once for each caption of `paper.copySet` (the page labels naming the
+/// copy); returns the number of pages written. An empty input is one blank page (1, or one
+/// for each caption), and forms of which none is wanted give a blank page and 0. Raises AutomationError naming the file
 /// when the input or the overlay cannot be read or the output cannot be written, and
 /// when the input holds more forms than `paper.maxPages`.
 int writePaperPdf(const std::filesystem::path& input, const std::filesystem::path& output,

@@ -6,14 +6,6 @@
 
 namespace vm::escp {
 
-/// A filled rectangle, in 1/360 inch from the form's top left corner.
-struct Bar {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
-
 /// How a run of text lands on paper, the same for the screen, the PDF and the printer:
 /// the size of its characters (the height of an em), where their baseline is, how far the
 /// second strike of double-strike is moved, and the lines under, through and over it.

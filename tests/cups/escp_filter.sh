@@ -39,6 +39,19 @@ printf '\x1bR\x03#1 \xc4\xc4' > "$work/pc850.prn"
 grep -q '^WARNING: escp-pins 7' "$work/opt.err" || fail "no warning for escp-pins=7: $(cat "$work/opt.err")"
 pdftotext "$work/opt.pdf" - | grep -q "£1 ──" || fail "escp-codepage=PC850: $(pdftotext "$work/opt.pdf" -)"
 
+# Alignment and copy sets: escp-offset moves every word by exactly the offset, copy-set
+# prints each form once per caption; a value that is not one is a warning.
+word_x() { pdftotext -f 1 -l 1 -bbox "$1" - | sed -n "s/.*xMin=\"\([-0-9.]*\)\".*>$2<.*/\1/p" | head -1; }
+word_y() { pdftotext -f 1 -l 1 -bbox "$1" - | sed -n "s/.*yMin=\"\([-0-9.]*\)\".*>$2<.*/\1/p" | head -1; }
+"$filter" 13 frank t 1 "media=A4" "$show" > "$work/unmoved.pdf" 2> /dev/null || fail "the showcase did not print"
+"$filter" 13 frank t 1 "media=A4 escp-offset=0.25in,0.5in copy-set=gst escp-scale=huge" "$show" \
+    > "$work/moved.pdf" 2> "$work/moved.err" || fail "escp-offset, copy-set: $(cat "$work/moved.err")"
+python3 -c "import sys; sys.exit(0 if abs(float('$(word_x "$work/moved.pdf" UK)' or 'nan') - float('$(word_x "$work/unmoved.pdf" UK)' or 'nan') - 18) < 0.25 and abs(float('$(word_y "$work/moved.pdf" UK)' or 'nan') - float('$(word_y "$work/unmoved.pdf" UK)' or 'nan') - 36) < 0.25 else 1)" \
+    || fail "escp-offset=0.25in,0.5in moved UK from $(word_x "$work/unmoved.pdf" UK),$(word_y "$work/unmoved.pdf" UK) to $(word_x "$work/moved.pdf" UK),$(word_y "$work/moved.pdf" UK)"
+[ "$(pages "$work/moved.pdf")" = 6 ] || fail "copy-set=gst of two forms gave $(pages "$work/moved.pdf") pages"
+pdftotext -f 4 -l 4 "$work/moved.pdf" - | grep -q "ORIGINAL FOR RECIPIENT" || fail "page 4 is not the second form's original"
+grep -q '^WARNING: escp-scale huge' "$work/moved.err" || fail "no warning for escp-scale=huge: $(cat "$work/moved.err")"
+
 # A file that is not there: an ERROR line and exit 1.
 "$filter" 10 dave t 1 "" "$work/missing.prn" > /dev/null 2> "$work/missing.err"
 code=$?

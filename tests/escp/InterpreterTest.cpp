@@ -1,4 +1,5 @@
 #include "escp/Interpreter.h"
+#include "escp/RunGeometry.h"
 
 #include <string>
 #include <vector>
@@ -201,7 +202,7 @@ TEST(InterpreterTest, StylesFollowTheirCommands)
     TextStyle bold;
     bold.bold = true;
     TextStyle underline;
-    underline.underline = true;
+    underline.underline = ScoreLine::Single;
     TextStyle italic;
     italic.italic = true;
     TextStyle doubleBoth;
@@ -212,14 +213,20 @@ TEST(InterpreterTest, StylesFollowTheirCommands)
     TextStyle subscript;
     subscript.subscript = true;
     TextStyle struck;
-    struck.strikeThrough = true;
+    struck.strikeThrough = ScoreLine::Single;
     TextStyle master;
     master.bold = true;
     master.italic = true;
-    master.underline = true;
+    master.underline = ScoreLine::Single;
     master.doubleWidth = true;
     TextStyle strike;
     strike.doubleStrike = true;
+    TextStyle sans;
+    sans.typeface = 1;
+    TextStyle doubleUnder;
+    doubleUnder.underline = ScoreLine::Double;
+    TextStyle brokenOver;
+    brokenOver.overscore = ScoreLine::DoubleBroken;
     const Case cases[] = {
         { "ESC E", ESC + "E", bold },
         { "ESC F ends bold", ESC + "E" + ESC + "F", TextStyle {} },
@@ -232,6 +239,11 @@ TEST(InterpreterTest, StylesFollowTheirCommands)
         { "ESC S 1", ESC + "S1", subscript },
         { "ESC T ends both", ESC + "S0" + ESC + "T", TextStyle {} },
         { "ESC ( - strikes through", ESC + "(-\x03\x00\x01\x02\x01"s, struck },
+        { "ESC k 1: Sans Serif", ESC + "k\x01", sans },
+        { "ESC @ goes back to the printer's own face", ESC + "k\x01" + ESC + "@", TextStyle {} },
+        { "ESC ( - 2: a double underline", ESC + "(-\x03\x00\x01\x01\x02"s, doubleUnder },
+        { "ESC ( - 6: a broken double overscore", ESC + "(-\x03\x00\x01\x03\x06"s, brokenOver },
+        { "ESC ( - 0 ends it", ESC + "(-\x03\x00\x01\x01\x02"s + ESC + "(-\x03\x00\x01\x01\x00"s, TextStyle {} },
         { "ESC ! sets several at once", ESC + "!\xE8", master },
         { "ESC @ resets them", ESC + "E" + ESC + "4" + ESC + "@", TextStyle {} },
     };
@@ -241,6 +253,65 @@ TEST(InterpreterTest, StylesFollowTheirCommands)
         ASSERT_EQ(pages[0].runs.size(), 1u) << c.name;
         EXPECT_EQ(pages[0].runs[0].style, c.style) << c.name;
     }
+}
+
+TEST(InterpreterTest, MultipointAndMotionIndexSetTheCharactersSizeAndPitch)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;  // before "AB"
+        int32_t advance;
+        int32_t height;
+    };
+    const Case cases[] = {
+        { "10 cpi, 1/6 inch", "", 36, 60 },
+        { "ESC X 18, 21 half points: 20 cpi, 10.5 points", ESC + "X\x12\x15\x00"s, 18, 53 },
+        { "ESC X 0 keeps the pitch, 24 points", ESC + "X\x00\x30\x00"s, 36, 120 },
+        { "ESC c 50: 50/360 inch a character", ESC + "c\x32\x00"s, 50, 60 },
+        { "ESC P ends both", ESC + "X\x12\x15\x00"s + ESC + "P", 36, 60 },
+        { "ESC X with double height", ESC + "X\x00\x30\x00"s + ESC + "w1", 36, 240 },
+    };
+    for (const Case& c : cases) {
+        const auto pages = interpret(c.bytes + "AB");
+        ASSERT_EQ(pages.size(), 1u) << c.name;
+        ASSERT_EQ(pages[0].runs.size(), 1u) << c.name;
+        EXPECT_EQ(pages[0].runs[0].advance, c.advance) << c.name;
+        EXPECT_EQ(pages[0].runs[0].height, c.height) << c.name;
+    }
+}
+
+TEST(InterpreterTest, ScoreLinesAreDrawnAsTheirStyleSays)
+{
+    struct Case {
+        ScoreLine line;
+        size_t bars;  // under three characters
+        double width;  // of the first bar
+        double gap;  // from the first bar's top to the last's
+    };
+    // At 10 cpi and 1/6 inch: characters 36 wide, lines 2 thick, a second 5 below.
+    const Case cases[] = {
+        { ScoreLine::Single, 1, 108, 0 },
+        { ScoreLine::Double, 2, 108, 5 },
+        { ScoreLine::SingleBroken, 3, 24, 0 },
+        { ScoreLine::DoubleBroken, 6, 24, 5 },
+    };
+    for (const Case& c : cases) {
+        TextRun run { 0, 0, u"ABC", 36, 60, {} };
+        run.style.underline = c.line;
+        const RunGeometry geometry = runGeometry(run);
+        ASSERT_EQ(geometry.lines.size(), c.bars) << int(c.line);
+        EXPECT_DOUBLE_EQ(geometry.lines.front().width, c.width) << int(c.line);
+        EXPECT_DOUBLE_EQ(geometry.lines.back().y - geometry.lines.front().y, c.gap) << int(c.line);
+        EXPECT_GT(geometry.lines.front().y, geometry.baseline) << "an underline is below the baseline";
+    }
+}
+
+TEST(InterpreterTest, DataPrintedAsCharactersShowsTheTablesGraphics)
+{
+    const auto pages
+        = interpret("[" + ESC + "(^\x05\x00\x01\x03\x1A\x0D\x7F"s + "]\r\n" + ESC + "(^\x01\x00\x0C"s + "X");
+    ASSERT_EQ(pages.size(), 1u) << "the form feed in ESC ( ^ is printed, not obeyed";
+    EXPECT_EQ(text(pages[0]), u"[☺♥→♪⌂]\n♀X");
 }
 
 TEST(InterpreterTest, CharacterTablesAndInternationalSets)
@@ -272,6 +343,9 @@ TEST(InterpreterTest, CharacterTablesAndInternationalSets)
                 + "t\x01"
                   "\xD5",
             u"ı" },
+        { "ESC ( t 11 is PC857", ESC + "(t\x03\x00\x01\x0B\x00"s + ESC + "t\x01\x8D\x9E", u"ıŞ" },
+        { "ESC ( t 1 16 is PC437 Greek", ESC + "(t\x03\x00\x02\x01\x10"s + ESC + "t\x02\x80\x98", u"Αα" },
+        { "ESC ( t of a table iconv lacks leaves the slot", ESC + "(t\x03\x00\x01\x02\x00"s + "\x9C", u"£" },
         { "ESC t 0 prints the upper half italic", ESC + "t" + std::string(1, '\0') + "\xC1", u"A" },
     };
     for (const Case& c : cases) {

@@ -83,24 +83,32 @@ TEST(RunGeometry, TextSitsOnItsBaselineWithItsLines)
         TextStyle style;
         double size, baseline;
         size_t lines;
-        double firstLineY;
+        double firstLineY, firstLineWidth;
     };
-    TextStyle underline;
-    underline.underline = true;
-    TextStyle superscript;
-    superscript.superscript = true;
-    TextStyle subscript;
-    subscript.subscript = true;
-    TextStyle struckAndOver;
-    struckAndOver.strikeThrough = true;
-    struckAndOver.overscore = true;
-    // A 10 cpi cell at (36, 120), 60 high: the baseline 0.84 down the cell.
+    const auto styled = [](auto&& set) {
+        TextStyle style;
+        set(style);
+        return style;
+    };
+    const double baseline = 120 + 60 * 0.84;
+    // A 10 cpi cell at (36, 120), 60 high, of five characters; lines a thirtieth of the cell thick.
     const Case cases[] = {
-        { "plain", {}, 60, 120 + 60 * 0.84, 0, 0 },
-        { "underlined", underline, 60, 120 + 60 * 0.84, 1, 120 + 60 * 0.84 + 2 },
-        { "superscript: two thirds high, on the cell's upper part", superscript, 40, 120 + 40 * 0.84, 0, 0 },
-        { "subscript: two thirds high, on the cell's baseline", subscript, 40, 120 + 60 * 0.84, 0, 0 },
-        { "struck through and over-scored", struckAndOver, 60, 120 + 60 * 0.84, 2, 120 + 60 * 0.84 - 18 },
+        { "plain", {}, 60, baseline, 0, 0, 0 },
+        { "underlined", styled([](TextStyle& s) { s.underline = ScoreLine::Single; }), 60, baseline, 1, baseline + 2,
+            5 * 36 },
+        { "double underlined: a second line below", styled([](TextStyle& s) { s.underline = ScoreLine::Double; }), 60,
+            baseline, 2, baseline + 2, 5 * 36 },
+        { "broken underline: a piece under each character",
+            styled([](TextStyle& s) { s.underline = ScoreLine::SingleBroken; }), 60, baseline, 5, baseline + 2, 24 },
+        { "superscript: two thirds high, on the cell's upper part", styled([](TextStyle& s) { s.superscript = true; }),
+            40, 120 + 40 * 0.84, 0, 0, 0 },
+        { "subscript: two thirds high, on the cell's baseline", styled([](TextStyle& s) { s.subscript = true; }), 40,
+            baseline, 0, 0, 0 },
+        { "struck through, then over-scored", styled([](TextStyle& s) {
+             s.strikeThrough = ScoreLine::Single;
+             s.overscore = ScoreLine::Single;
+         }),
+            60, baseline, 2, baseline - 18, 5 * 36 },
     };
     for (const Case& c : cases) {
         TextRun run;
@@ -112,13 +120,12 @@ TEST(RunGeometry, TextSitsOnItsBaselineWithItsLines)
         EXPECT_NEAR(geometry.size, c.size, 1e-9) << c.what;
         EXPECT_NEAR(geometry.baseline, c.baseline, 1e-9) << c.what;
         ASSERT_EQ(geometry.lines.size(), c.lines) << c.what;
-        for (const Bar& line : geometry.lines) {
-            EXPECT_EQ(line.x, 36) << c.what;
-            EXPECT_EQ(line.width, 5 * 36) << c.what;  // as long as the run
-            EXPECT_NEAR(line.height, 2, 1e-9) << c.what;  // a thirtieth of the cell
-        }
+        for (const Bar& line : geometry.lines)
+            EXPECT_NEAR(line.height, 2, 1e-9) << c.what;
         if (c.lines > 0) {
+            EXPECT_EQ(geometry.lines.front().x, 36) << c.what;
             EXPECT_NEAR(geometry.lines.front().y, c.firstLineY, 1e-9) << c.what;
+            EXPECT_NEAR(geometry.lines.front().width, c.firstLineWidth, 1e-9) << c.what;
         }
     }
 }

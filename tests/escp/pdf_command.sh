@@ -75,6 +75,93 @@ code=$?
 pdf uk '\x1bR\x03#5 \xda\xc4\xbf'
 grep -q '£5 ┌─┐' <(pdftotext "$work/uk.pdf" -) || fail "ESC R 3 and boxes: $(pdftotext "$work/uk.pdf" -)"
 
+# Code pages by the names users write: the Turkish dotless i of 857, the euro of 1252.
+for page in 857 cp857 IBM857; do
+    pdf "turkish-$page" 'I\x8dik' --codepage "$page"
+    grep -q 'Iıik' <(pdftotext "$work/turkish-$page.pdf" -) || fail "--codepage $page: $(pdftotext "$work/turkish-$page.pdf" -)"
+done
+pdf euro '\x80 5' --codepage 1252
+grep -q '€ 5' <(pdftotext "$work/euro.pdf" -) || fail "--codepage 1252: $(pdftotext "$work/euro.pdf" -)"
+
+# --offset moves every word by exactly the offset, in mm or in, negative too; --scale
+# scales the form from its top left corner.
+pdf plain '\r\n\r\nA         B\r\nC'
+pdf moved '\r\n\r\nA         B\r\nC' --offset 10mm,-5mm
+pdf moved-in '\r\n\r\nA         B\r\nC' --offset 0.5,0.25in
+pdf half '\r\n\r\nA         B\r\nC' --scale 50
+apart "$(x plain A)" "$(x moved A)" 28.35 && apart "$(y plain C)" "$(y moved C)" -14.17 \
+    || fail "--offset 10mm,-5mm moved A from $(x plain A) to $(x moved A), C from $(y plain C) to $(y moved C)"
+apart "$(x plain B)" "$(x moved-in B)" 36 && apart "$(y plain C)" "$(y moved-in C)" 18 \
+    || fail "--offset 0.5,0.25in moved B to $(x moved-in B), C to $(y moved-in C)"
+apart "$(x half A)" "$(x half B)" 36 || fail "--scale 50: B is at $(x half B), A at $(x half A)"
+
+# --copy-set: each form once for each caption, a form's copies together, the caption in
+# bold inside the sheet's top right corner, the page labels naming the copy.
+printf 'FORM1\fFORM2' > "$work/two.prn"
+"$vm003" pdf "$work/two.prn" -o "$work/gst.pdf" --paper a4 --copy-set gst > "$work/gst.out" 2>&1 \
+    || fail "--copy-set gst: $(cat "$work/gst.out")"
+grep -q "(6 pages)" "$work/gst.out" || fail "--copy-set gst said $(cat "$work/gst.out")"
+[ "$(pages gst)" = 6 ] || fail "--copy-set gst of two forms gave $(pages gst) pages"
+expected=("ORIGINAL FOR RECIPIENT FORM1" "DUPLICATE FOR TRANSPORTER FORM1" "TRIPLICATE FOR SUPPLIER FORM1"
+    "ORIGINAL FOR RECIPIENT FORM2" "DUPLICATE FOR TRANSPORTER FORM2" "TRIPLICATE FOR SUPPLIER FORM2")
+for page in 1 2 3 4 5 6; do
+    got=$(pdftotext -f $page -l $page "$work/gst.pdf" - | tr -s ' \n\f' ' ' | sed 's/ $//')
+    want=${expected[$((page - 1))]}
+    for word in ${want% FORM*} FORM${want##*FORM}; do
+        grep -qw "$word" <<< "$got" || fail "page $page has \"$got\", not \"$want\""
+    done
+done
+pdffonts "$work/gst.pdf" | grep -q "Bold" || fail "the caption is not bold: $(pdffonts "$work/gst.pdf")"
+python3 - "$work/gst.pdf" <<'PY' || fail "the caption is not in the top right corner: $(pdftotext -f 1 -l 1 -bbox "$work/gst.pdf" - | grep -m 3 word)"
+import re, subprocess, sys
+box = subprocess.run(["pdftotext", "-f", "1", "-l", "1", "-bbox", sys.argv[1], "-"], capture_output=True, text=True).stdout
+words = {g[4]: tuple(map(float, g[:4])) for g in re.findall(r'xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)<', box)}
+x0, y0, x1, y1 = words["RECIPIENT"]
+sys.exit(0 if abs(x1 - (595.28 - 14.4)) < 2 and abs(y0 - 14.4) < 3 else 1)
+PY
+python3 - "$work/gst.pdf" <<'PY' || fail "the page labels do not name the copies"
+import re, sys, zlib
+data = open(sys.argv[1], "rb").read()
+text = data
+for stream in re.findall(rb"stream\r?\n(.*?)endstream", data, re.S):
+    try:
+        text += zlib.decompress(stream)
+    except zlib.error:
+        pass
+labels = re.search(rb"/PageLabels\s*<<\s*/Nums\s*\[(.*?)\]", text, re.S)
+if not labels:
+    sys.exit(1)
+names = [bytes.fromhex(h.decode())[2:].decode("utf-16-be") for h in re.findall(rb"/P\s*<([0-9A-F]+)>", labels.group(1))]
+starts = [int(n) for n in re.findall(rb"/St (\d+)", labels.group(1))]
+want = ["ORIGINAL FOR RECIPIENT ", "DUPLICATE FOR TRANSPORTER ", "TRIPLICATE FOR SUPPLIER "] * 2
+sys.exit(0 if names == want and starts == [1, 1, 1, 2, 2, 2] else 1)
+PY
+"$vm003" png "$work/two.prn" -o "$work/copies" --dpi 20 --copy-set "A,B" > /dev/null 2>&1 || fail "png --copy-set"
+[ "$(ls "$work" | grep -c '^copies-[1-4]\.png$')" = 4 ] || fail "png --copy-set A,B of two forms wrote $(ls "$work" | grep copies-)"
+
+# ESC k: Roman in a serif, Sans Serif in a sans serif, each character still at the pitch.
+pdf faces '\x1bk\x00Roman iiiiiiiiiW\r\n\x1bk\x01Sans iiiiiiiiiW'
+pdffonts "$work/faces.pdf" | grep -q "LiberationSerif" && pdffonts "$work/faces.pdf" | grep -q "LiberationSans" \
+    || fail "ESC k 0 and 1 are not serif and sans serif: $(pdffonts "$work/faces.pdf")"
+apart "$(x faces Roman)" "$(x faces Sans)" 0 || fail "ESC k: the lines start at $(x faces Roman) and $(x faces Sans)"
+apart "$(x faces iiiiiiiiiW)" "$(pdftotext -bbox "$work/faces.pdf" - | sed -n 's/.*xMax="\([0-9.]*\)".*>iiiiiiiiiW<.*/\1/p' | head -1)" 72 \
+    || fail "ESC k 0: ten characters are not one inch at 10 cpi"
+
+# The capture folder takes the copy set too: each bill it converts holds its copies.
+mkdir -p "$work/capture"
+"$vm003" watch "$work/capture" --pdf "$work/captured" --copy-set gst --paper a4 > "$work/watch.out" 2>&1 &
+watcher=$!
+cp "$work/two.prn" "$work/capture/bill.prn"
+for _ in $(seq 100); do
+    [ -f "$work/captured/bill.pdf" ] && break
+    sleep 0.1
+done
+kill -TERM "$watcher"
+wait "$watcher"
+[ "$(pages captured/bill 2> /dev/null)" = 6 ] || fail "watch --copy-set gst of two forms: $(cat "$work/watch.out")"
+pdftotext -f 3 -l 3 "$work/captured/bill.pdf" - 2> /dev/null | grep -q "TRIPLICATE FOR SUPPLIER" \
+    || fail "the captured bill's third page is not the triplicate"
+
 # Characters Liberation Mono lacks (the won and peseta signs of ESC R 13 and 7) still print.
 pdf signs 'won \x1bR\x0d\\ peseta \x1bR\x07#'
 grep -q 'won ₩ peseta ₧' <(pdftotext "$work/signs.pdf" -) || fail "missing glyphs: $(pdftotext "$work/signs.pdf" -)"
@@ -130,6 +217,23 @@ VM003_SPOOL_DIR="$work/spool" "$vm003" print "$repo/examples/escp-showcase.prn" 
     --pages 7 > "$work/none.out" 2>&1
 [ $? = 1 ] && [ ! -e "$work/spool/Laser/job-0002.pdf" ] || fail "--pages past the end: $(cat "$work/none.out")"
 
+# A rendered job takes --offset and --copy-set too: the words move by the offset, and the
+# job holds each form once per caption.
+mkdir -p "$work/spool/Align"
+job=0
+for name in plain moved; do
+    job=$((job + 1))
+    extra=()
+    [ $name = moved ] && extra=(--offset 0.5in,0.25in --copy-set "ONE,TWO")
+    VM003_SPOOL_DIR="$work/spool" "$vm003" print "$repo/examples/sample-bill.prn" --render --printer Align \
+        --paper a4 "${extra[@]}" > "$work/render-$name.out" 2>&1 || fail "print --render ${extra[*]}: $(cat "$work/render-$name.out")"
+    cp "$work/spool/Align/job-000$job.pdf" "$work/render-$name.pdf"
+done
+apart "$(x render-plain TAX)" "$(x render-moved TAX)" 36 && apart "$(y render-plain TAX)" "$(y render-moved TAX)" 18 \
+    || fail "print --render --offset 0.5in,0.25in moved TAX from $(x render-plain TAX),$(y render-plain TAX) to $(x render-moved TAX),$(y render-moved TAX)"
+[ "$(pages render-moved)" = $((2 * $(pages render-plain))) ] || fail "print --render --copy-set ONE,TWO gave $(pages render-moved) pages"
+pdftotext -f 2 -l 2 "$work/render-moved.pdf" - | grep -q "TWO" || fail "the second page of the rendered copy set is not TWO"
+
 # A laser printer cannot print its outer 4.23 mm (12 points): the printed form keeps clear
 # of the margins the printer tells, where the first line and column were cut before.
 mkdir -p "$work/spool/Edge"
@@ -171,6 +275,7 @@ done
 digits=$(printf '9%.0s' $(seq 309))
 ranges=$(printf '1,%.0s' $(seq 25000))1
 for bad in "--pins 7" "--paper huge" "--fit some" "--codepage UTF-8" "--form-length 40" "--dpi 5" \
+    "--offset 3" "--offset 20in,0" "--scale 5" "--copy-set ,," "--copy-set-place middle" \
     "--paper ${digits}x11in" "--paper 8.5x${digits}mm" "--pages $ranges" "--max-pages -1"; do
     # shellcheck disable=SC2086
     "$vm003" png "$work/pitch.prn" -o "$work/bad" $bad > "$work/bad.out" 2>&1

@@ -1,12 +1,15 @@
 #include "frontend/qt/PaperPainter.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QRawFont>
 
 #include "escp/RunGeometry.h"
+#include "escp/Typefaces.h"
 #include "frontend/qt/QtText.h"
 
 namespace vm::frontend::qt {
@@ -19,12 +22,24 @@ constexpr double AdvancePerSize = 0.6;
 
 QFont faceFor(const escp::TextStyle& style, double size)
 {
-    QFont font(QStringLiteral("Liberation Mono"));
+    const escp::FaceFamily wanted = escp::faceFamily(style.typeface);
+    QFont font(QString::fromLatin1(wanted.family));
     font.setPixelSize(std::max(1, static_cast<int>(size)));
     font.setBold(style.bold);
-    font.setItalic(style.italic);
+    font.setItalic(style.italic || wanted.italic);
     font.setKerning(false);
     return font;
+}
+
+// A character's advance for its size: a proportional family's capital M, as the PDF sets
+// such a family at the pitch.
+double advancePerSize(const escp::TextStyle& style, const QFont& font, double size)
+{
+    if (style.typeface == escp::PrinterFace || size <= 0)
+        return AdvancePerSize;
+    const QFontMetricsF metrics(font);
+    const double advance = metrics.horizontalAdvance(QFontInfo(font).fixedPitch() ? QChar(u'0') : QChar(u'M'));
+    return advance > 0 ? advance / size : AdvancePerSize;
 }
 
 void paintRun(QPainter& painter, const escp::TextRun& run)
@@ -32,7 +47,8 @@ void paintRun(QPainter& painter, const escp::TextRun& run)
     const escp::TextStyle& style = run.style;
     const escp::RunGeometry geometry = escp::runGeometry(run);
     const double size = geometry.size;
-    const double stretch = run.advance / (AdvancePerSize * size);
+    const QFont font = faceFor(style, size);
+    const double stretch = run.advance / (advancePerSize(style, font, size) * size);
 
     painter.save();
     painter.translate(run.x, geometry.baseline);
@@ -40,7 +56,6 @@ void paintRun(QPainter& painter, const escp::TextRun& run)
     // Glyphs placed by us, one advance apart, without a text layout per run (twice as
     // fast); a run with a character the face lacks is laid out by Qt, which finds it in
     // another font.
-    const QFont font = faceFor(style, size);
     const QRawFont raw = QRawFont::fromFont(font);
     const QString text = toQString(run.text);
     const QList<quint32> indexes = raw.glyphIndexesForString(text);
@@ -95,6 +110,9 @@ void paintPaperPage(QPainter& painter, const escp::Page& page, const QRectF& tar
     painter.setPen(Qt::black);
     for (const escp::BitImage& image : page.images)
         paintImage(painter, image);
+    for (const escp::BarCode& code : page.barCodes)
+        for (const escp::Bar& bar : code.bars)
+            painter.fillRect(QRectF(bar.x, bar.y, bar.width, bar.height), Qt::black);
     for (const escp::TextRun& run : page.runs)
         paintRun(painter, run);
     painter.restore();

@@ -62,7 +62,7 @@ public:
 
     void finish() override
     {
-        const int pages = pageCount();
+        const int pages = static_cast<int>(m_staged.size());
         const int digits = static_cast<int>(std::to_string(pages).size());
         for (int page = 1; page <= pages; ++page) {
             const auto named = numbered(m_prefix, page, digits, ".png");
@@ -72,14 +72,17 @@ public:
                 platform::fs::raiseAbout(automation::err::PathFileAccessError, named);
         }
         m_staged.clear();
+        m_pages = pages;
     }
 
-    int pageCount() const { return static_cast<int>(m_staged.size()); }
+    /// The pictures written, once finished.
+    int pageCount() const { return m_pages; }
 
 private:
     const std::filesystem::path m_prefix;
     const double m_pixelsPerUnit;
     std::vector<std::filesystem::path> m_staged;  // the pictures not yet under their names
+    int m_pages = 0;
 };
 
 }  // namespace
@@ -89,7 +92,8 @@ int writePaperPngs(const std::filesystem::path& input, const std::filesystem::pa
     const std::function<void(double)>& progress)
 {
     PngPages pictures(prefix, dotsPerInch);
-    return escp::printPages({ input }, printer, paper, pictures, progress).given;
+    escp::printPages({ input }, printer, paper, pictures, progress);
+    return pictures.pageCount();
 }
 
 }  // namespace vm::frontend::qt

@@ -1,5 +1,6 @@
 #include "platform/pdf/FontProgram.h"
 
+#include <array>
 #include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <hb-ot.h>
@@ -116,6 +117,35 @@ std::string FontProgram::subset(const std::vector<uint32_t>& glyphs) const
 
 std::filesystem::path findFontFile(const std::string& family, bool bold, bool italic)
 {
+    // Starting fontconfig (its configuration and caches read) takes longer than a whole
+    // bill takes to convert; the faces every page uses are looked for where Debian's
+    // packages put them first.
+    struct Known {
+        const char* family;
+        const char* folder;
+        std::array<const char*, 4> files;  // regular, bold, italic, bold italic
+    };
+    static constexpr Known Packaged[] = {
+        { "Liberation Mono", "/usr/share/fonts/truetype/liberation/",
+            { "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+                "LiberationMono-BoldItalic.ttf" } },
+        { "Liberation Mono", "/usr/share/fonts/truetype/liberation2/",
+            { "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+                "LiberationMono-BoldItalic.ttf" } },
+        { "DejaVu Sans Mono", "/usr/share/fonts/truetype/dejavu/",
+            { "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+                "DejaVuSansMono-BoldOblique.ttf" } },
+    };
+    for (const Known& known : Packaged) {
+        if (family != known.family)
+            continue;
+        const std::filesystem::path file
+            = std::filesystem::path(known.folder) / known.files[(bold ? 1 : 0) + (italic ? 2 : 0)];
+        std::error_code missing;
+        if (std::filesystem::is_regular_file(file, missing))
+            return file;
+    }
+
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
     if (!pattern)
         return {};

@@ -47,8 +47,9 @@ private:
     bool m_fixedPitch = false;
 };
 
-/// The file of the face fontconfig picks for a family in a weight and slant; empty when
-/// there is none.
+/// The file of the face for a family in a weight and slant: where the system's packages
+/// put the faces this program uses (Liberation Mono, DejaVu Sans Mono) when it is there,
+/// else the one fontconfig picks; empty when there is none.
 std::filesystem::path findFontFile(const std::string& family, bool bold, bool italic);
 
 }  // namespace vm::platform::pdf

@@ -47,11 +47,21 @@ constexpr char CmapTrailer[] = "endcmap\nCMapName currentdict /CMap defineresour
 struct PdfFonts::Face {
     std::unique_ptr<FontProgram> program;
     int fallback = -1;
+    std::filesystem::path fallbackFile;  // read when a character first needs it
     double advance = 600;
+    bool even = false;  // every glyph `advance` wide
     std::vector<int> fonts;
     // Of each character of the Basic Multilingual Plane set in this face: its font (this
-    // face's or a fallback's) and code, plus one; 0: none yet.
-    std::vector<uint32_t> codes = std::vector<uint32_t>(0x10000, 0);
+    // face's or a fallback's) and code, plus one; 0: none yet. In blocks of 256 made as
+    // characters of them come: a bill uses two or three, and a process a bill.
+    std::array<std::unique_ptr<std::array<uint32_t, 256>>, 256> blocks;
+    uint32_t& code(char16_t character)
+    {
+        auto& block = blocks[character >> 8];
+        if (!block)
+            block = std::make_unique<std::array<uint32_t, 256>>();
+        return (*block)[character & 0xFF];
+    }
     bool has(char16_t character) const { return program->glyph(character) != 0; }
 };
 
@@ -74,16 +84,17 @@ int PdfFonts::addFace(const std::filesystem::path& file)
 {
     auto face = std::make_unique<Face>();
     face->program = std::make_unique<FontProgram>(file);
-    const int advance = face->program->advance(face->program->glyph(U'0'));
+    face->even = !face->program->fixedPitch();
+    const int advance = face->program->advance(face->program->glyph(face->even ? U'M' : U'0'));
     if (advance > 0)
         face->advance = advance;
     m_faces.push_back(std::move(face));
     return static_cast<int>(m_faces.size()) - 1;
 }
 
-void PdfFonts::setFallback(int face, int fallback)
+void PdfFonts::setFallback(int face, const std::filesystem::path& file)
 {
-    m_faces.at(static_cast<size_t>(face))->fallback = fallback;
+    m_faces.at(static_cast<size_t>(face))->fallbackFile = file;
 }
 
 int PdfFonts::fontWithRoom(int face)
@@ -103,13 +114,20 @@ uint32_t PdfFonts::assign(int face, char16_t character)
 {
     int chosen = face;
     for (int f = face; f >= 0; f = m_faces[static_cast<size_t>(f)]->fallback) {
+        if (Face& candidate = *m_faces[static_cast<size_t>(f)];
+            candidate.fallback < 0 && !candidate.fallbackFile.empty() && !candidate.has(character)) {
+            const std::filesystem::path file = std::move(candidate.fallbackFile);
+            candidate.fallbackFile.clear();
+            const int added = addFace(file);
+            m_faces[static_cast<size_t>(f)]->fallback = added;
+        }
         if (m_faces[static_cast<size_t>(f)]->has(character)) {
             chosen = f;
             break;
         }
     }
     Face& owner = *m_faces[static_cast<size_t>(chosen)];
-    uint32_t& slot = owner.codes[character];
+    uint32_t& slot = owner.code(character);
     if (slot != 0)
         return slot;
     const int index = fontWithRoom(chosen);
@@ -133,7 +151,7 @@ void PdfFonts::encode(int face, std::u16string_view text, std::vector<Piece>& pi
     Face& wanted = *m_faces.at(static_cast<size_t>(face));
     const size_t start = pieces.size();
     for (size_t i = 0; i < text.size(); ++i) {
-        uint32_t& slot = wanted.codes[text[i]];
+        uint32_t& slot = wanted.code(text[i]);
         if (slot == 0)
             slot = assign(face, text[i]);
         const int font = static_cast<int>((slot - 1) >> 8);
@@ -202,7 +220,7 @@ void PdfFonts::finish()
                     encoding += "<" + hex(code, 2) + "> " + std::to_string(glyph) + "\n";
                     unicode += "<" + hex(code, 2) + "> <" + hex(font.characters[i].second, 4) + ">\n";
                     const int advance = program.advance(glyph);
-                    if (advance != static_cast<int>(face.advance))
+                    if (!face.even && advance != static_cast<int>(face.advance))
                         widths += std::to_string(glyph) + " [" + std::to_string(advance) + "] ";
                 }
                 encoding += "endcidchar\n";

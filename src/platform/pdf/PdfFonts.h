@@ -23,10 +23,13 @@ public:
     explicit PdfFonts(PdfDocument& document);
     ~PdfFonts();
 
-    /// A face to set text in, from its file; throws PdfError when it cannot be read.
+    /// A face to set text in, from its file (TrueType); throws PdfError when it cannot be
+    /// read. A proportional face's glyphs are all set as wide as its capital M, so text in
+    /// it keeps a fixed pitch.
     int addFace(const std::filesystem::path& file);
-    /// Characters `face` lacks are taken from `fallback`, when it has them.
-    void setFallback(int face, int fallback);
+    /// Characters `face` lacks are taken from the face in `file`, when it has them; the
+    /// file is read when the first such character comes.
+    void setFallback(int face, const std::filesystem::path& file);
 
     /// Characters of a text that go out in one font.
     struct Piece {

@@ -34,7 +34,7 @@ std::filesystem::path writeLines(const std::vector<std::u16string>& lines)
     PdfDocument document([&bytes](std::string_view piece) { bytes.append(piece); });
     PdfFonts fonts(document);
     const int face = fonts.addFace(findFontFile("Liberation Mono", false, false));
-    fonts.setFallback(face, fonts.addFace(findFontFile("DejaVu Sans Mono", false, false)));
+    fonts.setFallback(face, findFontFile("DejaVu Sans Mono", false, false));
     const int pages = document.reserve();
     const int resources = document.reserve();
     std::string kids;
