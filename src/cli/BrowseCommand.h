@@ -1,5 +1,9 @@
 #pragma once
 
+namespace CLI {
+class App;
+}
+
 #include <iosfwd>
 #include <string>
 
@@ -22,5 +26,8 @@ struct BrowseOptions {
 /// the last window closes. Without a display it says so and renders the window to a PNG
 /// instead. Returns the exit code; errors go to `err` as "Error N: description".
 int runBrowse(int argc, char** argv, const BrowseOptions& options, std::ostream& out, std::ostream& err);
+
+/// Adds `browse` and its options to `app`; returns the command.
+CLI::App* addBrowseCommand(CLI::App& app, BrowseOptions& options);
 
 }  // namespace vm::cli

@@ -1,6 +1,7 @@
 #include "cli/CallCommand.h"
 
 #include "frontend/qt/DesktopSession.h"
+#include <CLI/CLI.hpp>
 
 #include <ostream>
 
@@ -9,10 +10,46 @@
 #include "automation/ErrorLine.h"
 #include "automation/JsonInput.h"
 #include "automation/Text.h"
+#include "cli/MemberList.h"
 #include "host/JsonValues.h"
 #include "server/ObjectFactory.h"
 
 namespace vm::cli {
+
+CLI::App* addCallCommand(CLI::App& app, CallOptions& options)
+{
+    auto* call = app.add_subcommand("call",
+        "Call one member of the class and print its result as text; on failure print \"Error N: description\" "
+        "to standard error and exit 1");
+    call->add_option("--progid", options.progId, "Edition to create: VM003.Class1, vm.Class1 or VRepoD.Class1")
+        ->capture_default_str();
+    call->add_flag("--list", options.list, "Print the members of the class instead, one a line with its signature");
+    call->add_option("--format", options.listFormat, "Format of --list: text, markdown or json")
+        ->check(CLI::IsMember({ "text", "markdown", "json" }))
+        ->capture_default_str();
+    call->add_option("member", options.member,
+        "Member name, e.g. NumToText, then its arguments in JSON shorthand: 12 is a Long, 1.5 a Double, \"text\" a "
+        "String, [1,2] an Array; anything that is not JSON is taken as a String. Options go before the member");
+    call->callback([&options] {
+        if (!options.list && options.member.empty())
+            throw CLI::RequiredError("member");
+    });
+    // Everything after the member is an argument, taken as it stands (CLI11 would split "[1,2]").
+    call->prefix_command();
+    options.command = call;
+    return call;
+}
+
+int runCallCommand(const CallOptions& options, std::ostream& out, std::ostream& err)
+{
+    if (options.list) {
+        const auto format = options.listFormat == "json" ? MemberListFormat::Json
+            : options.listFormat == "markdown"           ? MemberListFormat::Markdown
+                                                         : MemberListFormat::Text;
+        return runMemberList(options.progId, format, out, err);
+    }
+    return runCall(options.progId, options.member, options.command->remaining(), out, err);
+}
 
 using namespace automation;
 

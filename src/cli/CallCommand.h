@@ -1,5 +1,9 @@
 #pragma once
 
+namespace CLI {
+class App;
+}
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -12,5 +16,19 @@ namespace vm::cli {
 /// with "Error N: description" on `err`.
 int runCall(const std::string& progId, const std::string& member, const std::vector<std::string>& args,
     std::ostream& out, std::ostream& err);
+
+struct CallOptions {
+    std::string progId = "VM003.Class1";
+    std::string member;
+    bool list = false;  // the members instead of a call
+    std::string listFormat = "text";
+    CLI::App* command = nullptr;  // its arguments follow the member, as given
+};
+
+/// Adds `call` and its options to `app`; returns the command.
+CLI::App* addCallCommand(CLI::App& app, CallOptions& options);
+
+/// The call, or with --list the member list.
+int runCallCommand(const CallOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vm::cli

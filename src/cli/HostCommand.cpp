@@ -1,5 +1,6 @@
 #include "cli/HostCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <QApplication>
 #include <QSocketNotifier>
 #include <cerrno>
@@ -13,6 +14,16 @@
 #include "host/RequestLines.h"
 
 namespace vm::cli {
+
+CLI::App* addHostCommand(CLI::App& app, HostOptions& options)
+{
+    auto* host = app.add_subcommand("host",
+        "Serve the host protocol: one JSON request a line on standard input, one JSON response a line on "
+        "standard output, until the end of the input");
+    host->add_flag("--headless", options.headless,
+        "Keep windows as models (dialogs answered from a queue, virtual clock); also the case without a display");
+    return host;
+}
 
 namespace {
 

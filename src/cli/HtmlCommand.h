@@ -3,6 +3,10 @@
 #include <iosfwd>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace vm::cli {
 
 struct HtmlOptions {
@@ -17,5 +21,8 @@ struct HtmlOptions {
 /// (53: the print file is missing, 76: the page's folder is missing, 429: an unknown
 /// ProgID, ...), and the page is left as it was.
 int runHtml(const HtmlOptions& options, std::ostream& out, std::ostream& err);
+
+/// Adds `html` and its options to `app`; returns the command.
+CLI::App* addHtmlCommand(CLI::App& app, HtmlOptions& options);
 
 }  // namespace vm::cli

@@ -183,6 +183,7 @@ int runPdf(const PaperCommandOptions& options, std::ostream& out, std::ostream& 
 
 CLI::App* addPaperCommand(CLI::App& app, PaperOutput kind, PaperCommandOptions& options)
 {
+    options.kind = kind;
     CLI::App* command = nullptr;
     if (kind == PaperOutput::Pdf) {
         command = app.add_subcommand("pdf",

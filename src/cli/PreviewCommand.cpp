@@ -1,5 +1,6 @@
 #include "cli/PreviewCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <ostream>
 
@@ -14,6 +15,38 @@
 #include "viewer/FrmReport.h"
 
 namespace vm::cli {
+
+CLI::App* addPreviewCommand(CLI::App& app, PreviewOptions& options)
+{
+    auto* preview = app.add_subcommand("preview",
+        "Open a report window on each print file; returns when the last window closes. Without a file, ask for "
+        "one. Without a display, render each file's page 1 to a PNG instead");
+    preview->add_option("files", options.files, "The print files: paths or file:// URIs");
+    preview->add_option("--progid", options.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
+        ->capture_default_str();
+    preview->add_option(
+        "--png", options.png, "Where page 1 goes when there is no display (default: FILE-page1.png; one file only)");
+    preview->add_flag("--offscreen", options.forceOffscreen, "Render to the PNG even when a display is there");
+    preview->add_option("--codepage", options.codePage,
+        "The code page of the files, on the screen and on paper: PC437, PC850, PC852, PC858, PC860, PC863, PC865, "
+        "PC866, WINDOWS-1252 (default: $VM003_CODEPAGE, else WINDOWS-1252)");
+    auto& shown = options.features;
+    preview->add_flag_callback(
+        "--no-cont", [&shown] { shown.Cont = 0; }, "Hide the continuous view switch");
+    preview->add_flag_callback(
+        "--no-edit", [&shown] { shown.Edit = 0; }, "Hide the Edit switch");
+    preview->add_flag_callback(
+        "--no-search", [&shown] { shown.Search = 0; }, "Hide the search box");
+    preview->add_flag_callback(
+        "--no-import", [&shown] { shown.Import = 0; }, "Hide the Import and Recent buttons; dropped files are refused");
+    preview->add_flag_callback(
+        "--no-export", [&shown] { shown.Export = 0; }, "Hide the Export button");
+    preview->add_flag_callback(
+        "--no-color", [&shown] { shown.Color = 0; }, "Keep the colour panel out of reach");
+    preview->add_flag_callback(
+        "--no-print", [&shown] { shown.Print = 0; }, "Hide the Print button");
+    return preview;
+}
 
 using namespace automation;
 

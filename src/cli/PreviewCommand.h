@@ -1,5 +1,9 @@
 #pragma once
 
+namespace CLI {
+class App;
+}
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -31,5 +35,8 @@ bool usePreviewCodePage(const PreviewOptions& options, std::ostream& err);
 /// display it says so and renders each file's page 1 to a PNG instead. Returns the exit
 /// code; errors go to `err` as "Error N: description".
 int runPreview(int argc, char** argv, const PreviewOptions& options, std::ostream& out, std::ostream& err);
+
+/// Adds `preview` and its options to `app`; returns the command.
+CLI::App* addPreviewCommand(CLI::App& app, PreviewOptions& options);
 
 }  // namespace vm::cli

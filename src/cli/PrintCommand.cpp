@@ -1,5 +1,6 @@
 #include "cli/PrintCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -22,6 +23,42 @@
 #include "settings/ViewerSettings.h"
 
 namespace vm::cli {
+
+CLI::App* addPrintCommand(CLI::App& app, PrintOptions& options)
+{
+    auto* print = app.add_subcommand(
+        "print", "Print a file directly as raw ESC/P through the spooler (CUPS, or the spool folder VM003_SPOOL_DIR)");
+    print->add_option("file", options.file, "The print file")->required();
+    print->add_option("--printer", options.printer, "Printer name (default: the default printer)");
+    print->add_option("--progid", options.progId, "Edition: VM003.Class1, vm.Class1 or VRepoD.Class1")
+        ->capture_default_str();
+    print->add_flag("--tear", options.tear, "Tear-off feeding, with the amounts stored in the settings");
+    print->add_flag("--cpi12", options.cpi12, "12 characters per inch (semi-condensed)");
+    print->add_flag("--cpi17", options.cpi17, "17 characters per inch (condensed)");
+    print
+        ->add_option("--page-length", options.pageLength,
+            "Page length in inches, 1 to 22; 0 sets none (ESC C NUL 0, which printers ignore)")
+        ->capture_default_str();
+    print->add_flag("--render", options.render,
+        "Print the page as the dot-matrix printer would, rendered by the printer engine, as a PDF job any printer "
+        "takes (the options below go with it)");
+    print->add_option("--copies", options.copies, "Copies of a rendered job, 1 to 999")->capture_default_str();
+    print->add_option("--pages", options.paper.pages, "The forms of a rendered job, such as 1-3,5,8-");
+    print->add_option("--pins", options.paper.pins, "24 or 9 (rendered)")->capture_default_str();
+    print->add_option("--codepage", options.paper.codePage, "The printer's character table (rendered)")
+        ->capture_default_str();
+    print->add_option("--paper", options.paper.paper, "a4, letter, legal, form or WxHin/WxHmm (rendered)");
+    print->add_flag("--landscape", options.paper.landscape, "Turn the paper across (rendered)");
+    print
+        ->add_option(
+            "--fit", options.paper.fit, "printable (inside the printer's printable area), auto or none (rendered)")
+        ->capture_default_str();
+    print->add_option("--form-length", options.paper.formLength, "Form length in inches (rendered)")
+        ->capture_default_str();
+    print->add_option("--overlay", options.paper.overlay, "A PDF or PNG drawn under every page (rendered)");
+    addAlignmentOptions(print, options.paper);
+    return print;
+}
 
 using namespace automation;
 

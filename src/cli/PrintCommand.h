@@ -6,6 +6,10 @@
 
 #include "cli/PaperCommand.h"
 
+namespace CLI {
+class App;
+}
+
 namespace vm::cli {
 
 struct PrintOptions {
@@ -30,5 +34,8 @@ struct PrintOptions {
 /// the dot-matrix printer would. Returns 0 when the job was handed to the spooler; 1 with
 /// the failure on `err`; 2 for options that do not fit.
 int runPrint(const PrintOptions& options, std::ostream& out, std::ostream& err);
+
+/// Adds `print` and its options to `app`; returns the command.
+CLI::App* addPrintCommand(CLI::App& app, PrintOptions& options);
 
 }  // namespace vm::cli

@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "automation/ErrorLine.h"
 #include "automation/Text.h"
 #include "cli/BrowseCommand.h"
+#include "cli/OutputOption.h"
 #include "cli/PreviewCommand.h"
 #include "platform/ui/HeadlessUi.h"
 #include "reports/CsvRecordset.h"
@@ -18,6 +20,40 @@
 #include "server/ObjectFactory.h"
 
 namespace vm::cli {
+
+CLI::App* addReportCommand(CLI::App& app, ReportOptions& options)
+{
+    auto* report = app.add_subcommand("report", "Make a report from a recordset and its column format");
+    report->require_subcommand(1);
+    auto* text = report->add_subcommand(
+        "text", "Write a paginated fixed-width print file (Text_Rpt): titles, ruled headings, group and page totals");
+    auto* htmlReport = report->add_subcommand(
+        "html", "Write an HTML table report (HTML_Export): titles, headings on every page, group and page totals");
+    auto* workbook = report->add_subcommand("xlsx",
+        "Write a workbook (Excel_Export): titles, a bold heading row, typed values, sum formulas for the "
+        "totalled columns, borders and the page setup; an OOXML workbook whatever the file's extension");
+    for (auto* kind : { text, htmlReport, workbook }) {
+        kind->add_option("--format", options.format, "Column format: an SQLite database or a CSV file")->required();
+        kind->add_option("--data", options.data, "Data: an SQLite database or a CSV file")->required();
+        kind->add_option("--sql", options.sql, "Query that reads the data from an SQLite database");
+        kind->add_option("--format-sql", options.formatSql, "Query that reads the format from an SQLite database");
+        kind->add_option("--title", options.titles, "A title line, up to five in order");
+        kind->add_option("--serial", options.serial, "First serial number; 0: no serial column")->capture_default_str();
+        addOutput(kind, "out", options.output, "The file to write");
+    }
+    for (auto* kind : { text, htmlReport })
+        kind->add_flag("--preview", options.preview, "Open the report in its window when it is written");
+    text->add_option("--lines", options.lines, "Lines per page, 1 to 255")->capture_default_str();
+    text->add_option("--pitch", options.pitch, "Pitch code: 80, 96 or 136 (condensed)");
+    for (auto* kind : { htmlReport, workbook })
+        kind->add_flag("--landscape", options.landscape, "Lay the pages out across (landscape)");
+    workbook->add_option("--left-footer", options.leftFooter, "Footer text at the left of every page");
+    workbook->add_option("--right-footer", options.rightFooter, "Footer text at the right of every page");
+    text->parse_complete_callback([&options] { options.kind = ReportKind::Text; });
+    htmlReport->parse_complete_callback([&options] { options.kind = ReportKind::Html; });
+    workbook->parse_complete_callback([&options] { options.kind = ReportKind::Workbook; });
+    return report;
+}
 
 using namespace automation;
 

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace vm::cli {
 
 /// Which generator makes the report: the fixed-width print file, the HTML table or the
@@ -40,5 +44,9 @@ struct ReportOptions {
 /// 1 when the report cannot be made, with the component's message or
 /// "Error N: description" on `err`. The output file is then left as it was.
 int runReport(int argc, char** argv, const ReportOptions& options, std::ostream& out, std::ostream& err);
+
+/// Adds `report` with its kinds `text`, `html` and `xlsx` and their options to `app`;
+/// returns the command. `options.kind` is the kind given.
+CLI::App* addReportCommand(CLI::App& app, ReportOptions& options);
 
 }  // namespace vm::cli
