@@ -15,7 +15,7 @@ LAYERS = [
     ["richtext", "escp"],
     ["settings", "util", "controls"],
     ["print", "browser"],
-    ["export"],
+    ["export", "printserver"],
     ["viewer", "reports"],
     ["sticker"],
     ["server"],

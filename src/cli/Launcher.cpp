@@ -10,7 +10,9 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "cli/ArchiveCommand.h"
 #include "cli/PaperCommand.h"
+#include "cli/ServerCommand.h"
 #include "platform/fs/CodePage.h"
 
 namespace {
@@ -48,12 +50,37 @@ int convertToPdf(int argc, char** argv)
     return vm::cli::runPdf(options, std::cout, std::cerr);
 }
 
+// The print server and its archive need no toolkit either: a service that starts fast
+// and keeps no display libraries in memory.
+int printServer(int argc, char** argv)
+{
+    CLI::App app { "vm003: report preview and printing component for character-mode print files" };
+    app.require_subcommand(1);
+    vm::cli::ServerCommandOptions server;
+    vm::cli::ArchiveCommandOptions archive;
+    CLI::App* serverCommand = vm::cli::addServerCommand(app, server);
+    CLI::App* archiveCommand = vm::cli::addArchiveCommand(app, archive);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return 2;
+    }
+    if (serverCommand->parsed())
+        return vm::cli::runServerCommand(server, std::cout, std::cerr);
+    return vm::cli::runArchiveCommand(*archiveCommand, archive, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::string_view(argv[1]) == "pdf")
         return convertToPdf(argc, argv);
+    if (argc > 1 && (std::string_view(argv[1]) == "server" || std::string_view(argv[1]) == "archive"))
+        return printServer(argc, argv);
     const std::filesystem::path program = toolkitProgram();
     ::execv(program.c_str(), argv);
     std::cerr << "Error: cannot start " << program.string() << ": " << std::strerror(errno) << '\n';

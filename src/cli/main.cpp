@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ArchiveCommand.h"
 #include "cli/BrowseCommand.h"
 #include "cli/CallCommand.h"
 #include "cli/HostCommand.h"
@@ -13,6 +14,7 @@
 #include "cli/PreviewCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReportCommand.h"
+#include "cli/ServerCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/fs/CodePage.h"
 
@@ -182,6 +184,12 @@ int main(int argc, char** argv)
     auto* pdf = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Pdf, paperOptions);
     auto* png = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Png, paperOptions);
 
+    // Run by the vm003 command itself; here for --help and for a caller of vm003-qt.
+    vm::cli::ServerCommandOptions serverOptions;
+    auto* server = vm::cli::addServerCommand(app, serverOptions);
+    vm::cli::ArchiveCommandOptions archiveOptions;
+    auto* archive = vm::cli::addArchiveCommand(app, archiveOptions);
+
     auto* watch = app.add_subcommand("watch",
         "Watch a capture folder: each file written into FOLDER (and each there at the start), once its writer "
         "closed it, becomes OUTDIR/NAME.pdf as vm003 pdf makes it, or one job on QUEUE, once only, even across a "
@@ -250,6 +258,10 @@ int main(int argc, char** argv)
         return vm::cli::runHtml(htmlOptions, std::cout, std::cerr);
     if (*watch)
         return vm::cli::runWatch(watchOptions, std::cerr);
+    if (*server)
+        return vm::cli::runServerCommand(serverOptions, std::cout, std::cerr);
+    if (*archive)
+        return vm::cli::runArchiveCommand(*archive, archiveOptions, std::cout, std::cerr);
     if (*pdf) {
         paperOptions.kind = vm::cli::PaperOutput::Pdf;
         return vm::cli::runPdf(paperOptions, std::cout, std::cerr);
