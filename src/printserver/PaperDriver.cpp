@@ -1,9 +1,12 @@
 #include "printserver/PaperDriver.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
@@ -128,7 +131,8 @@ bool finishJob(
     ArchiveEntry entry;
     entry.printer = printer;
     entry.job = papplJobGetID(job);
-    entry.title = textOr(papplJobGetName(job), "Untitled");
+    ipp_attribute_t* name = papplJobGetAttribute(job, "job-name");
+    entry.title = textOr(name ? ippGetString(name, 0, nullptr) : nullptr, "Untitled");
     entry.user = textOr(papplJobGetUsername(job), "guest");
     entry.received = papplJobGetTimeCreated(job);
     if (entry.received == 0)
@@ -374,6 +378,44 @@ char* deviceId(pappl_device_t*, char* buffer, size_t size)
 
 }  // namespace
 
+ServerContext::ServerContext(JobArchive& archive, std::filesystem::path retentionFile)
+    : m_archive(archive)
+    , m_retentionFile(std::move(retentionFile))
+{
+    std::ifstream in(m_retentionFile);
+    in >> m_retention.days >> m_retention.megabytes;
+    m_retention.days = std::max(0, m_retention.days);
+    m_retention.megabytes = std::max(0, m_retention.megabytes);
+}
+
+Retention ServerContext::retention()
+{
+    std::lock_guard hold(m_lock);
+    return m_retention;
+}
+
+void ServerContext::setRetention(const Retention& retention)
+{
+    std::lock_guard hold(m_lock);
+    m_retention = { std::max(0, retention.days), std::max(0, retention.megabytes) };
+    std::ofstream(m_retentionFile) << m_retention.days << ' ' << m_retention.megabytes << '\n';
+}
+
+int ServerContext::applyRetention()
+{
+    const Retention kept = retention();
+    const int64_t before = kept.days > 0 ? std::time(nullptr) - int64_t { kept.days } * 24 * 60 * 60 : 0;
+    return m_archive.prune(before, uint64_t(kept.megabytes) * 1024 * 1024);
+}
+
+const char* lastingJobName(const std::string& name)
+{
+    static std::mutex lock;
+    static std::set<std::string> names;
+    std::lock_guard hold(lock);
+    return names.insert(name).first->c_str();
+}
+
 void ServerContext::setDestination(const std::string& printer, const Destination& destination)
 {
     std::lock_guard hold(m_lock);
@@ -395,6 +437,24 @@ void addPaperDriver(pappl_system_t* system, ServerContext& context)
         system, static_cast<int>(std::size(Drivers)), Drivers, nullptr, nullptr, paperDriver, &context);
     for (const char* format : AcceptedFormats)
         papplSystemAddMIMEFilter(system, format, PaperFormat, printDocument, &context);
+    // The printer settings' names as the web interface shows them.
+    papplSystemAddStringsData(system, "/en.strings", "en",
+        "\"escp-pins\" = \"Print head pins\";\n"
+        "\"escp-code-page\" = \"Code page\";\n"
+        "\"escp-fit\" = \"Fit on the paper\";\n"
+        "\"escp-form-length\" = \"Form length (inches)\";\n"
+        "\"escp-fit.auto\" = \"Scaled down when larger\";\n"
+        "\"escp-fit.none\" = \"As on the form (1:1)\";\n"
+        "\"escp-fit.printable\" = \"Inside the printable area\";\n"
+        "\"escp-code-page.pc437\" = \"PC437 (US)\";\n"
+        "\"escp-code-page.pc850\" = \"PC850 (Western Europe)\";\n"
+        "\"escp-code-page.pc852\" = \"PC852 (Central Europe)\";\n"
+        "\"escp-code-page.pc858\" = \"PC858 (Western Europe, euro)\";\n"
+        "\"escp-code-page.pc860\" = \"PC860 (Portuguese)\";\n"
+        "\"escp-code-page.pc863\" = \"PC863 (Canadian French)\";\n"
+        "\"escp-code-page.pc865\" = \"PC865 (Nordic)\";\n"
+        "\"escp-code-page.pc866\" = \"PC866 (Cyrillic)\";\n"
+        "\"escp-code-page.windows-1252\" = \"Windows-1252\";\n");
 }
 
 }  // namespace vm::printserver

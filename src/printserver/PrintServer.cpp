@@ -7,6 +7,7 @@
 #include <regex>
 #include <set>
 
+#include "printserver/ArchivePage.h"
 #include "printserver/JobArchive.h"
 #include "printserver/JobRendering.h"
 #include "printserver/PaperDriver.h"
@@ -78,8 +79,8 @@ int resubmitOrphans(pappl_system_t* system, const std::filesystem::path& spool)
         papplPrinterIterateAllJobs(printer, collectFile, &known, 1, 0);
         if (known.count(entry.path().string()))
             continue;
-        if (papplJobCreateWithFile(
-                printer, "guest", "application/octet-stream", parts[3].str().c_str(), 0, nullptr, entry.path().c_str()))
+        if (papplJobCreateWithFile(printer, "guest", "application/octet-stream", lastingJobName(parts[3].str()), 0,
+                nullptr, entry.path().c_str()))
             ++resubmitted;
     }
     return resubmitted;
@@ -121,7 +122,7 @@ int runServer(const ServerOptions& options, std::ostream& out, std::ostream& err
         err << "Error: " << error.what() << '\n';
         return 1;
     }
-    ServerContext context(*archive);
+    ServerContext context(*archive, state / "retention");
     std::vector<PrinterSpec> printers = options.printers;
     if (printers.empty())
         printers.push_back({ "bills", {} });
@@ -141,6 +142,7 @@ int runServer(const ServerOptions& options, std::ostream& out, std::ostream& err
         return 1;
     }
     addPaperDriver(system, context);
+    addArchivePages(system, context);
     papplSystemSetFooterHTML(system, "vm003 print server");
     const std::string stateFile = (state / StateFile).string();
     papplSystemSetSaveCallback(system, saveState, const_cast<std::string*>(&stateFile));
