@@ -31,6 +31,9 @@ constexpr const char* Media[] = { "iso_a4_210x297mm", "na_letter_8.5x11in", "na_
 constexpr const char* CodePages[]
     = { "pc437", "pc850", "pc852", "pc858", "pc860", "pc863", "pc865", "pc866", "windows-1252" };
 constexpr const char* Fits[] = { "auto", "none", "printable" };
+// A job of more forms fails rather than hold a PDF of gigabytes in memory, as the CUPS
+// filter and the capture folder refuse it.
+constexpr int MaxJobForms = 100'000;
 constexpr int Resolution = 300;  // of raster jobs, dots per inch
 constexpr int MarginHundredthsMm = 500;
 constexpr double UnitsPerHundredthMm = escp::UnitsPerInch / 2540.0;
@@ -57,6 +60,7 @@ RenderSettings settingsOf(pappl_job_t* job, const pappl_pr_options_t* options)
     const long formLength = std::strtol(vendorOption(options, "escp-form-length", "11").c_str(), nullptr, 10);
     if (formLength >= 1 && formLength <= 22)
         settings.printer.formLength = static_cast<int32_t>(formLength * escp::UnitsPerInch);
+    settings.paper.maxPages = MaxJobForms;
     if (const auto fit = escp::fitNamed(vendorOption(options, "escp-fit", "auto")))
         settings.paper.fit = *fit;
 
