@@ -57,17 +57,31 @@ for line in open(sys.argv[1]):
 if failed:
     sys.exit("FAIL: ipp-everywhere.test\n" + "\n".join(failed))
 PY
-before=$(find "$archive" -maxdepth 1 -name '*.pdf' | wc -l)
-# Its jobs (the bill as octet-stream, PDFs, JPEGs) all came out as PDFs.
-[ "$before" -ge 10 ] || { echo "FAIL: ipp-everywhere.test's jobs made only $before PDFs"; exit 1; }
-for jpeg in "$archive"/*A4_Test_Document*.pdf; do pdfinfo "$jpeg" > /dev/null || exit 1; done
+# Its PDF and JPEG jobs come out as PDFs in the archive, the JPEGs through PAPPL's raster
+# path as pictures of the page: waited for by their titles, as the last may still print.
+for title in A4_Test_Document US_Letter_Test_Document Color_JPEG_on_A4 Color_JPEG_on_US_Letter \
+    Grayscale_JPEG_on_A4 Grayscale_JPEG_on_US_Letter; do
+    for _ in $(seq 1 300); do
+        ls "$archive" | grep -q -- "-$title.pdf" && break
+        sleep 0.1
+    done
+    pdf=$(ls "$archive"/*-"$title".pdf 2> /dev/null | head -1)
+    [ -n "$pdf" ] && pdfinfo "$pdf" > /dev/null || { echo "FAIL: no PDF of the suite's job $title"; ls "$archive"; exit 1; }
+done
 
 # The raw socket: the bytes as a DOS program sends them, then the connection closed.
-mkdir "$work/seen"
-cp "$archive"/*.pdf "$work/seen/"
+# A job by its name in the archive, waited for (at most 30 s).
+named_pdf() {
+    for _ in $(seq 1 300); do
+        ls "$archive"/*"$1" > /dev/null 2>&1 && break
+        sleep 0.1
+    done
+    ls -t "$archive"/*"$1" | head -1
+}
+
+# Raw socket jobs have no title: "Untitled".
 cat "$bill" > "/dev/tcp/127.0.0.1/$raw"
-wait_pdfs "$archive" $((before + 1))
-raw_pdf=$(ls -t "$archive"/*.pdf | head -1)
+raw_pdf=$(named_pdf -Untitled.pdf)
 check_bill_pdf "$raw_pdf" "$bill"
 [ "$(pdfinfo "$raw_pdf" | awk '/^Pages:/ { print $2 }')" = 2 ] || { echo "FAIL: the raw job is not 2 pages"; exit 1; }
 
@@ -92,8 +106,7 @@ cat > "$work/escp.test" <<'TEST'
 }
 TEST
 ipptool -t -f "$bill" "$uri" "$work/escp.test" > "$work/escp.txt" || { cat "$work/escp.txt"; exit 1; }
-wait_pdfs "$archive" $((before + 2))
-ipp_pdf=$(find "$archive" -maxdepth 1 -name '*Bill_2026-1187.pdf')
+ipp_pdf=$(named_pdf -Bill_2026-1187.pdf)
 [ -n "$ipp_pdf" ] || { echo "FAIL: no PDF named by the job's title"; ls "$archive"; exit 1; }
 check_bill_pdf "$ipp_pdf" "$bill"
 size=$(pdfinfo "$ipp_pdf" | awk '/^Page size:/ { print int($3 + 0.5) "x" int($5 + 0.5) }')
@@ -104,9 +117,16 @@ ipptool -t -f "$bill" -d filetype=application/vnd.epson.escp "$uri" print-job.te
     || { cat "$work/print-job.txt"; exit 1; }
 "$vm003" pdf "$bill" -o "$work/bill.pdf" > /dev/null
 ipptool -t -f "$work/bill.pdf" "$uri" print-job.test > "$work/print-pdf.txt" || { cat "$work/print-pdf.txt"; exit 1; }
-wait_pdfs "$archive" $((before + 4))
-cmp -s "$work/bill.pdf" "$(ls -t "$archive"/*.pdf | head -1)" || cmp -s "$work/bill.pdf" "$(ls -t "$archive"/*.pdf | sed -n 2p)" \
-    || { echo "FAIL: the PDF job was not kept as it came"; exit 1; }
+# print-job.test names no job: one of the untitled PDFs is the one sent, byte for byte.
+kept=
+for _ in $(seq 1 300); do
+    for pdf in "$archive"/*-Untitled.pdf; do
+        cmp -s "$work/bill.pdf" "$pdf" && kept=$pdf
+    done
+    [ -n "$kept" ] && break
+    sleep 0.1
+done
+[ -n "$kept" ] || { echo "FAIL: the PDF job was not kept as it came"; ls "$archive"; exit 1; }
 
 # Data that is not printer data fails with a message, and the server stays up.
 head -c 20000 /dev/urandom > "$work/random.bin"
