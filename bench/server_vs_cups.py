@@ -29,7 +29,7 @@ bill = open(os.path.join(repo, "examples", "sample-bill.prn"), "rb").read()
 tiny = bool(os.environ.get("VM003_BENCH_TINY"))
 total_jobs = 200 if tiny else int(os.environ.get("VM003_BENCH_JOBS", "10000"))
 bills = 3 if tiny else 20
-cups_jobs = 40 if tiny else 200
+cups_jobs = 20 if tiny else 40
 jobs_folder = os.environ["VM003_TEST_JOBS"]
 work = tempfile.mkdtemp()
 
@@ -115,6 +115,10 @@ for tenth in range(10):
 server_rate = first_batch
 server.terminate()
 server.wait()
+print(f"server: bill to PDF, median of {bills}: {server_delay * 1000:.0f} ms;"
+      f" {server_rate:.1f} jobs per second with 20 senders", flush=True)
+print(f"server memory over {total_jobs} jobs, MB after each tenth: "
+      + " ".join(f"{kb / 1024:.1f}" for kb in memory), flush=True)
 
 # --- CUPS: the Generic PDF printer (texttopdf), to the same kind of printer.
 device = subprocess.run(["lpstat", "-v", "vm003-raw"], capture_output=True, text=True).stdout.split()[-1]
@@ -142,5 +146,3 @@ print(f"bill to PDF, median of {bills}: server {server_delay * 1000:.0f} ms, CUP
       f" ({'meets' if server_delay <= cups_delay / 2 else 'misses'} the goal of at most half)")
 print(f"jobs per second, 20 senders: server {server_rate:.1f} ({20 * (total_jobs // 200)} jobs),"
       f" CUPS {cups_rate:.1f} ({cups_jobs} jobs)")
-print(f"server memory over {total_jobs} jobs, MB after each tenth: "
-      + " ".join(f"{kb / 1024:.1f}" for kb in memory))
