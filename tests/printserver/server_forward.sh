@@ -3,7 +3,8 @@
 # each job it prints in $VM003_TEST_JOBS): the server's printer "bills" sends the
 # rendered PDF to the CUPS queue, "lq" the bytes untouched (raw:cups:vm003-raw); and a
 # Linux client adds the server with `lpadmin -m everywhere` as the README tells and
-# prints the bill raw, which the server keeps in its archive.
+# prints the bill raw, which the server keeps in its archive; `vm003 archive reprint`
+# sends a kept job to the queue again.
 # Usage: server_forward.sh VM003
 set -euo pipefail
 
@@ -49,4 +50,16 @@ lp -d officebills -o raw "$bill" > /dev/null
 wait_pdfs "$work/fwd/archive" 3
 check_bill_pdf "$(ls -t "$work/fwd/archive"/*.pdf | head -1)" "$bill"
 wait_jobs 3
+
+# The first job printed again from the archive, to the CUPS queue: its PDF as kept.
+"$vm003" archive reprint 1 --printer vm003-raw --archive "$work/fwd/archive" | grep -q '^Sent job 1 ' \
+    || { echo "FAIL: vm003 archive reprint did not send the job"; exit 1; }
+wait_jobs 4
+cmp "$(ls -tr "$work/fwd/archive"/*.pdf | head -1)" "$(ls "$jobs"/*.bin | sed -n 4p)" \
+    || { echo "FAIL: the reprint is not the archived PDF"; exit 1; }
+if "$vm003" archive reprint 99 --printer vm003-raw --archive "$work/fwd/archive" 2> "$work/err.txt"; then
+    echo "FAIL: a job the archive lacks was printed"
+    exit 1
+fi
+grep -q "holds no job 99" "$work/err.txt" || { echo "FAIL: the missing job is not named"; exit 1; }
 echo PASS
