@@ -21,7 +21,7 @@ LAYERS = [
     ["richtext", "escp"],
     ["settings", "util", "controls"],
     ["print", "browser"],
-    ["export", "capture"],
+    ["export", "capture", "printserver"],
     ["viewer", "reports"],
     ["sticker"],
     ["server"],

@@ -1,8 +1,8 @@
-// The vm003 command. Converting printer data to PDF and watching a capture folder need no
-// toolkit, so `vm003 pdf` and `vm003 watch` run here, in a small program that starts in a
-// millisecond (batch conversions and print filters run it thousands of times, a service
-// runs the watcher); every other command is vm003-qt's, started in this process's place
-// with the same arguments.
+// The vm003 command. Converting printer data to PDF, watching a capture folder and serving
+// the office's printers need no toolkit, so `vm003 pdf`, `watch`, `server` and `archive`
+// run here, in a small program that starts in a millisecond (batch conversions and print
+// filters run it thousands of times, services keep no display libraries in memory); every
+// other command is vm003-qt's, started in this process's place with the same arguments.
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstring>
@@ -11,7 +11,9 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "cli/ArchiveCommand.h"
 #include "cli/PaperCommand.h"
+#include "cli/ServerCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/fs/CodePage.h"
 
@@ -34,9 +36,13 @@ int runWithoutToolkit(int argc, char** argv)
     CLI::App app { "vm003: report preview and printing component for character-mode print files" };
     app.require_subcommand(1);
     vm::cli::PaperCommandOptions paper;
-    auto* pdf = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Pdf, paper);
+    CLI::App* pdf = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Pdf, paper);
     vm::cli::WatchOptions watch;
-    vm::cli::addWatchCommand(app, watch);
+    CLI::App* watchCommand = vm::cli::addWatchCommand(app, watch);
+    vm::cli::ServerCommandOptions server;
+    CLI::App* serverCommand = vm::cli::addServerCommand(app, server);
+    vm::cli::ArchiveCommandOptions archive;
+    CLI::App* archiveCommand = vm::cli::addArchiveCommand(app, archive);
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
@@ -45,6 +51,10 @@ int runWithoutToolkit(int argc, char** argv)
         app.exit(error);
         return 2;
     }
+    if (*serverCommand)
+        return vm::cli::runServerCommand(server, std::cout, std::cerr);
+    if (*archiveCommand)
+        return vm::cli::runArchiveCommand(*archiveCommand, archive, std::cout, std::cerr);
     if (const auto problem = vm::platform::fs::systemCodePageProblem()) {
         std::cerr << "Error: " << *problem << '\n';
         return 2;
@@ -58,7 +68,8 @@ int runWithoutToolkit(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && (std::string_view(argv[1]) == "pdf" || std::string_view(argv[1]) == "watch"))
+    const std::string_view command = argc > 1 ? argv[1] : "";
+    if (command == "pdf" || command == "watch" || command == "server" || command == "archive")
         return runWithoutToolkit(argc, argv);
     const std::filesystem::path program = toolkitProgram();
     ::execv(program.c_str(), argv);

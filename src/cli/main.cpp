@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/ArchiveCommand.h"
 #include "cli/BrowseCommand.h"
 #include "cli/CallCommand.h"
 #include "cli/HostCommand.h"
@@ -13,6 +14,7 @@
 #include "cli/PreviewCommand.h"
 #include "cli/PrintCommand.h"
 #include "cli/ReportCommand.h"
+#include "cli/ServerCommand.h"
 #include "cli/WatchCommand.h"
 #include "platform/fs/CodePage.h"
 
@@ -30,6 +32,8 @@ struct AllOptions {
     vm::cli::PaperCommandOptions pdf;
     vm::cli::PaperCommandOptions png;
     vm::cli::WatchOptions watch;
+    vm::cli::ServerCommandOptions server;
+    vm::cli::ArchiveCommandOptions archive;
 };
 
 struct Command {
@@ -79,6 +83,9 @@ int main(int argc, char** argv)
         { addPaperCommand(app, PaperOutput::Pdf, o.pdf), [&] { return runPdf(o.pdf, out, err); } },
         { addPaperCommand(app, PaperOutput::Png, o.png), [&] { return runPng(argc, argv, o.png, out, err); } },
         { addWatchCommand(app, o.watch), [&] { return runWatch(o.watch, err); } },
+        { addServerCommand(app, o.server), [&] { return runServerCommand(o.server, out, err); } },
+        { addArchiveCommand(app, o.archive),
+            [&] { return runArchiveCommand(*app.get_subcommand("archive"), o.archive, out, err); } },
     };
     if (!knownCommand(app, argc, argv))
         return 2;

@@ -40,6 +40,19 @@ std::optional<std::string> dataHome()
 {
     return variable("XDG_DATA_HOME");
 }
+
+std::optional<std::string> stateHome()
+{
+    return variable("XDG_STATE_HOME");
+}
+
+std::optional<std::string> serviceStateFolder()
+{
+    const auto folders = variable("STATE_DIRECTORY");
+    if (!folders)
+        return std::nullopt;
+    return folders->substr(0, folders->find(':'));
+}
 bool hasDisplay()
 {
     return variable("DISPLAY") || variable("WAYLAND_DISPLAY");

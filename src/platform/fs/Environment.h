@@ -15,6 +15,8 @@ std::optional<std::string> searchPath();  // PATH
 std::optional<std::string> temporaryFolder();  // TMPDIR
 std::optional<std::string> runtimeFolder();  // XDG_RUNTIME_DIR
 std::optional<std::string> dataHome();  // XDG_DATA_HOME
+std::optional<std::string> stateHome();  // XDG_STATE_HOME
+std::optional<std::string> serviceStateFolder();  // STATE_DIRECTORY: systemd's StateDirectory= (the first)
 bool hasDisplay();  // DISPLAY or WAYLAND_DISPLAY
 
 std::optional<std::string> root();  // VM003_ROOT: the component's own folder instead of $XDG_DATA_HOME/vm003
