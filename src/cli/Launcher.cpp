@@ -38,7 +38,7 @@ int runWithoutToolkit(int argc, char** argv)
     vm::cli::PaperCommandOptions paper;
     CLI::App* pdf = vm::cli::addPaperCommand(app, vm::cli::PaperOutput::Pdf, paper);
     vm::cli::WatchOptions watch;
-    CLI::App* watchCommand = vm::cli::addWatchCommand(app, watch);
+    vm::cli::addWatchCommand(app, watch);
     vm::cli::ServerCommandOptions server;
     CLI::App* serverCommand = vm::cli::addServerCommand(app, server);
     vm::cli::ArchiveCommandOptions archive;
