@@ -156,7 +156,9 @@ class PageLoop : public ::testing::Test {
 protected:
     PrinterData data(std::string_view bytes)
     {
-        const auto file = std::filesystem::path(::testing::TempDir()) / "page-loop.prn";
+        // A file of each test's own: CTest runs the cases side by side.
+        const auto file = std::filesystem::path(::testing::TempDir())
+            / (std::string("page-loop-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".prn");
         std::ofstream(file, std::ios::binary) << bytes;
         return { file };
     }
