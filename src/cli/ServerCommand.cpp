@@ -37,12 +37,12 @@ int runServerCommand(ServerCommandOptions& options, std::ostream& out, std::ostr
     options.server.printers.clear();
     for (const auto& text : options.printers) {
         std::string problem;
-        const auto spec = printserver::parsePrinterSpec(text, problem);
-        if (!spec) {
+        const auto entry = printserver::parsePrinterEntry(text, problem);
+        if (!entry) {
             err << "Error: --printer " << text.substr(0, 80) << ": " << problem << '\n';
             return 2;
         }
-        options.server.printers.push_back(*spec);
+        options.server.printers.push_back(*entry);
     }
     return printserver::runServer(options.server, out, err);
 }

@@ -48,7 +48,7 @@ std::optional<Destination> parseDestination(std::string_view text, std::string& 
     return std::nullopt;
 }
 
-std::optional<PrinterSpec> parsePrinterSpec(std::string_view text, std::string& problem)
+std::optional<PrinterEntry> parsePrinterEntry(std::string_view text, std::string& problem)
 {
     const size_t equals = text.find('=');
     const std::string_view name = text.substr(0, equals);
@@ -61,14 +61,14 @@ std::optional<PrinterSpec> parsePrinterSpec(std::string_view text, std::string& 
             problem = "a printer name is letters, digits, - and _";
             return std::nullopt;
         }
-    PrinterSpec spec { std::string(name), {} };
+    PrinterEntry entry { std::string(name), {} };
     if (equals != std::string_view::npos) {
         const auto destination = parseDestination(text.substr(equals + 1), problem);
         if (!destination)
             return std::nullopt;
-        spec.destination = *destination;
+        entry.destination = *destination;
     }
-    return spec;
+    return entry;
 }
 
 std::string describe(const Destination& destination)

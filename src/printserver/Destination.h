@@ -21,7 +21,7 @@ struct Destination {
 };
 
 /// One printer of the server: its name and where its jobs go.
-struct PrinterSpec {
+struct PrinterEntry {
     std::string name;
     Destination destination;
 };
@@ -32,7 +32,7 @@ std::optional<Destination> parseDestination(std::string_view text, std::string& 
 
 /// "NAME" or "NAME=DEST" (the destination defaults to the archive). A name is 1 to 63
 /// letters, digits, '-' and '_', as it goes into the printer's URI.
-std::optional<PrinterSpec> parsePrinterSpec(std::string_view text, std::string& problem);
+std::optional<PrinterEntry> parsePrinterEntry(std::string_view text, std::string& problem);
 
 /// The destination as parseDestination reads it.
 std::string describe(const Destination& destination);

@@ -124,7 +124,7 @@ int runServer(const ServerOptions& options, std::ostream& out, std::ostream& err
         return 1;
     }
     ServerContext context(*archive, state / "retention");
-    std::vector<PrinterSpec> printers = options.printers;
+    std::vector<PrinterEntry> printers = options.printers;
     if (printers.empty())
         printers.push_back({ "bills", {} });
 
@@ -151,16 +151,16 @@ int runServer(const ServerOptions& options, std::ostream& out, std::ostream& err
         papplSystemLoadState(system, stateFile.c_str());
 
     for (size_t i = 0; i < printers.size(); ++i) {
-        const PrinterSpec& spec = printers[i];
-        context.setDestination(spec.name, spec.destination);
-        pappl_printer_t* printer = printerNamed(system, spec.name);
+        const PrinterEntry& entry = printers[i];
+        context.setDestination(entry.name, entry.destination);
+        pappl_printer_t* printer = printerNamed(system, entry.name);
         if (!printer) {
             const int id = options.rawPort - (FirstRawPort - 1) + static_cast<int>(i);
             printer = papplPrinterCreate(
-                system, id, spec.name.c_str(), PaperDriverName, "MFG:vm003;MDL:ESC/P paper;", PaperDeviceUri);
+                system, id, entry.name.c_str(), PaperDriverName, "MFG:vm003;MDL:ESC/P paper;", PaperDeviceUri);
         }
         if (!printer) {
-            err << "Error: the printer " << spec.name << " cannot be set up (is its number taken?)\n";
+            err << "Error: the printer " << entry.name << " cannot be set up (is its number taken?)\n";
             papplSystemDelete(system);
             return 1;
         }
@@ -177,11 +177,11 @@ int runServer(const ServerOptions& options, std::ostream& out, std::ostream& err
     papplSystemGetHostName(system, host, sizeof host);
     const std::string shown = options.listen.empty() ? host : options.listen;
     out << "vm003 server: web interface http://" << shown << ':' << options.port << "/\n";
-    for (const auto& spec : printers) {
-        pappl_printer_t* printer = printerNamed(system, spec.name);
-        out << "printer " << spec.name << ": ipp://" << shown << ':' << options.port << "/ipp/print/" << spec.name
+    for (const auto& entry : printers) {
+        pappl_printer_t* printer = printerNamed(system, entry.name);
+        out << "printer " << entry.name << ": ipp://" << shown << ':' << options.port << "/ipp/print/" << entry.name
             << ", raw socket port " << (FirstRawPort - 1 + papplPrinterGetID(printer)) << ", to "
-            << describe(spec.destination) << '\n';
+            << describe(entry.destination) << '\n';
     }
     out << "archive: " << archive->folder().string() << '\n' << std::flush;
 

@@ -18,7 +18,7 @@ struct ServerOptions {
     int port = DefaultIppPort;  // of IPP and the web interface
     std::filesystem::path state;  // the server's state and spool
     std::filesystem::path archive;  // the job archive; empty: STATE/archive
-    std::vector<PrinterSpec> printers;  // empty: "bills" to the archive
+    std::vector<PrinterEntry> printers;  // empty: "bills" to the archive
     int rawPort = FirstRawPort;  // of the first printer; the next ones follow
     std::string logLevel = "info";  // debug, info, warn, error
 };

@@ -4,7 +4,7 @@
 
 using namespace vm::printserver;
 
-TEST(PrinterSpec, ReadsNamesAndDestinations)
+TEST(PrinterEntry, ReadsNamesAndDestinations)
 {
     struct Case {
         const char* text;
@@ -36,27 +36,27 @@ TEST(PrinterSpec, ReadsNamesAndDestinations)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::string problem;
-        const auto spec = parsePrinterSpec(c.text, problem);
+        const auto entry = parsePrinterEntry(c.text, problem);
         if (!c.name) {
-            EXPECT_FALSE(spec);
+            EXPECT_FALSE(entry);
             EXPECT_FALSE(problem.empty());
             continue;
         }
-        ASSERT_TRUE(spec) << problem;
-        EXPECT_EQ(spec->name, c.name);
-        EXPECT_EQ(spec->destination.kind, c.kind);
-        EXPECT_EQ(spec->destination.target, c.target);
+        ASSERT_TRUE(entry) << problem;
+        EXPECT_EQ(entry->name, c.name);
+        EXPECT_EQ(entry->destination.kind, c.kind);
+        EXPECT_EQ(entry->destination.target, c.target);
         // What describe() writes reads back as the same destination.
-        const auto again = parseDestination(describe(spec->destination), problem);
+        const auto again = parseDestination(describe(entry->destination), problem);
         ASSERT_TRUE(again);
-        EXPECT_EQ(*again, spec->destination);
+        EXPECT_EQ(*again, entry->destination);
     }
 }
 
-TEST(PrinterSpec, RefusesLongNames)
+TEST(PrinterEntry, RefusesLongNames)
 {
     std::string problem;
-    EXPECT_TRUE(parsePrinterSpec(std::string(63, 'a'), problem));
-    EXPECT_FALSE(parsePrinterSpec(std::string(64, 'a'), problem));
+    EXPECT_TRUE(parsePrinterEntry(std::string(63, 'a'), problem));
+    EXPECT_FALSE(parsePrinterEntry(std::string(64, 'a'), problem));
     EXPECT_FALSE(parseDestination("cups:" + std::string(2000, 'q'), problem));
 }
