@@ -107,3 +107,21 @@ PY
     done < <(bill_lines "$2")
     return $missing
 }
+
+# Writes to FILE an ipptool test that lists the printer's completed jobs with the
+# attributes ATTRIBUTES (comma-separated); NAME names the test.
+completed_jobs_test() {
+    cat > "$1" <<TEST
+{
+    NAME "$2"
+    OPERATION Get-Jobs
+    GROUP operation-attributes-tag
+    ATTR charset attributes-charset utf-8
+    ATTR language attributes-natural-language en
+    ATTR uri printer-uri \$uri
+    ATTR keyword which-jobs completed
+    ATTR keyword requested-attributes $3
+    STATUS successful-ok
+}
+TEST
+}

@@ -115,19 +115,7 @@ cat "$bill" > "/dev/tcp/127.0.0.1/$raw"
 wait_pdfs "$work/cut/archive" 1
 sleep 1
 [ "$(find "$work/cut/archive" -name '*.pdf' | wc -l)" = 1 ] || { echo "FAIL: a cut job left a PDF"; ls "$work/cut/archive"; exit 1; }
-cat > "$work/aborted.test" <<'TEST'
-{
-    NAME "Completed jobs"
-    OPERATION Get-Jobs
-    GROUP operation-attributes-tag
-    ATTR charset attributes-charset utf-8
-    ATTR language attributes-natural-language en
-    ATTR uri printer-uri $uri
-    ATTR keyword which-jobs completed
-    ATTR keyword requested-attributes job-id,job-state
-    STATUS successful-ok
-}
-TEST
+completed_jobs_test "$work/aborted.test" "Completed jobs" job-id,job-state
 ipptool -tv "ipp://127.0.0.1:$port/ipp/print/bills" "$work/aborted.test" > "$work/cut.txt"
 [ "$(grep -c 'job-state (enum) = aborted' "$work/cut.txt")" = 3 ] \
     || { echo "FAIL: the 3 cut jobs are not aborted"; grep job-state "$work/cut.txt"; exit 1; }

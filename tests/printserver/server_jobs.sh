@@ -132,19 +132,7 @@ done
 head -c 20000 /dev/urandom > "$work/random.bin"
 printf '\x89PNG\r\n\x1a\n' | cat - "$work/random.bin" > "$work/picture.bin"
 cat "$work/picture.bin" > "/dev/tcp/127.0.0.1/$raw"
-cat > "$work/completed.test" <<'TEST'
-{
-    NAME "The completed jobs and their messages"
-    OPERATION Get-Jobs
-    GROUP operation-attributes-tag
-    ATTR charset attributes-charset utf-8
-    ATTR language attributes-natural-language en
-    ATTR uri printer-uri $uri
-    ATTR keyword which-jobs completed
-    ATTR keyword requested-attributes job-id,job-state,job-state-message
-    STATUS successful-ok
-}
-TEST
+completed_jobs_test "$work/completed.test" "The completed jobs and their messages" job-id,job-state,job-state-message
 for _ in $(seq 1 100); do
     ipptool -tv "$uri" "$work/completed.test" > "$work/completed.txt" 2>&1 || true
     grep -q "not printer data" "$work/completed.txt" && break
